@@ -1,0 +1,163 @@
+#pragma once
+// The director runs the frame loop: it owns the running scene, the fade between scenes, the touch queue,
+// and the order of one frame, which is fixed:
+//   1. deliver queued input   2. run actions   3. run per-frame updates   4. step physics   5. draw
+// Nodes removed during a frame are released at its end. Time is always passed in (drawFrame(dt)).
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DrawList.h"
+#include "Ref.h"
+#include "Touch.h"
+#include "Types.h"
+
+namespace eng {
+
+class Node;
+class Scene;
+
+/// CPU time of each phase of the last frame, in milliseconds.
+struct FrameTimings {
+    double input = 0, actions = 0, updates = 0, physics = 0, drawList = 0, raster = 0;
+    [[nodiscard]] double total() const { return input + actions + updates + physics + drawList + raster; }
+};
+
+enum class TouchPhase { Down, Move, Up, Cancel };
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- geometry ---
+    /// The screen (or window) size in pixels; the visible size follows the fixed-height policy.
+    void setFrameSize(int widthPx, int heightPx);
+    [[nodiscard]] Size getFrameSize() const { return frameSize_; }
+    /// Design height fills the screen height; visible width = ceil(screen width * design height / screen height).
+    void setDesignResolutionSize(float width, float height);
+    [[nodiscard]] Size getDesignResolutionSize() const { return designSize_; }
+    [[nodiscard]] Size getVisibleSize() const { return visibleSize_; }
+    [[nodiscard]] Size getWinSize() const { return visibleSize_; }
+    [[nodiscard]] Vec2 getVisibleOrigin() const { return {0, 0}; }
+    /// Output pixels per design unit.
+    [[nodiscard]] float getPixelScale() const { return frameSize_.height / visibleSize_.height; }
+    /// Pictures are drawn at (pixel size / factor) design units; 1.0 unless a scene sets another.
+    void setContentScaleFactor(float f) { contentScale_ = f > 0 ? f : 1.0f; }
+    [[nodiscard]] float getContentScaleFactor() const { return contentScale_; }
+
+    // --- frame loop ---
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    [[nodiscard]] double getAnimationInterval() const { return interval_; }
+    /// Stops / restarts the frame loop: while stopped, drawFrame does nothing (background).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    [[nodiscard]] bool isAnimating() const { return animating_; }
+    /// Runs one frame of dt seconds.
+    void drawFrame(float dt);
+    [[nodiscard]] uint64_t getTotalFrames() const { return frames_; }
+    /// Seconds of frames run so far.
+    [[nodiscard]] double getTotalTime() const { return totalTime_; }
+    [[nodiscard]] const FrameTimings& lastFrameTimings() const { return timings_; }
+    /// Called after every frame with its timings (stats, benchmarks).
+    void setFrameObserver(std::function<void(const FrameTimings&)> fn) { frameObserver_ = std::move(fn); }
+
+    // --- scenes ---
+    /// The first scene, without a transition.
+    void runWithScene(std::unique_ptr<Scene> scene);
+    /// Replaces the running scene through a fade through black of the given duration; the old scene is
+    /// released at its end. A request during a fade waits for it to finish (the latest request wins).
+    void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0);
+    /// The scene play is in: the incoming one during a fade.
+    [[nodiscard]] Scene* getRunningScene() const;
+    [[nodiscard]] bool isInTransition() const { return transition_.active; }
+    /// Called whenever a new scene becomes the running one (logging, harness).
+    void setSceneObserver(std::function<void(Scene*)> fn) { sceneObserver_ = std::move(fn); }
+
+    // --- input (design units, y up) ---
+    /// Queues a touch event; it is delivered at the start of the next frame.
+    void queueTouch(TouchPhase phase, int id, Vec2 location);
+    [[nodiscard]] int activeTouchCount() const { return static_cast<int>(touches_.size()); }
+    /// Screen pixels (y down) to design units (y up).
+    [[nodiscard]] Vec2 pixelToDesign(float px, float py) const;
+
+    // --- drawing ---
+    /// Window mode: every frame is drawn and presented on this renderer (null: headless).
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    [[nodiscard]] SDL_Renderer* getRenderer() const { return renderer_; }
+    /// Asks for a PNG of the next frame drawn (written at the end of that frame).
+    void requestScreenshot(const std::string& path) { pendingScreenshots_.push_back(path); }
+    /// Renders the current tree right now to a PNG at the frame size. False (logged) on failure.
+    bool saveScreenshot(const std::string& path);
+    /// The draw list of the last frame.
+    [[nodiscard]] const DrawList& drawList() const { return drawList_; }
+    /// Builds the draw list of the current tree (no rasterisation).
+    void buildDrawList();
+
+    // --- engine internals ---
+    /// Keeps a detached node alive until the end of the frame, then destroys it.
+    void releaseLater(std::unique_ptr<Node> node);
+    /// Destroys everything released so far (end of frame).
+    void flushReleased();
+    /// Tears down every scene and touch and restores defaults (tests; program exit).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void deliverInput();
+    void beginTransition(std::unique_ptr<Scene> scene, float seconds);
+    void advanceTransition(float dt);
+    void cancelAllTouches();
+    void drawTree(DrawList& list, float pixelScale);
+    void rasterize(SDL_Renderer* renderer, const DrawList& list);
+    void updateVisibleSize();
+
+    Size frameSize_{1536, 2048}, designSize_{1536, 2048}, visibleSize_{1536, 2048};
+    float contentScale_ = 1.0f;
+    double interval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    uint64_t frames_ = 0;
+    double totalTime_ = 0;
+    FrameTimings timings_;
+    std::function<void(const FrameTimings&)> frameObserver_;
+    std::function<void(Scene*)> sceneObserver_;
+
+    std::unique_ptr<Scene> running_;
+    struct Transition {
+        bool active = false;
+        std::unique_ptr<Scene> incoming;
+        float duration = 0, elapsed = 0;
+    } transition_;
+    std::unique_ptr<Scene> queuedScene_;
+    float queuedFade_ = 0;
+    std::vector<std::unique_ptr<Node>> graveyard_;
+    std::vector<std::unique_ptr<Scene>> retiredScenes_;
+
+    struct TouchEvent {
+        TouchPhase phase;
+        int id;
+        Vec2 location;
+    };
+    std::vector<TouchEvent> inputQueue_;
+    struct Claim {
+        Ref<Node> node;
+        TouchListener* listener;
+    };
+    struct ActiveTouch {
+        Touch touch;
+        std::vector<Claim> claims;
+    };
+    std::vector<ActiveTouch> touches_;
+
+    std::vector<Node*> scratch_;
+    DrawList drawList_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::vector<std::string> pendingScreenshots_;
+    SDL_Surface* shotSurface_ = nullptr;
+    SDL_Renderer* shotRenderer_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// Scenes and layers: the roots and full-screen containers of the tree. They sit at their bottom-left
+// corner and are as large as the visible area when they are created.
+#include <memory>
+
+#include "Node.h"
+
+namespace eng {
+
+class PhysicsWorld;
+
+class Scene : public Node {
+public:
+    Scene();
+    ~Scene() override;
+    static std::unique_ptr<Scene> create();
+    /// A scene that owns a physics world (gravity and substeps are set on the world).
+    static std::unique_ptr<Scene> createWithPhysics();
+    /// The physics world, or null for a plain scene.
+    [[nodiscard]] PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
+    void setPhysicsWorld(std::unique_ptr<PhysicsWorld> world);
+
+private:
+    std::unique_ptr<PhysicsWorld> physics_;
+};
+
+class Layer : public Node {
+public:
+    Layer();
+    static std::unique_ptr<Layer> create();
+};
+
+/// A layer filled with one colour (tint and opacity are the colour's).
+class LayerColor : public Layer {
+public:
+    static std::unique_ptr<LayerColor> create(Color4B color);
+    /// Sets the colour and the size of the visible area; false never happens today but keeps the contract.
+    bool initWithColor(Color4B color);
+
+protected:
+    void draw(DrawList& list, const Affine& world, float opacity) override;
+};
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+#include "Texture.h"
+
+#include <SDL_image.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "FileUtils.h"
+#include "Log.h"
+
+namespace eng {
+
+// Every live texture, so device textures can all be dropped before their renderer goes away.
+static std::unordered_set<Texture*>& liveTextures() {
+    static auto* all = new std::unordered_set<Texture*>;  // never destroyed: textures may outlive static teardown
+    return *all;
+}
+
+Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+    liveTextures().insert(this);
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    surface_ = surface;
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    }
+}
+
+Texture::~Texture() {
+    liveTextures().erase(this);
+    releaseDeviceTexture();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
+    if (device_ && deviceOwner_ == renderer) return device_;
+    releaseDeviceTexture();
+    if (!surface_ || !renderer) return nullptr;
+    device_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    deviceOwner_ = renderer;
+    if (!device_) log("cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
+    return device_;
+}
+
+void Texture::releaseDeviceTexture() {
+    if (device_) SDL_DestroyTexture(device_);
+    device_ = nullptr;
+    deviceOwner_ = nullptr;
+}
+
+struct TextureCache::Impl {
+    std::unordered_map<std::string, std::shared_ptr<Texture>> byName;
+    std::unordered_set<std::string> missingLogged;
+    std::shared_ptr<Texture> white, placeholder;
+};
+
+TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
+TextureCache::~TextureCache() = default;
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+static SDL_Surface* newRgbaSurface(int w, int h) {
+    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+std::shared_ptr<Texture> TextureCache::white() {
+    if (!impl_->white) {
+        SDL_Surface* s = newRgbaSurface(1, 1);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        impl_->white = std::make_shared<Texture>(s, "<white>");
+    }
+    return impl_->white;
+}
+
+std::shared_ptr<Texture> TextureCache::placeholder() {
+    if (!impl_->placeholder) {
+        const int size = 100, cell = 20;
+        SDL_Surface* s = newRgbaSurface(size, size);
+        for (int y = 0; y < size; y += cell)
+            for (int x = 0; x < size; x += cell) {
+                bool odd = ((x / cell) + (y / cell)) % 2;
+                SDL_Rect r{x, y, cell, cell};
+                SDL_FillRect(s, &r, odd ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 20, 20, 20, 255));
+            }
+        impl_->placeholder = std::make_shared<Texture>(s, "<missing>");
+        impl_->placeholder->markPlaceholder();
+    }
+    return impl_->placeholder;
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
+    auto it = impl_->byName.find(name);
+    if (it != impl_->byName.end()) return it->second;
+    std::string path = FileUtils::instance().fullPathForFilename(name);
+    SDL_Surface* s = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (!s) {
+        if (impl_->missingLogged.insert(name).second)
+            log("missing picture: %s%s%s", name.c_str(), path.empty() ? "" : " (", path.empty() ? "" : (std::string(IMG_GetError()) + ")").c_str());
+        return placeholder();  // not cached under the name, so a later search path can still supply it
+    }
+    auto tex = std::make_shared<Texture>(s, name);
+    impl_->byName.emplace(name, tex);
+    return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::addSurface(SDL_Surface* surface, const std::string& key) {
+    auto tex = std::make_shared<Texture>(surface, key);
+    impl_->byName[key] = tex;
+    return tex;
+}
+
+bool TextureCache::hasImage(const std::string& name) const { return impl_->byName.count(name) != 0; }
+
+void TextureCache::removeAll() {
+    impl_->byName.clear();
+    impl_->missingLogged.clear();
+}
+
+void TextureCache::releaseDeviceTextures() {
+    for (Texture* t : liveTextures()) t->releaseDeviceTexture();
+}
+
+}  // namespace eng

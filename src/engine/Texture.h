@@ -1,0 +1,66 @@
+#pragma once
+// A picture in memory. The pixels are kept as an SDL surface, so headless runs know every picture's size
+// without a GPU; the SDL texture for a renderer is made on first draw and remade if the renderer changes.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Texture {
+public:
+    /// Takes ownership of the surface (converted to RGBA32). name is for log lines.
+    Texture(SDL_Surface* surface, std::string name);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Picture size in pixels.
+    [[nodiscard]] int pixelWidth() const { return width_; }
+    [[nodiscard]] int pixelHeight() const { return height_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] SDL_Surface* surface() const { return surface_; }
+    /// True for the stand-in drawn for a missing picture.
+    [[nodiscard]] bool isPlaceholder() const { return placeholder_; }
+    void markPlaceholder() { placeholder_ = true; }
+    /// The SDL texture for this renderer, made on first use. Owned by this Texture.
+    SDL_Texture* sdlTexture(SDL_Renderer* renderer);
+    /// Forgets SDL textures made for renderers (before a renderer is destroyed).
+    void releaseDeviceTexture();
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* device_ = nullptr;
+    SDL_Renderer* deviceOwner_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    bool placeholder_ = false;
+};
+
+/// The picture cache: one Texture per file name, found through the search paths.
+class TextureCache {
+public:
+    static TextureCache& instance();
+    /// The picture of that file name, loaded once. A picture found nowhere (or unreadable) gives the
+    /// shared placeholder, and its name is logged once.
+    std::shared_ptr<Texture> addImage(const std::string& name);
+    /// A texture from a surface the caller made (takes ownership), cached under key.
+    std::shared_ptr<Texture> addSurface(SDL_Surface* surface, const std::string& key);
+    /// 1 x 1 white texture, for solid colour quads.
+    std::shared_ptr<Texture> white();
+    /// 100 x 100 magenta-and-black checker drawn for missing pictures.
+    std::shared_ptr<Texture> placeholder();
+    [[nodiscard]] bool hasImage(const std::string& name) const;
+    void removeAll();
+    /// Drops the device textures of every live Texture, cached or not (call before destroying a renderer).
+    void releaseDeviceTextures();
+
+private:
+    struct Impl;
+    TextureCache();
+    ~TextureCache();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
