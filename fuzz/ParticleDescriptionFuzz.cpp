@@ -1,0 +1,24 @@
+// Feeds arbitrary bytes to the particle description reader: it must answer with a description or an
+// error, never crash, hang or read out of bounds. A description it accepts must also be usable as is.
+
+#include "engine/ParticleDescription.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string error;
+    const auto d = eng::parseParticleDescription(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+    if (!d) {
+        if (error.empty()) std::abort();  // a rejection must always say why
+        return 0;
+    }
+    if (!error.empty()) std::abort();
+    // What the emitter relies on: a bounded count and numbers that stay finite in its arithmetic.
+    if (d->maxParticles < 0 || d->maxParticles > eng::kMaxParticlesLimit) std::abort();
+    if (!std::isfinite(d->emissionRate()) || !std::isfinite(d->speed * d->particleLifespan)) std::abort();
+    return 0;
+}
