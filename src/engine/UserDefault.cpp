@@ -1,0 +1,407 @@
+#include "engine/UserDefault.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far above any real settings file; a bigger file is junk and is not read into memory whole.
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+bool isUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t extra = 0;
+        unsigned cp = 0;
+        if (c < 0x80) { ++i; continue; }
+        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1Fu; }
+        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0Fu; }
+        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07u; }
+        else return false;
+        if (i + extra >= s.size()) return false;  // cut off in the middle of a character
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not text.
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool validKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Parses the whole file; returns "" and fills `out`, or the reason the file cannot be trusted.
+template <typename Map>
+std::string parseStore(const std::string& text, Map& out) {
+    if (text.find('\0') != std::string::npos) return "binary data (NUL bytes)";
+    if (!isUtf8(text)) return "not UTF-8 text";
+    std::string_view rest(text);
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);  // a text editor's byte-order mark
+    int lineNo = 0;
+    while (!rest.empty()) {
+        ++lineNo;
+        const size_t nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+        line = trim(line);
+        if (line.empty()) continue;
+        const std::string where = "line " + std::to_string(lineNo);
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) return where + ": no '=' in \"" + std::string(line.substr(0, 40)) + "\"";
+        const std::string_view key = trim(line.substr(0, eq));
+        const std::string_view value = trim(line.substr(eq + 1));
+        if (!validKey(key)) return where + ": bad key \"" + std::string(key.substr(0, 40)) + "\"";
+        if (out.count(std::string(key)) != 0) return where + ": key " + std::string(key) + " appears twice";
+        if (value == "true") {
+            out.emplace(std::string(key), true);
+        } else if (value == "false") {
+            out.emplace(std::string(key), false);
+        } else {
+            int n = 0;
+            const char* first = value.data();
+            const char* last = value.data() + value.size();
+            const auto [end, ec] = std::from_chars(first, last, n);
+            if (value.empty() || ec != std::errc() || end != last) {
+                return where + ": value of " + std::string(key) + " is neither true/false nor an integer in range: \"" +
+                       std::string(value.substr(0, 40)) + "\"";
+            }
+            out.emplace(std::string(key), n);
+        }
+    }
+    return {};
+}
+
+// Reads at most kMaxFileBytes; returns "" or the reason it failed.
+std::string readWhole(const fs::path& file, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "not a regular file";
+    }
+    std::string reason;
+    char buf[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            reason = std::strerror(errno);
+            break;
+        }
+        if (got == 0) break;
+        if (out.size() + static_cast<size_t>(got) > kMaxFileBytes) {
+            reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+            break;
+        }
+        out.append(buf, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return reason;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+fs::path folderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+} // namespace
+
+UserDefault& UserDefault::instance() {
+    static UserDefault* store = new UserDefault();  // never destroyed: usable from other statics' destructors
+    return *store;
+}
+
+bool UserDefault::isValidKey(const std::string& key) {
+    return validKey(key);
+}
+
+fs::path UserDefault::defaultDataDir() {
+    if (const char* env = std::getenv("OCTOTAP_DATA_DIR"); env != nullptr && env[0] != '\0') return fs::path(env);
+    char* pref = SDL_GetPrefPath("octotap", "octotap");
+    if (pref == nullptr) {
+        log("no per-user settings folder (%s); settings will not be saved unless OCTOTAP_DATA_DIR is set",
+            SDL_GetError());
+        return {};
+    }
+    fs::path dir;
+    try {
+        dir = fs::path(pref);
+    } catch (...) {
+    }
+    SDL_free(pref);
+    return dir;
+}
+
+void UserDefault::ensureOpenLocked() {
+    if (opened_) return;
+    const fs::path dir = defaultDataDir();
+    if (dir.empty()) {
+        opened_ = true;  // memory only; flush() reports why it cannot save
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log("cannot create settings folder %s: %s", dir.c_str(), ec.message().c_str());
+    openLocked(dir / kFileName);
+}
+
+bool UserDefault::keepAsideLocked() {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path aside = file_;
+        aside += ".corrupt-" + std::to_string(n);
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        if (::rename(file_.c_str(), aside.c_str()) == 0) {
+            log("kept the bad settings file %s as %s", file_.c_str(), aside.c_str());
+            mustKeepAside_ = false;
+            return true;
+        }
+        log("cannot move the bad settings file %s aside to %s: %s; it will not be overwritten", file_.c_str(),
+            aside.c_str(), std::strerror(errno));
+        mustKeepAside_ = true;
+        return false;
+    }
+    log("cannot move the bad settings file %s aside: too many earlier copies; it will not be overwritten",
+        file_.c_str());
+    mustKeepAside_ = true;
+    return false;
+}
+
+bool UserDefault::openLocked(const fs::path& file) {
+    opened_ = true;
+    file_ = file;
+    values_.clear();
+    dirty_ = false;
+    onDisk_ = false;
+    mustKeepAside_ = false;
+
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(file, ec);
+    if (st.type() == fs::file_type::not_found) return true;  // a fresh store: every key reads its default
+
+    std::string reason;
+    std::string kind = "unreadable";
+    if (ec) {
+        reason = ec.message();
+    } else {
+        std::string text;
+        reason = readWhole(file, text);
+        if (reason.empty()) {
+            kind = "corrupt";
+            decltype(values_) parsed;
+            reason = parseStore(text, parsed);
+            if (reason.empty()) {
+                values_ = std::move(parsed);
+                onDisk_ = true;
+                return true;
+            }
+        }
+    }
+    log("settings file %s is %s (%s); starting from defaults", file.c_str(), kind.c_str(), reason.c_str());
+    keepAsideLocked();
+    return false;
+}
+
+bool UserDefault::setFilePath(const fs::path& file) {
+    try {
+        std::lock_guard lock(mutex_);
+        if (opened_ && dirty_) flushLocked();
+        return openLocked(file);
+    } catch (...) {
+        log("cannot open settings file %s", file.c_str());
+        return false;
+    }
+}
+
+bool UserDefault::setDataDir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log("cannot create settings folder %s: %s", dir.c_str(), ec.message().c_str());
+    return setFilePath(dir / kFileName);
+}
+
+fs::path UserDefault::filePath() {
+    std::lock_guard lock(mutex_);
+    ensureOpenLocked();
+    return file_;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool def) {
+    std::lock_guard lock(mutex_);
+    ensureOpenLocked();
+    if (!validKey(key)) {
+        log("settings: bad key \"%s\" (use letters, digits and _)", key.c_str());
+        return def;
+    }
+    const auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const bool* b = std::get_if<bool>(&it->second);
+    return b != nullptr ? *b : def;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int def) {
+    std::lock_guard lock(mutex_);
+    ensureOpenLocked();
+    if (!validKey(key)) {
+        log("settings: bad key \"%s\" (use letters, digits and _)", key.c_str());
+        return def;
+    }
+    const auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const int* n = std::get_if<int>(&it->second);
+    return n != nullptr ? *n : def;
+}
+
+void UserDefault::setLocked(const std::string& key, Value value) {
+    ensureOpenLocked();
+    if (!validKey(key)) {
+        // Writing it would break the one-line-per-key file, so it is refused.
+        log("settings: refusing bad key \"%s\" (use letters, digits and _)", key.c_str());
+        return;
+    }
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value) return;
+        it->second = value;
+    }
+    dirty_ = true;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    try {
+        std::lock_guard lock(mutex_);
+        setLocked(key, value);
+    } catch (...) {
+        log("settings: cannot store key %s", key.c_str());
+    }
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    try {
+        std::lock_guard lock(mutex_);
+        setLocked(key, value);
+    } catch (...) {
+        log("settings: cannot store key %s", key.c_str());
+    }
+}
+
+bool UserDefault::flush() {
+    try {
+        std::lock_guard lock(mutex_);
+        ensureOpenLocked();
+        return flushLocked();
+    } catch (...) {
+        log("cannot save settings to %s", file_.c_str());
+        return false;
+    }
+}
+
+bool UserDefault::flushLocked() {
+    if (file_.empty()) {
+        log("cannot save settings: no settings folder (set OCTOTAP_DATA_DIR or choose a data folder)");
+        return false;
+    }
+    if (!dirty_ && onDisk_) return true;
+    if (mustKeepAside_ && !keepAsideLocked()) {
+        log("not saving settings to %s: the bad file there could not be moved aside", file_.c_str());
+        return false;
+    }
+
+    std::string text;
+    for (const auto& [key, value] : values_) {
+        text += key;
+        text += '=';
+        if (const bool* b = std::get_if<bool>(&value)) {
+            text += *b ? "true" : "false";
+        } else {
+            text += std::to_string(std::get<int>(value));
+        }
+        text += '\n';
+    }
+
+    const fs::path folder = folderOf(file_);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path temp = file_;
+    temp += ".tmp";
+
+    auto fail = [&](const char* step, int err, bool removeTemp) {
+        log("cannot save settings to %s: %s failed: %s", file_.c_str(), step, std::strerror(err));
+        if (removeTemp) ::unlink(temp.c_str());
+        return false;
+    };
+
+    // The old file stays intact until the rename, and rename within one folder is atomic: a crash at
+    // any point leaves either the old or the new complete file.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("creating the temporary file", errno, false);
+    if (!writeAll(fd, text)) {
+        const int err = errno;
+        ::close(fd);
+        return fail("writing", err, true);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("fsync", err, true);
+    }
+    if (::close(fd) != 0) return fail("closing", errno, true);
+    if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("renaming the temporary file", errno, true);
+    onDisk_ = true;
+
+    // Without this the rename itself may not survive a power cut.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return fail("opening the folder for fsync", errno, false);
+    const int syncResult = ::fsync(dirFd);
+    const int syncErr = errno;
+    ::close(dirFd);
+    // Some file systems cannot fsync a folder (EINVAL); the rename is as safe there as it gets.
+    if (syncResult != 0 && syncErr != EINVAL) return fail("fsync of the folder", syncErr, false);
+    dirty_ = false;
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,57 @@
+#include "engine/Clock.h"
+#include "engine/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+class ClockTest : public testing::Test {
+protected:
+    void TearDown() override { eng::Clock::setSource(nullptr); }
+};
+
+double systemNow() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+TEST_F(ClockTest, DefaultsToTheWallClock) {
+    const double before = systemNow();
+    const double now = eng::Clock::now();
+    const long long secs = eng::Clock::nowSeconds();
+    const double after = systemNow();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
+    EXPECT_GE(secs, static_cast<long long>(std::floor(before)));
+    EXPECT_LE(secs, static_cast<long long>(std::floor(after)));
+}
+
+TEST_F(ClockTest, InjectedSourceIsUsedAndFlooredToWholeSeconds) {
+    struct Case {
+        double now;
+        long long seconds;
+    };
+    const Case cases[] = {{1700000000.999, 1700000000}, {1700000000.0, 1700000000}, {42.5, 42}, {-0.5, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        eng::Clock::setSource([&] { return c.now; });
+        EXPECT_EQ(eng::Clock::now(), c.now);
+        EXPECT_EQ(eng::Clock::nowSeconds(), c.seconds);
+    }
+    eng::Clock::setSource(nullptr);
+    EXPECT_NEAR(eng::Clock::now(), systemNow(), 1.0);
+}
+
+TEST_F(ClockTest, BrokenSourceFallsBackToTheWallClockWithALogLine) {
+    eng::LogCapture capture;
+    eng::Clock::setSource([] { return std::nan(""); });
+    EXPECT_NEAR(eng::Clock::now(), systemNow(), 1.0);
+    eng::Clock::setSource([]() -> double { throw 1; });
+    EXPECT_NEAR(static_cast<double>(eng::Clock::nowSeconds()), systemNow(), 2.0);
+    EXPECT_EQ(capture.count("Clock"), 2u);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "engine/FileUtils.h"
+#include "engine/LogCapture.h"
+
+#include "engine/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using enginetest::TempDir;
+
+namespace {
+
+// root/a/x.png, root/b/x.png and root/b/y.png: "x.png" has a twin, so the search order decides.
+class FileUtilsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        tmp.write("root/a/x.png", "ax");
+        tmp.write("root/b/x.png", "bx");
+        tmp.write("root/b/y.png", "by");
+        tmp.write("root/b/sub/w.png", "bw");
+        tmp.write("other/a/x.png", "other ax");
+        fu.clearSearchPaths();
+        fu.setAssetRoot(root());
+        fu.resetNotFoundLog();
+    }
+    void TearDown() override {
+        fu.clearSearchPaths();
+        fu.setAssetRoot({});
+        fu.resetNotFoundLog();
+    }
+    [[nodiscard]] fs::path root() const { return tmp / "root"; }
+    [[nodiscard]] std::string in(const std::string& rel) const { return (root() / rel).string(); }
+
+    TempDir tmp;
+    eng::FileUtils& fu = eng::FileUtils::instance();
+};
+
+TEST_F(FileUtilsTest, FirstSearchPathHoldingTheFileWins) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> paths;
+        std::string file;
+        std::string expected;  // relative to the root, "" = not found
+    };
+    const Case cases[] = {
+        {"a before b", {"a", "b"}, "x.png", "a/x.png"},
+        {"b before a", {"b", "a"}, "x.png", "b/x.png"},
+        {"only in the later folder", {"a", "b"}, "y.png", "b/y.png"},
+        {"subfolder under a search path", {"a", "b"}, "sub/w.png", "b/sub/w.png"},
+        {"under the asset root itself", {"a"}, "b/y.png", "b/y.png"},
+        {"not in any folder", {"a"}, "y.png", ""},
+        {"a folder is not a file", {"b"}, "sub", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fu.clearSearchPaths();
+        for (const auto& p : c.paths) fu.addSearchPath(p);
+        eng::LogCapture capture;
+        EXPECT_EQ(fu.fullPathForFilename(c.file), c.expected.empty() ? "" : in(c.expected));
+        EXPECT_EQ(fu.isFileExist(c.file), !c.expected.empty());
+    }
+}
+
+TEST_F(FileUtilsTest, SearchPathsResolveUnderTheRootAndAreNotAddedTwice) {
+    const std::string absolute = (tmp / "other/a").string();
+    fu.addSearchPath("a");
+    fu.addSearchPath("b");
+    fu.addSearchPath("a");
+    fu.addSearchPath("./a/");
+    fu.addSearchPath(absolute);
+    fu.addSearchPath(absolute);
+    EXPECT_EQ(fu.searchPaths(), (std::vector<std::string>{in("a"), in("b"), absolute}));
+
+    // A new root moves the relative folders with it, but not the absolute one.
+    fu.setAssetRoot(tmp / "other");
+    EXPECT_EQ(fu.searchPaths(), (std::vector<std::string>{(tmp / "other/a").string(), (tmp / "other/b").string(),
+                                                          absolute}));
+    EXPECT_EQ(fu.fullPathForFilename("x.png"), (tmp / "other/a/x.png").string());
+}
+
+TEST_F(FileUtilsTest, NamesThatExistAsGivenAreReturnedUnchanged) {
+    fu.addSearchPath("b");
+    const std::string absolute = in("a/x.png");
+    EXPECT_EQ(fu.fullPathForFilename(absolute), absolute);
+    // Relative to the working directory, with a folder part.
+    const std::string relative = fs::relative(absolute, fs::current_path()).string();
+    ASSERT_NE(relative.find('/'), std::string::npos);
+    EXPECT_EQ(fu.fullPathForFilename(relative), relative);
+
+    eng::LogCapture capture;
+    EXPECT_EQ(fu.fullPathForFilename(in("a/missing.png")), "");
+    EXPECT_TRUE(capture.contains("file not found: " + in("a/missing.png")));
+}
+
+TEST_F(FileUtilsTest, MissingNameIsLoggedOnceUntilReset) {
+    fu.addSearchPath("a");
+    eng::LogCapture capture;
+    EXPECT_EQ(fu.fullPathForFilename("ghost.png"), "");
+    EXPECT_FALSE(fu.isFileExist("ghost.png"));
+    EXPECT_EQ(fu.fullPathForFilename("ghost.png"), "");
+    EXPECT_EQ(fu.fullPathForFilename("other.png"), "");
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"file not found: ghost.png", "file not found: other.png"}));
+
+    fu.resetNotFoundLog();
+    EXPECT_EQ(fu.fullPathForFilename("ghost.png"), "");
+    EXPECT_EQ(capture.count("file not found: ghost.png"), 2u);
+}
+
+TEST_F(FileUtilsTest, CachedLookupsFollowChangesOfTheSearchPaths) {
+    fu.addSearchPath("b");
+    EXPECT_EQ(fu.fullPathForFilename("x.png"), in("b/x.png"));
+    fu.clearSearchPaths();
+    fu.addSearchPath("a");
+    EXPECT_EQ(fu.fullPathForFilename("x.png"), in("a/x.png"));
+
+    // A name missed before is found once a folder holding it is added.
+    eng::LogCapture capture;
+    EXPECT_EQ(fu.fullPathForFilename("y.png"), "");
+    fu.addSearchPath("b");
+    EXPECT_EQ(fu.fullPathForFilename("y.png"), in("b/y.png"));
+}
+
+TEST_F(FileUtilsTest, ReadsBytesAndTextAndNamesTheFileItCannotRead) {
+    const std::string bytes("\x00\x01\xff\n\r\x00end", 9);
+    const fs::path bin = tmp.write("root/a/data.bin", bytes);
+    const auto read = fu.readFile(bin.string());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(std::string(read->begin(), read->end()), bytes);
+    EXPECT_EQ(fu.readText(in("b/y.png")), std::optional<std::string>("by"));
+    const fs::path empty = tmp.write("root/a/empty.txt", "");
+    EXPECT_EQ(fu.readText(empty.string()), std::optional<std::string>(""));
+
+    eng::LogCapture capture;
+    EXPECT_FALSE(fu.readFile(in("a/nope.bin")).has_value());
+    EXPECT_TRUE(capture.contains(in("a/nope.bin")));
+    EXPECT_FALSE(fu.readText(in("a")).has_value());
+    EXPECT_TRUE(capture.contains(in("a")));
+    // "" is what a failed lookup hands on; that miss was logged by the lookup already.
+    capture.clear();
+    EXPECT_FALSE(fu.readFile("").has_value());
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+} // namespace

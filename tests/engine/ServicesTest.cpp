@@ -1,0 +1,120 @@
+#include "engine/LogCapture.h"
+#include "engine/Services.h"
+
+#include "engine/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using enginetest::TempDir;
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back afterwards.
+class EnvGuard {
+public:
+    void set(const char* name, const std::string& value) {
+        remember(name);
+        setenv(name, value.c_str(), 1);
+    }
+    void unset(const char* name) {
+        remember(name);
+        unsetenv(name);
+    }
+    ~EnvGuard() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    void remember(const char* name) {
+        if (saved_.count(name)) return;
+        const char* v = std::getenv(name);
+        saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+class ServicesTest : public testing::Test {
+protected:
+    void SetUp() override { eng::Services::clearRequests(); }
+    void TearDown() override {
+        eng::Services::clearRequests();
+        eng::Services::setLanguageOverride(std::nullopt);
+        eng::Services::setAllowSystemCalls(false);
+    }
+};
+
+TEST_F(ServicesTest, LanguageComesFromTheSystemLocaleUnlessOverridden) {
+    struct Case {
+        const char* locale;
+        int code;
+    };
+    const Case cases[] = {{"zh_CN.UTF-8", 1}, {"zh_TW.UTF-8", 1}, {"en_US.UTF-8", 0}, {"de_DE.UTF-8", 0}, {"C", 0}};
+    // SDL reads the desktop's locale from LANG, then LANGUAGE.
+    EnvGuard env;
+    env.unset("LANGUAGE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        env.set("LANG", c.locale);
+        EXPECT_EQ(eng::Services::languageCode(), c.code);
+    }
+    env.set("LANG", "zh_CN.UTF-8");
+    eng::Services::setLanguageOverride(0);
+    EXPECT_EQ(eng::Services::languageCode(), 0);
+    env.set("LANG", "en_US.UTF-8");
+    eng::Services::setLanguageOverride(1);
+    EXPECT_EQ(eng::Services::languageCode(), 1);
+    eng::Services::setLanguageOverride(std::nullopt);
+    EXPECT_EQ(eng::Services::languageCode(), 0);
+}
+
+TEST_F(ServicesTest, AdvertisementRequestsAreLoggedAndRecordedInOrder) {
+    eng::LogCapture capture;
+    EXPECT_EQ(eng::Services::bannerPosition(), std::nullopt);
+    eng::Services::hideBanner();
+    eng::Services::showBanner(0);
+    EXPECT_EQ(eng::Services::bannerPosition(), std::optional<int>(0));
+    eng::Services::showFullScreenAd();
+    eng::Services::openURL("https://example.org/page?id=1");
+    const std::vector<std::string> expected{"banner hidden", "banner shown", "full-screen ad shown",
+                                            "open url: https://example.org/page?id=1"};
+    EXPECT_EQ(eng::Services::requests(), expected);
+    EXPECT_EQ(capture.lines(), expected);
+    eng::Services::hideBanner();
+    EXPECT_EQ(eng::Services::bannerPosition(), std::nullopt);
+
+    eng::Services::clearRequests();
+    EXPECT_TRUE(eng::Services::requests().empty());
+}
+
+// The system browser is reached through the desktop's URL opener; a stand-in on PATH shows
+// whether it was called.
+TEST_F(ServicesTest, OpenURLReachesTheSystemOnlyWhenAllowed) {
+    TempDir tmp;
+    const fs::path marker = tmp / "opened.txt";
+    const fs::path opener = tmp.write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + marker.string() + "'\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    EnvGuard env;
+    env.set("PATH", (tmp / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
+
+    eng::LogCapture capture;
+    eng::Services::openURL("https://example.org/no");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(marker));
+
+    eng::Services::setAllowSystemCalls(true);
+    eng::Services::openURL("https://example.org/yes");
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(enginetest::slurp(marker), "https://example.org/yes\n");
+    EXPECT_EQ(eng::Services::requests(),
+              (std::vector<std::string>{"open url: https://example.org/no", "open url: https://example.org/yes"}));
+}
+
+} // namespace

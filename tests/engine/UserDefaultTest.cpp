@@ -1,0 +1,277 @@
+#include "engine/UserDefault.h"
+#include "engine/LogCapture.h"
+
+#include "engine/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using enginetest::slurp;
+using enginetest::TempDir;
+
+namespace {
+
+class UserDefaultTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(store.setDataDir(tmp.path())); }
+    [[nodiscard]] fs::path file() const { return tmp / "settings.txt"; }
+    [[nodiscard]] std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(tmp.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir tmp;
+    eng::UserDefault& store = eng::UserDefault::instance();
+};
+
+TEST_F(UserDefaultTest, FreshFolderReadsDefaultsAndWritesNothingUntilFlush) {
+    EXPECT_TRUE(store.getBoolForKey("SOUNDKEY", true));
+    EXPECT_FALSE(store.getBoolForKey("SOUNDKEY", false));
+    EXPECT_EQ(store.getIntegerForKey("GAMETIMESKEY", 0), 0);
+    EXPECT_EQ(store.getIntegerForKey("GAMETIMESKEY", -3), -3);
+    EXPECT_EQ(store.filePath(), file());
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(UserDefaultTest, ValuesSurviveAReloadAsReadableText) {
+    store.setBoolForKey("SOUNDKEY", false);
+    store.setBoolForKey("REVIEWKEY", true);
+    store.setIntegerForKey("GAMETIMESKEY", 12);
+    store.setIntegerForKey("LOW", INT_MIN);
+    store.setIntegerForKey("HIGH", INT_MAX);
+    store.setIntegerForKey("lower_case_9", -7);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(slurp(file()), "GAMETIMESKEY=12\nHIGH=2147483647\nLOW=-2147483648\nREVIEWKEY=true\n"
+                             "SOUNDKEY=false\nlower_case_9=-7\n");
+
+    eng::LogCapture capture;
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    EXPECT_FALSE(store.getBoolForKey("SOUNDKEY", true));
+    EXPECT_TRUE(store.getBoolForKey("REVIEWKEY", false));
+    EXPECT_EQ(store.getIntegerForKey("GAMETIMESKEY", 0), 12);
+    EXPECT_EQ(store.getIntegerForKey("LOW", 0), INT_MIN);
+    EXPECT_EQ(store.getIntegerForKey("HIGH", 0), INT_MAX);
+    EXPECT_EQ(store.getIntegerForKey("lower_case_9", 0), -7);
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt"});
+}
+
+TEST_F(UserDefaultTest, SwitchingFilesSavesPendingChangesFirst) {
+    store.setIntegerForKey("PENDING", 5);
+    TempDir other;
+    ASSERT_TRUE(store.setDataDir(other.path()));
+    EXPECT_EQ(store.getIntegerForKey("PENDING", 0), 0);
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    EXPECT_EQ(store.getIntegerForKey("PENDING", 0), 5);
+}
+
+TEST_F(UserDefaultTest, AKeyHasTheTypeOfItsLastValue) {
+    store.setIntegerForKey("K", 3);
+    EXPECT_TRUE(store.getBoolForKey("K", true));
+    EXPECT_FALSE(store.getBoolForKey("K", false));
+    store.setBoolForKey("K", true);
+    EXPECT_EQ(store.getIntegerForKey("K", -1), -1);
+    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    EXPECT_TRUE(store.getBoolForKey("K", false));
+    EXPECT_EQ(store.getIntegerForKey("K", -1), -1);
+}
+
+TEST_F(UserDefaultTest, KeysThatAreNotPlainIdentifiersAreRefused) {
+    const std::string badKeys[] = {"", "TWO WORDS", "A=B", "LINE\nBREAK", "dotted.key", "ключ", std::string("NUL\0X", 5)};
+    store.setIntegerForKey("GOOD", 1);
+    for (const std::string& key : badKeys) {
+        SCOPED_TRACE(key);
+        eng::LogCapture capture;
+        store.setIntegerForKey(key, 9);
+        store.setBoolForKey(key, true);
+        EXPECT_EQ(store.getIntegerForKey(key, -1), -1);
+        EXPECT_EQ(capture.count("bad key"), 3u);
+    }
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(slurp(file()), "GOOD=1\n");
+}
+
+TEST_F(UserDefaultTest, HandEditedFileWithSpacesCrlfAndBlankLinesLoads) {
+    tmp.write("settings.txt", "\xEF\xBB\xBF" "SOUNDKEY = false\r\n\r\n  BEST=0042\t\nNEG=-1");
+    eng::LogCapture capture;
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    EXPECT_FALSE(store.getBoolForKey("SOUNDKEY", true));
+    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 42);
+    EXPECT_EQ(store.getIntegerForKey("NEG", 0), -1);
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(UserDefaultTest, CorruptFileIsKeptAsideAndDefaultsAreUsed) {
+    std::string junk;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300; ++i) junk += static_cast<char>(rng() & 0xFF);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"value neither bool nor int", "SOUNDKEY=maybe\n"},
+        {"line without '='", "SOUNDKEY=true\njust words\n"},
+        {"empty key", "=5\n"},
+        {"bad key", "BAD KEY=5\n"},
+        {"integer out of range", "BEST=2147483648\n"},
+        {"negative out of range", "BEST=-2147483649\n"},
+        {"fraction", "BEST=1.5\n"},
+        {"empty value", "BEST=\n"},
+        {"plus sign only", "BEST=+\n"},
+        {"key twice", "BEST=1\nBEST=2\n"},
+        {"not UTF-8", "SOUNDKEY=true\n\xC3\x28=1\n"},
+        {"NUL byte", std::string("SOUNDKEY=true\n\0BEST=1\n", 22)},
+        {"binary junk", junk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tmp / "settings.txt.corrupt-1");
+        tmp.write("settings.txt", c.bytes);
+        eng::LogCapture capture;
+        EXPECT_FALSE(store.setDataDir(tmp.path()));
+        EXPECT_TRUE(capture.contains(file().string() + " is corrupt")) << testing::PrintToString(capture.lines());
+        EXPECT_TRUE(capture.contains("settings.txt.corrupt-1"));
+        EXPECT_TRUE(store.getBoolForKey("SOUNDKEY", true));
+        EXPECT_EQ(store.getIntegerForKey("BEST", 77), 77);
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt.corrupt-1"});
+        EXPECT_EQ(slurp(tmp / "settings.txt.corrupt-1"), c.bytes);
+    }
+
+    // The game goes on: the next save writes a clean file, and a second bad file does not replace the first.
+    store.setIntegerForKey("BEST", 3);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(slurp(file()), "BEST=3\n");
+    tmp.write("settings.txt", "garbage");
+    eng::LogCapture capture;
+    EXPECT_FALSE(store.setDataDir(tmp.path()));
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt.corrupt-1", "settings.txt.corrupt-2"}));
+    EXPECT_EQ(slurp(tmp / "settings.txt.corrupt-2"), "garbage");
+}
+
+TEST_F(UserDefaultTest, UnreadableFileIsKeptAsideToo) {
+    // A folder where the file should be cannot be read as settings.
+    fs::create_directories(tmp / "settings.txt" / "inside");
+    eng::LogCapture capture;
+    EXPECT_FALSE(store.setDataDir(tmp.path()));
+    EXPECT_TRUE(capture.contains(file().string() + " is unreadable"));
+    EXPECT_TRUE(fs::is_directory(tmp / "settings.txt.corrupt-1" / "inside"));
+    store.setBoolForKey("SOUNDKEY", false);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(slurp(file()), "SOUNDKEY=false\n");
+}
+
+TEST_F(UserDefaultTest, FailedFlushIsLoggedAndLosesNothing) {
+    // The data folder cannot be created while a plain file sits where its parent should be.
+    tmp.write("blocker", "not a folder");
+    const fs::path dir = tmp / "blocker" / "data";
+    eng::LogCapture capture;
+    store.setDataDir(dir);
+    store.setIntegerForKey("BEST", 9);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(capture.contains("cannot save settings to " + (dir / "settings.txt").string()));
+    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 9);
+
+    fs::remove(tmp / "blocker");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(slurp(dir / "settings.txt"), "BEST=9\n");
+}
+
+TEST_F(UserDefaultTest, DefaultFolderComesFromTheEnvironmentOrTheUserPreferenceFolder) {
+    const char* savedData = std::getenv("OCTOTAP_DATA_DIR");
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string oldData = savedData ? savedData : "";
+    const std::string oldXdg = savedXdg ? savedXdg : "";
+
+    setenv("OCTOTAP_DATA_DIR", (tmp / "from-env").c_str(), 1);
+    EXPECT_EQ(eng::UserDefault::defaultDataDir(), tmp / "from-env");
+
+    unsetenv("OCTOTAP_DATA_DIR");
+    setenv("XDG_DATA_HOME", (tmp / "xdg").c_str(), 1);
+    const std::string pref = eng::UserDefault::defaultDataDir().string();
+    EXPECT_EQ(pref.rfind((tmp / "xdg").string(), 0), 0u) << pref;
+    EXPECT_NE(pref.find("octotap"), std::string::npos) << pref;
+
+    if (savedData) setenv("OCTOTAP_DATA_DIR", oldData.c_str(), 1);
+    if (savedXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+// A writer killed at any moment leaves the old or the new complete file. The child flushes
+// generation after generation of many keys (all holding the generation number); the parent kills it
+// at random moments and checks that what is on disk is exactly one whole generation, never older
+// than the one seen before.
+TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
+    constexpr int kKeys = 40;
+    constexpr int kKills = 200;
+    auto contentFor = [&](int gen) {
+        std::map<std::string, std::string> lines;
+        for (int k = 0; k < kKeys; ++k) lines["KEY_" + std::to_string(k)] = std::to_string(gen);
+        lines["ODD"] = gen % 2 ? "true" : "false";
+        std::string text;
+        for (const auto& [key, value] : lines) text += key + "=" + value + "\n";
+        return text;
+    };
+    for (int k = 0; k < kKeys; ++k) store.setIntegerForKey("KEY_" + std::to_string(k), 0);
+    store.setBoolForKey("ODD", false);
+    ASSERT_TRUE(store.flush());
+
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> delayUs(0, 6000);
+    int lastGen = 0;
+    int killedMidWrite = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int kill = 0; kill < kKills; ++kill) {
+        // So that a temporary file seen after the kill was left by this writer.
+        fs::remove(tmp / "settings.txt.tmp");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            eng::UserDefault& s = eng::UserDefault::instance();
+            s.setDataDir(tmp.path());
+            int gen = s.getIntegerForKey("KEY_0", -1);
+            if (gen < 0) _exit(2);
+            for (;;) {
+                ++gen;
+                for (int k = 0; k < kKeys; ++k) s.setIntegerForKey("KEY_" + std::to_string(k), gen);
+                s.setBoolForKey("ODD", gen % 2 != 0);
+                if (!s.flush()) _exit(3);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer stopped by itself, status " << status;
+
+        if (fs::exists(tmp / "settings.txt.tmp")) ++killedMidWrite;
+        eng::LogCapture capture;
+        ASSERT_TRUE(store.setDataDir(tmp.path())) << "after kill " << kill << ": "
+                                                  << testing::PrintToString(capture.lines());
+        const int gen = store.getIntegerForKey("KEY_0", -1);
+        ASSERT_GE(gen, lastGen) << "after kill " << kill;
+        ASSERT_EQ(slurp(file()), contentFor(gen)) << "after kill " << kill;
+        lastGen = gen;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[ info ] %d kills, %d while the temporary file was open, %d generations, %.2f s\n", kKills,
+                killedMidWrite, lastGen, seconds);
+    EXPECT_GT(lastGen, kKills / 2) << "the writer hardly ever got to save: the test proves little";
+    EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a flush";
+    EXPECT_LT(seconds, 5.0);
+}
+
+} // namespace
