@@ -1,0 +1,134 @@
+"""Home screen, review prompt and results screen pictures."""
+import math
+
+from svgkit import *
+from registry import picture
+
+
+def hills(doc, width, base_y, colours, amp=60, seed=0):
+    """Soft rolling hills from base_y down to the bottom edge, back to front."""
+    out = []
+    for k, col in enumerate(colours):
+        y0 = base_y + k * 120
+        d = "M0,%s" % f(y0)
+        steps = 16
+        for i in range(1, steps + 1):
+            x = width * i / steps
+            y = y0 - amp * math.sin((i + seed * 3 + k * 5) * 0.7) * (0.6 + 0.4 * math.cos(i * 0.33 + k))
+            px = width * (i - 0.5) / steps
+            d += " Q%s,%s %s,%s" % (f(px), f(y - amp * 0.3), f(x), f(y))
+        d += " L%s,%s L0,%s Z" % (f(width), f(doc.height), f(doc.height))
+        out.append(path(d, fill=doc.vgrad(lighter(col, 0.1), col)))
+    return "".join(out)
+
+
+def cloud(cx, cy, s, fill=WHITE, opacity=0.85):
+    parts = [circle(cx - 60 * s, cy + 10 * s, 45 * s, fill=fill), circle(cx, cy - 15 * s, 62 * s, fill=fill),
+             circle(cx + 65 * s, cy + 8 * s, 48 * s, fill=fill),
+             rect(cx - 100 * s, cy + 5 * s, 210 * s, 52 * s, r=26 * s, fill=fill)]
+    return g(parts, opacity=opacity)
+
+
+@picture("res/homebg")
+def homebg():
+    doc = Doc(2048, 2048)
+    doc.add(rect(0, 0, 2048, 2048, fill=doc.vgrad(mix(TEAL, SKY, 0.55), TEAL)))
+    # A pale sun glow high up, behind the title.
+    doc.add(circle(1024, 260, 520, fill=doc.rgrad(None, None, stops=[(0, (CREAM, 0.35)), (1, (CREAM, 0))])))
+    for cx, cy, s in ((330, 420, 1.2), (1700, 330, 1.0), (1850, 760, 0.7), (180, 900, 0.6)):
+        doc.add(cloud(cx, cy, s, opacity=0.35))
+    doc.add(hills(doc, 2048, 1720, [mix(TEAL, LEAF, 0.35), mix(TEAL, LEAF, 0.55), mix(TEAL, LEAF, 0.75)], amp=50))
+    return doc
+
+
+def _title(label, font, size, spacing=0):
+    doc = Doc(1160, 380)
+    cx, base = 580, 250
+    rot = -4
+    # Back layer: a deep navy extrusion, then the yellow face with its outline and a light rim.
+    doc.add(g(text(cx, base + 14, label, size, fill=NAVY, stroke=NAVY, width=34, font=font, spacing=spacing),
+              extra=' transform="rotate(%s %s %s)"' % (rot, cx, base)))
+    face = text(cx, base, label, size, fill=doc.vgrad(lighter(YELLOW, 0.35), mix(YELLOW, CORAL, 0.25)),
+                stroke=NAVY, width=30, font=font, spacing=spacing)
+    doc.add(g(face, extra=' transform="rotate(%s %s %s)"' % (rot, cx, base)))
+    doc.add(g(text(cx - 4, base - 6, label, size, fill="none", stroke=WHITE, width=3, font=font, spacing=spacing),
+              opacity=0.35, extra=' transform="rotate(%s %s %s)"' % (rot, cx, base)))
+    return doc
+
+
+picture("res/hometitleen")(lambda: _title("Octotap", LATIN_FONT, 250, spacing=4))
+picture("res/hometitlechs")(lambda: _title("八合一小游戏", CHINESE_FONT, 172))
+
+
+@picture("res/pagedot")
+def pagedot():
+    doc = Doc(40, 40)
+    doc.add(circle(20, 20, 14, fill=WHITE, opacity=0.55))
+    return doc
+
+
+@picture("res/currentpagedot")
+def currentpagedot():
+    doc = Doc(40, 40)
+    doc.add(circle(20, 20, 15, fill=YELLOW, stroke=NAVY, width=5))
+    return doc
+
+
+@picture("res/shblock")
+def shblock():
+    # A plain white square: the game scales and tints it into columns, markers, sticks and shades.
+    return Doc(32, 32, background=WHITE)
+
+
+def panel(doc, x, y, w, h, band=0, radius=60):
+    """A cream rounded panel with a soft shadow and an optional teal header band."""
+    out = [doc.shadow(rect(x, y, w, h, r=radius))]
+    out.append(rect(x, y, w, h, r=radius, fill=doc.vgrad(CREAM, mix(CREAM, YELLOW, 0.18))))
+    if band:
+        d = ("M%s,%s L%s,%s L%s,%s A%s,%s 0 0 0 %s,%s L%s,%s A%s,%s 0 0 0 %s,%s Z" % (
+            f(x), f(y + band), f(x + w), f(y + band), f(x + w), f(y + radius), f(radius), f(radius),
+            f(x + w - radius), f(y), f(x + radius), f(y), f(radius), f(radius), f(x), f(y + radius)))
+        out.append(path(d, fill=doc.vgrad(lighter(TEAL, 0.15), TEAL)))
+    out.append(rect(x, y, w, h, r=radius, stroke=NAVY))
+    return "".join(out)
+
+
+@picture("res/askreviewbg")
+def askreviewbg():
+    # Text sits 150 below the top edge, the Later/Go buttons 100 below the centre.
+    doc = Doc(1020, 640)
+    doc.add(panel(doc, 10, 6, 1000, 620, band=56, radius=50))
+    for i, dx in enumerate((-120, -60, 0, 60, 120)):
+        doc.add(rounded_star(510 + dx, 34, 24, 11, YELLOW, width=4))
+    return doc
+
+
+@picture("res/gameoverbg")
+def gameoverbg():
+    # 1,500 units tall: labels at 270/420/620/720 below the top, buttons at 1020 and 1260.
+    doc = Doc(1120, 1520)
+    doc.add(panel(doc, 10, 4, 1100, 1500, band=180, radius=70))
+    # The header band carries a small trophy cup; the body stays plain for the labels.
+    cup = [path("M-70,-50 L70,-50 L58,20 Q0,70 -58,20 Z", fill=YELLOW, stroke=NAVY, width=5),
+           path("M-70,-34 Q-118,-30 -100,8 Q-88,30 -56,22", stroke=NAVY, width=16),
+           path("M70,-34 Q118,-30 100,8 Q88,30 56,22", stroke=NAVY, width=16),
+           path("M-70,-34 Q-118,-30 -100,8 Q-88,30 -56,22", stroke=YELLOW, width=7),
+           path("M70,-34 Q118,-30 100,8 Q88,30 56,22", stroke=YELLOW, width=7),
+           rect(-14, 40, 28, 26, fill=YELLOW, stroke=NAVY, width=5),
+           rect(-46, 62, 92, 22, r=8, fill=mix(YELLOW, CORAL, 0.4), stroke=NAVY, width=5),
+           highlight(-34, -24, 14, 22, rotate=10)]
+    doc.add(g(cup, tx=560, ty=88))
+    for dx in (-230, 230):
+        doc.add(rounded_star(560 + dx, 96, 34, 15, lighter(YELLOW, 0.2), width=5))
+    return doc
+
+
+@picture("res/newbest")
+def newbest():
+    doc = Doc(250, 150)
+    badge = poly(star_points(125, 75, 70, 56, n=14), fill=BERRY, stroke=NAVY, width=5)
+    body = [doc.shadow(poly(star_points(125, 75, 70, 56, n=14))), badge,
+            ellipse(125, 75, 92, 40, fill=doc.vgrad(lighter(BERRY, 0.2), BERRY), stroke=NAVY, width=5, rotate=-12),
+            text(125, 92, "NEW!", 48, fill=WHITE, stroke=NAVY, width=8, rotate=-12)]
+    doc.add(*body)
+    return doc
