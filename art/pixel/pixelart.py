@@ -1,0 +1,270 @@
+"""Pixel art of games 7 and 8: every picture is a grid of cells drawn here as text, one
+character per cell, exported with each cell as a square block of whole pixels (nearest
+neighbour), so it stays crisp at the pixel games' content scale factor 0.5546875.
+
+Sizes: those games show 1 design unit as 1 / 0.5546875 = 1.8 pixels, so a 200-unit button is
+drawn 360 pixels wide (20 cells of 18 pixels) and the tips card of 1,100 x 860 units is
+1,984 x 1,552 pixels (124 x 97 cells of 16 pixels).
+"""
+from PIL import Image
+
+# Fourteen colours, the house palette and a few tints of it.
+PALETTE = {
+    "k": (0x2B, 0x2D, 0x42),   # navy outline
+    "w": (0xFF, 0xFF, 0xFF),
+    "c": (0xFF, 0xF4, 0xE0),   # cream
+    "e": (0xF2, 0xDD, 0xB8),   # cream shade
+    "t": (0x24, 0x8D, 0x96),   # teal
+    "d": (0x19, 0x63, 0x69),   # deep teal
+    "y": (0xFF, 0xC9, 0x3C),   # yellow
+    "r": (0xFF, 0x6B, 0x6B),   # coral
+    "p": (0xE5, 0x00, 0x4F),   # berry
+    "g": (0x5B, 0xC2, 0x6A),   # leaf
+    "h": (0x3C, 0x8F, 0x5A),   # dark leaf
+    "b": (0x6E, 0xC6, 0xFF),   # sky
+    "n": (0x2E, 0x2A, 0x5A),   # night
+    "s": (0xFF, 0xD3, 0xB6),   # skin
+    "o": (0xB5, 0x83, 0x5A),   # wood
+    "a": (0xAE, 0xB0, 0xBD),   # grey
+}
+
+# The five flat colour fields behind games 7 and 8 (the game stretches them over the screen).
+FIELDS = {"red": (0xE9, 0x78, 0x5F), "green": (0x7C, 0xCB, 0x82), "blue": (0x6E, 0xB8, 0xF0),
+          "darkgreen": (0x3C, 0x8F, 0x5A), "lightgreen": (0xB5, 0xE3, 0xA0)}
+
+
+class Grid:
+    def __init__(self, w, h, fill=" "):
+        self.w, self.h = w, h
+        self.cells = [[fill] * w for _ in range(h)]
+
+    def put(self, x, y, ch):
+        if 0 <= x < self.w and 0 <= y < self.h and ch not in (" ", "."):
+            self.cells[y][x] = ch
+
+    def rect(self, x, y, w, h, ch):
+        for j in range(y, y + h):
+            for i in range(x, x + w):
+                self.put(i, j, ch)
+
+    def blit(self, rows, x, y, flip=False, recolour=None):
+        for j, row in enumerate(rows):
+            if flip:
+                row = row[::-1]
+            for i, ch in enumerate(row):
+                if recolour and ch in recolour:
+                    ch = recolour[ch]
+                self.put(x + i, y + j, ch)
+
+    def rounded_box(self, x, y, w, h, fill, border="k", corner=2):
+        """A box with stepped corners and a one-cell border."""
+        for j in range(h):
+            for i in range(w):
+                dx = min(i, w - 1 - i)
+                dy = min(j, h - 1 - j)
+                if dx + dy < corner:
+                    continue
+                edge = dx == 0 or dy == 0 or dx + dy == corner
+                self.put(x + i, y + j, border if edge else fill)
+
+    def image(self, cell):
+        img = Image.new("RGBA", (self.w, self.h), (0, 0, 0, 0))
+        px = img.load()
+        for j in range(self.h):
+            for i in range(self.w):
+                ch = self.cells[j][i]
+                if ch == "*":
+                    px[i, j] = (0, 0, 0, 46)        # the drop shadow, black at 18 %
+                elif ch not in (" ", "."):
+                    px[i, j] = PALETTE[ch] + (255,)
+        return img.resize((self.w * cell, self.h * cell), Image.NEAREST)
+
+
+def shade_image(img):
+    r, g, b, a = img.split()
+    r, g, b = (ch.point(lambda v: int(v * 0.85)) for ch in (r, g, b))
+    return Image.merge("RGBA", (r, g, b, a))
+
+
+# ---- buttons ---------------------------------------------------------------------------------
+
+PLAY_GLYPH = [
+    "kk      ",
+    "kwkk    ",
+    "kwwwkk  ",
+    "kwwwwwkk",
+    "kwwwwwwk",
+    "kwwwwwkk",
+    "kwwwkk  ",
+    "kwkk    ",
+    "kk      ",
+]
+
+HOME_GLYPH = [
+    "    kk    ",
+    "   kwwk   ",
+    "  kwwwwk  ",
+    " kwwwwwwk ",
+    "kwwwwwwwwk",
+    " kwwwwwwk ",
+    " kwwkkwwk ",
+    " kwwkkwwk ",
+    " kkkkkkkk ",
+]
+
+
+def button(colour, glyph, pressed):
+    """A round pixel button, 20 cells across, with a one-cell shadow below when not pressed."""
+    grid = Grid(20, 22)
+    top = 1 if pressed else 0
+    if not pressed:
+        disc_rows(grid, 0, 1, "*", "*")
+    disc_rows(grid, 0, top, colour, "k")
+    # One highlight on the upper left.
+    grid.rect(5, top + 3, 3, 1, "w")
+    grid.rect(4, top + 4, 1, 2, "w")
+    gw, gh = len(glyph[0]), len(glyph)
+    grid.blit(glyph, (20 - gw) // 2 + (1 if glyph is PLAY_GLYPH else 0), top + (20 - gh) // 2)
+    img = grid.image(18)
+    return shade_image(img) if pressed else img
+
+
+def disc_rows(grid, x0, y0, fill, border):
+    """A 20-cell disc: cells whose centre lies inside the circle; its rim cells are the border."""
+    inside = lambda i, j: 0 <= i < 20 and 0 <= j < 20 and (i + 0.5 - 10) ** 2 + (j + 0.5 - 10) ** 2 <= 100
+    for j in range(20):
+        for i in range(20):
+            if inside(i, j):
+                rim = not all(inside(i + di, j + dj) for di, dj in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                grid.put(x0 + i, y0 + j, border if rim else fill)
+
+
+# ---- sprites used on the tips cards ------------------------------------------------------------
+
+HERO = [
+    "   kkkkkk   ",
+    "  krrrrrrk  ",
+    " krrrrrrrrk ",
+    " kkkkkkkkkk ",
+    " kssssssssk ",
+    " kswkssswkk ",
+    " kssssssssk ",
+    "  kssssssk  ",
+    "  kbbbbbbk  ",
+    " kbbbbbbbbk ",
+    " ksbbbbbbsk ",
+    "  kbbkkbbk  ",
+    "  kkk  kkk  ",
+]
+
+SWORD = [
+    "       kk",
+    "      kwk",
+    "     kwk ",
+    "    kwk  ",
+    " k kwk   ",
+    " kyak    ",
+    "  kyk    ",
+    " kk kk   ",
+]
+
+ENEMY = [
+    "   kkkk   ",
+    "  kppppk  ",
+    " kppppppk ",
+    "kpwkppwkpk",
+    "kppppppppk",
+    "kpkppppkpk",
+    " kkkkkkkk ",
+]
+
+HAND = [
+    "  kk      ",
+    " kssk     ",
+    " kssk     ",
+    " ksskkkk  ",
+    " ksskssskk",
+    "kkssssssssk",
+    "kssssssssk",
+    "kssssssssk",
+    " kssssssk ",
+    "  kbbbbk  ",
+    "  kbbbbk  ",
+]
+
+PLATFORM = ["kkkkkkkkkkkk", "kggggggggggk", "khhhhhhhhhhk", "koooooooooook"[:12], " kkkkkkkkkk "]
+
+CLOUD = ["   kkkk     ", "  kwwwwk kk ", " kwwwwwwkwwk", "kwwwwwwwwwwk", " kkkkkkkkkk "]
+
+
+def tap(grid, x, y):
+    for dx, dy in ((-3, -2), (0, -4), (3, -2)):
+        grid.put(x + dx, y + dy, "w")
+    grid.put(x - 4, y - 3, "w")
+    grid.put(x + 4, y - 3, "w")
+    grid.put(x, y - 5, "w")
+
+
+def tips_card(scene):
+    """1,984 x 1,552 pixels: label 380 units (43 cells) below the top, buttons 145 units
+    (16 cells) above the bottom at 330 units (37 cells) either side of the centre."""
+    grid = Grid(124, 97)
+    grid.rounded_box(0, 0, 124, 96, "c", corner=4)
+    grid.rect(2, 94, 120, 1, "e")
+    grid.rounded_box(6, 4, 112, 30, "b", corner=2)
+    scene(grid)
+    return grid.image(16)
+
+
+def scene7(grid):
+    # Spikes along the top, an enemy patrolling, the hero leaping at it with his sword.
+    for x in range(7, 117):
+        grid.put(x, 5, "a" if x % 4 else "k")
+    for x in range(8, 117, 4):
+        grid.put(x, 6, "a")
+        grid.put(x + 1, 6, "a")
+        grid.put(x + 1, 7, "k")
+    grid.rect(7, 29, 110, 4, "h")
+    grid.rect(7, 29, 110, 1, "g")
+    grid.blit(ENEMY, 60, 22)
+    grid.blit(HERO, 42, 13)
+    grid.blit(SWORD, 52, 11)
+    for j in range(3):
+        grid.put(46 + j, 27 + j, "w")
+    grid.blit(HAND, 96, 15)
+    tap(grid, 98, 15)
+    grid.blit(CLOUD, 14, 9)
+    # The hero waits between the buttons.
+    grid.blit([r for r in HERO], 56, 74)
+    grid.blit(SWORD, 66, 72)
+
+
+def scene8(grid):
+    grid.blit(PLATFORM, 16, 26)
+    grid.blit(PLATFORM, 52, 20)
+    grid.blit(PLATFORM, 84, 26)
+    grid.blit(HERO, 18, 13)
+    # The charge gauge above the hero, and the arc of the jump.
+    grid.rect(17, 9, 14, 3, "k")
+    grid.rect(18, 10, 8, 1, "y")
+    grid.rect(26, 10, 4, 1, "a")
+    for i, (x, y) in enumerate(((34, 14), (37, 11), (41, 9), (45, 9), (49, 11), (52, 14))):
+        grid.put(x, y, "w")
+    grid.blit(HAND, 96, 14)
+    for dx, dy in ((-3, -1), (-3, 1), (3, -1), (3, 1), (0, -3)):
+        grid.put(98 + dx, 14 + dy, "y")
+    grid.blit(CLOUD, 60, 7)
+    grid.blit(HERO, 56, 74)
+
+
+def pictures():
+    out = []
+    for name, rgb in FIELDS.items():
+        out.append(("pixelgames/%s.png" % name, Image.new("RGB", (16, 16), rgb)))
+    out.append(("pixelgames/pixelplay.png", button("g", PLAY_GLYPH, False)))
+    out.append(("pixelgames/pixelplay2.png", button("g", PLAY_GLYPH, True)))
+    out.append(("pixelgames/pixelhome.png", button("b", HOME_GLYPH, False)))
+    out.append(("pixelgames/pixelhome2.png", button("b", HOME_GLYPH, True)))
+    out.append(("pixelgames/pixeltips7.png", tips_card(scene7)))
+    out.append(("pixelgames/pixeltips8.png", tips_card(scene8)))
+    return out
