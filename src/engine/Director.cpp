@@ -116,7 +116,10 @@ void Director::advanceTransition(float dt) {
     if (queuedScene_) beginTransition(std::move(queuedScene_), queuedFade_);
 }
 
-void Director::queueTouch(TouchPhase phase, int id, Vec2 location) { inputQueue_.push_back({phase, id, location}); }
+void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
+    inputQueue_.push_back({phase, id, location});
+    if (touchObserver_) touchObserver_(phase, id, location, frames_ + 1);
+}
 
 void Director::cancelAllTouches() {
     auto touches = std::move(touches_);
@@ -338,6 +341,7 @@ void Director::reset() {
     interval_ = 1.0 / 60.0;
     frameObserver_ = nullptr;
     sceneObserver_ = nullptr;
+    touchObserver_ = nullptr;
     renderer_ = nullptr;
 }
 

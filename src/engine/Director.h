@@ -79,6 +79,8 @@ public:
     // --- input (design units, y up) ---
     /// Queues a touch event; it is delivered at the start of the next frame.
     void queueTouch(TouchPhase phase, int id, Vec2 location);
+    /// Sees every touch event as it is queued, with the frame that will deliver it (recording).
+    void setTouchObserver(std::function<void(TouchPhase, int, Vec2, uint64_t frame)> fn) { touchObserver_ = std::move(fn); }
     [[nodiscard]] int activeTouchCount() const { return static_cast<int>(touches_.size()); }
     /// Screen pixels (y down) to design units (y up).
     [[nodiscard]] Vec2 pixelToDesign(float px, float py) const;
@@ -124,6 +126,7 @@ private:
     FrameTimings timings_;
     std::function<void(const FrameTimings&)> frameObserver_;
     std::function<void(Scene*)> sceneObserver_;
+    std::function<void(TouchPhase, int, Vec2, uint64_t)> touchObserver_;
 
     std::unique_ptr<Scene> running_;
     struct Transition {

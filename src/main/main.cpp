@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "DesktopMain.h"
+
+int main(int argc, char** argv) { return octotap::runDesktop(argc, argv); }

@@ -1,0 +1,37 @@
+#pragma once
+// The desktop program's command line.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace octotap {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    long long frames = -1;
+    std::string screenshot;
+    std::vector<std::pair<long long, std::string>> screenshotsAt;
+    int width = 0, height = 0;
+    std::optional<int> language;  ///< 1 Chinese, 0 English; unset: the system locale
+    std::string dataDir;
+    std::string assetsDir;
+    std::string script;
+    // Play harness.
+    bool bot = false;
+    int game = 0;  ///< 0: none chosen
+    int runs = 0;  ///< 0: no limit
+    std::string afterRun = "restart";  ///< what the bot presses on the results screen: restart or home
+    std::string record;
+    std::optional<long long> seed;
+    std::string stats;
+    long long monkey = 0;
+};
+
+/// Parses argv. On a bad argument returns nullopt and sets error to one line naming it.
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error);
+/// The --help text.
+std::string usageText();
+
+}  // namespace octotap

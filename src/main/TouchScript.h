@@ -1,0 +1,22 @@
+#pragma once
+// Touch scripts: one event per line, "FRAME down|move|up X Y" (design units, frame numbers from 1),
+// optionally "FRAME down|move|up X Y ID" for more fingers; '#' starts a comment.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace octotap {
+
+struct ScriptedTouch {
+    long long frame = 1;
+    int phase = 0;  ///< eng::TouchPhase as int: 0 down, 1 move, 2 up
+    int id = 0;
+    float x = 0, y = 0;
+};
+
+/// Reads a script. On a bad file or line returns nullopt and sets error to "FILE:LINE: what is wrong".
+std::optional<std::vector<ScriptedTouch>> readTouchScript(const std::string& path, std::string& error);
+/// One line of the format.
+std::string formatTouch(const ScriptedTouch& t);
+
+}  // namespace octotap
