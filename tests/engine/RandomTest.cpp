@@ -25,7 +25,7 @@ std::vector<int> draws(unsigned seed, int n) {
     return out;
 }
 
-// The documented generator, worked out by hand from its formula: these must never change, or
+// The documented generator, computed separately from its formula: these must never change, or
 // recorded play sessions and seeded tests would replay differently.
 TEST_F(RandomTest, SeedGivesTheDocumentedSequence) {
     struct Case {

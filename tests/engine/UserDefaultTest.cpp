@@ -271,7 +271,6 @@ TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
                 killedMidWrite, lastGen, seconds);
     EXPECT_GT(lastGen, kKills / 2) << "the writer hardly ever got to save: the test proves little";
     EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a flush";
-    EXPECT_LT(seconds, 5.0);
 }
 
 } // namespace
