@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""The background music: a cheerful 32-second loop in C major at 120 beats per minute, 16 bars
+of I-V-vi-IV with a lead, a bass, soft chord stabs and light drums. The file is exactly 16 bars
+long and every note has died away before the last bar line, so the loop joins without a click.
+Peak -6 dBFS: the game plays it quieter than the effects anyway (volume 0.3).
+
+    /usr/bin/python3 art/sound/music.py OUT.wav     (tools/make-assets encodes it to MP3)
+"""
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from synth import RATE, TAU, biquad, edges, midi_hz, normalise, pcm16  # noqa: E402
+
+BPM = 120
+BEAT = 60.0 / BPM
+BARS = 16
+LENGTH = BARS * 4 * BEAT
+
+# Chord roots and triads for each bar of the four-bar progression C, G, Am, F.
+CHORDS = [(48, (60, 64, 67)), (43, (59, 62, 67)), (45, (57, 60, 64)), (41, (57, 60, 65))]
+
+# Lead phrases: (start beat, length in beats, MIDI note) per bar.
+A = [
+    [(0, 1, 76), (1, 1, 79), (2, 1, 84), (3, 1, 79)],
+    [(0, 1.5, 74), (1.5, 0.5, 76), (2, 1, 79), (3, 1, 74)],
+    [(0, 1, 72), (1, 1, 76), (2, 1.5, 81), (3.5, 0.5, 79)],
+    [(0, 1, 77), (1, 1, 76), (2, 2, 72)],
+]
+A2 = A[:3] + [[(0, 1, 77), (1, 0.5, 76), (1.5, 0.5, 74), (2, 2, 79)]]
+B = [
+    [(0, 0.5, 84), (0.5, 0.5, 83), (1, 1, 79), (2, 0.5, 76), (2.5, 0.5, 79), (3, 1, 84)],
+    [(0, 0.5, 86), (0.5, 0.5, 84), (1, 1, 83), (2, 2, 79)],
+    [(0, 0.5, 81), (0.5, 0.5, 83), (1, 1, 84), (2, 0.5, 81), (2.5, 0.5, 79), (3, 1, 76)],
+    [(0, 1, 77), (1, 1, 81), (2, 2, 79)],
+]
+# The last bar ends early (by beat 3.25) so that nothing rings over the loop point.
+END = A[:3] + [[(0, 1, 77), (1, 1, 76), (2, 1.1, 72)]]
+LEAD = A + A2 + B + END
+
+BASS = [(0, 0.9, 0), (1.5, 0.45, 0), (2, 0.9, 0), (3, 0.45, 12), (3.5, 0.45, 7)]
+BASS_LAST = [(0, 0.9, 0), (1.5, 0.45, 0), (2, 0.9, 0)]
+
+
+def note(buf, start, seconds, freq, shape, gain, attack=0.01, release=0.08, vibrato=0.0):
+    """Adds one enveloped note into buf; its release ends within `seconds` + release."""
+    total = seconds + release
+    i0 = int(round(start * RATE))
+    n = int(round(total * RATE))
+    a, r0 = attack * RATE, seconds * RATE
+    ph = 0.0
+    for k in range(n):
+        i = i0 + k
+        if i >= len(buf):
+            raise ValueError("a note at %.3f s rings past the end of the loop" % start)
+        t = k / RATE
+        fr = freq * (2 ** (vibrato * math.sin(TAU * 5.5 * t) / 12) if vibrato and t > 0.15 else 1.0)
+        ph += fr / RATE
+        ph -= math.floor(ph)
+        if shape == "lead":
+            v = math.sin(TAU * ph) + 0.33 * math.sin(3 * TAU * ph) + 0.15 * math.sin(5 * TAU * ph)
+        elif shape == "tri":
+            v = 4 * ph - 1 if ph < 0.5 else 3 - 4 * ph
+        else:
+            v = math.sin(TAU * ph)
+        if k < a:
+            g = k / a
+        elif k < r0:
+            g = 1.0 - 0.25 * min(1.0, (k - a) / (0.3 * RATE))
+        else:
+            g = 0.75 * (1 - (k - r0) / (release * RATE))
+        buf[i] += v * g * gain
+
+
+def drum(buf, start, kind, rnd):
+    i0 = int(round(start * RATE))
+    if kind == "kick":
+        n = int(0.18 * RATE)
+        ph = 0.0
+        for k in range(n):
+            t = k / RATE
+            ph += (50 + 110 * math.exp(-t * 30)) / RATE
+            buf[i0 + k] += math.sin(TAU * ph) * math.exp(-t * 18) * min(1.0, k / 40) * 0.9
+    elif kind == "snare":
+        n = int(0.12 * RATE)
+        prev = 0.0
+        for k in range(n):
+            t = k / RATE
+            x = rnd.uniform(-1, 1)
+            prev = 0.6 * prev + 0.4 * x          # soften the noise a little
+            tone = math.sin(TAU * 190 * t)
+            buf[i0 + k] += (prev * 0.5 + tone * 0.2) * math.exp(-t * 30) * min(1.0, k / 20) * 0.5
+    else:  # closed hat
+        n = int(0.04 * RATE)
+        prev = 0.0
+        for k in range(n):
+            x = rnd.uniform(-1, 1)
+            hp = x - prev                        # crude high-pass: a bright tick
+            prev = x
+            buf[i0 + k] += hp * math.exp(-k / RATE * 90) * min(1.0, k / 10) * 0.12
+
+
+def render():
+    buf = [0.0] * int(round(LENGTH * RATE))
+    rnd = random.Random(2024)
+    bar_s = 4 * BEAT
+    for bar in range(BARS):
+        t0 = bar * bar_s
+        root, triad = CHORDS[bar % 4]
+        last = bar == BARS - 1
+        for b, length, n in LEAD[bar]:
+            note(buf, t0 + b * BEAT, length * BEAT * 0.92, midi_hz(n), "lead", 0.32,
+                 attack=0.012, release=0.09, vibrato=0.12 if length >= 1.5 else 0.0)
+        for b, length, off in (BASS_LAST if last else BASS):
+            note(buf, t0 + b * BEAT, length * BEAT, midi_hz(root + off), "tri", 0.38, attack=0.006, release=0.05)
+        # Off-beat chord stabs, soft.
+        for b in ((0.5, 1.5, 2.5) if last else (0.5, 1.5, 2.5, 3.5)):
+            for n in triad:
+                note(buf, t0 + b * BEAT, 0.16, midi_hz(n), "sine", 0.07, attack=0.004, release=0.06)
+        drum(buf, t0, "kick", rnd)
+        drum(buf, t0 + 2 * BEAT, "kick", rnd)
+        drum(buf, t0 + 1 * BEAT, "snare", rnd)
+        drum(buf, t0 + 3 * BEAT, "snare", rnd)
+        for h in range(8 if not last else 7):
+            drum(buf, t0 + h * BEAT / 2, "hat", rnd)
+    # A gentle low-pass takes the edge off the additive lead and the hats.
+    return biquad(buf, "low", 9000)
+
+
+def render_pcm():
+    return pcm16(edges(normalise(render(), -6.0), fade_in=0.001, fade_out=0.02))
+
+
+if __name__ == "__main__":
+    import wave
+    if len(sys.argv) != 2:
+        sys.exit("usage: music.py OUT.wav")
+    with wave.open(sys.argv[1], "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(render_pcm())
