@@ -1,5 +1,7 @@
 #include "Action.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void Action::startWithTarget(Node* target) {
@@ -16,8 +18,9 @@ void IntervalAction::startWithTarget(Node* target) {
 float IntervalAction::step(float dt) {
     if (done_) return dt;
     elapsed_ += dt;
-    if (duration_ <= 0 || elapsed_ >= duration_) {
-        float leftover = duration_ <= 0 ? dt : elapsed_ - duration_;
+    // The tolerance makes n frames of 1/60 s end an action of n/60 s on frame n, despite float sums.
+    if (duration_ <= 0 || elapsed_ + kTimeTolerance >= duration_) {
+        float leftover = duration_ <= 0 ? dt : std::max(0.0f, elapsed_ - duration_);
         elapsed_ = duration_;
         update(1.0f);
         done_ = true;

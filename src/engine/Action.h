@@ -7,6 +7,9 @@ namespace eng {
 
 class Node;
 
+/// Seconds by which an action may fall short of its duration and still count as finished.
+inline constexpr float kTimeTolerance = 1e-5f;
+
 class Action {
 public:
     virtual ~Action() = default;

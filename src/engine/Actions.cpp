@@ -121,8 +121,9 @@ float Sequence::step(float dt) {
     while (current_ < actions_.size()) {
         remaining = actions_[current_]->step(remaining);
         if (!actions_[current_]->isDone()) return 0;
-        // A step that took the node out of the scene (a call that removed it) ends the sequence quietly.
-        if (!target_->isRunning()) return 0;
+        // A step that took the node out of the scene (a call that removed it) or stopped this action
+        // ends the sequence quietly.
+        if (!target_->isRunning() || isStopped()) return 0;
         if (++current_ < actions_.size()) actions_[current_]->startWithTarget(target_);
     }
     done_ = true;
@@ -152,7 +153,7 @@ float Spawn::step(float dt) {
         float left = a->step(dt);
         if (a->isDone()) leftover = std::min(leftover, left);
         else allDone = false;
-        if (!target_->isRunning()) return 0;
+        if (!target_->isRunning() || isStopped()) return 0;
     }
     if (!allDone) return 0;
     done_ = true;
@@ -188,7 +189,7 @@ float Repeat::step(float dt) {
             done_ = true;
             return remaining;
         }
-        if (!target_->isRunning()) return 0;
+        if (!target_->isRunning() || isStopped()) return 0;
         inner_->startWithTarget(target_);
         // An action with no duration repeats once per frame, never in a tight loop.
         if (remaining <= 0 || inner_->getDuration() <= 0) return 0;

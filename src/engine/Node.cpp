@@ -91,8 +91,13 @@ void Node::removeChild(Node* child) {
     owned->parent_ = nullptr;
     // Handles stop resolving at once; the memory lives until the end of the frame, because the caller
     // may be inside one of the node's own actions, listeners or contact callbacks.
-    owned->life_ = std::make_shared<const bool>(true);
+    owned->expireHandles();
     Director::instance().releaseLater(std::move(owned));
+}
+
+void Node::expireHandles() {
+    life_ = std::make_shared<const bool>(true);
+    for (auto& c : children_) c->expireHandles();
 }
 
 void Node::removeFromParent() {

@@ -179,6 +179,8 @@ protected:
 private:
     void addChildNode(std::unique_ptr<Node> child, int z);
     void sortChildren() const;
+    /// Handles of this subtree stop resolving (it has left the tree for good).
+    void expireHandles();
     void enterTree();
     void exitTree();
 

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/Actions.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+using namespace eng;
+
+using DirectorTest = EngineTest;
+
+namespace {
+/// A node that writes what happens to it into a shared journal.
+class JournalNode : public Node {
+public:
+    explicit JournalNode(std::vector<std::string>& j) : journal(j) {}
+    void update(float) override { journal.push_back("update"); }
+    std::vector<std::string>& journal;
+};
+
+std::unique_ptr<TouchListener> listener(std::vector<std::string>& journal, const std::string& who, bool claims) {
+    auto l = TouchListener::create();
+    l->onTouchBegan = [&journal, who, claims](Touch&) { journal.push_back(who + " began"); return claims; };
+    l->onTouchMoved = [&journal, who](Touch&) { journal.push_back(who + " moved"); };
+    l->onTouchEnded = [&journal, who](Touch&) { journal.push_back(who + " ended"); };
+    return l;
+}
+}  // namespace
+
+TEST_F(DirectorTest, OneFrameRunsInputActionsUpdatesInThatOrder) {
+    std::vector<std::string> journal;
+    Scene* scene = runScene();
+    auto n = std::make_unique<JournalNode>(journal);
+    n->scheduleUpdate();
+    n->addTouchListener(listener(journal, "touch", true));
+    n->runAction(CallFunc::create([&] { journal.push_back("action"); }));
+    scene->addChild(std::move(n));
+    Director::instance().queueTouch(TouchPhase::Down, 0, {5, 5});
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"touch began", "action", "update"}));
+}
+
+TEST_F(DirectorTest, TouchesGoFrontToBackAndTheFirstClaimSwallowsThem) {
+    std::vector<std::string> journal;
+    Scene* scene = runScene();
+    Node* back = scene->addChild(Node::create(), 1);
+    Node* front = scene->addChild(Node::create(), 5);
+    Node* middle = scene->addChild(Node::create(), 3);
+    back->addTouchListener(listener(journal, "back", true));
+    front->addTouchListener(listener(journal, "front", false));
+    middle->addTouchListener(listener(journal, "middle", true));
+    auto& d = Director::instance();
+    d.queueTouch(TouchPhase::Down, 0, {5, 5});
+    d.queueTouch(TouchPhase::Move, 0, {6, 5});
+    d.queueTouch(TouchPhase::Up, 0, {7, 5});
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"front began", "middle began", "middle moved", "middle ended"}));
+    EXPECT_EQ(d.activeTouchCount(), 0);
+}
+
+TEST_F(DirectorTest, ANodeRemovedMidTouchGetsNothingMore) {
+    std::vector<std::string> journal;
+    Scene* scene = runScene();
+    Ref<Node> n = scene->addChild(Node::create());
+    n->addTouchListener(listener(journal, "n", true));
+    auto& d = Director::instance();
+    d.queueTouch(TouchPhase::Down, 3, {5, 5});
+    step();
+    n->removeFromParent();
+    d.queueTouch(TouchPhase::Move, 3, {6, 5});
+    d.queueTouch(TouchPhase::Up, 3, {6, 5});
+    step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"n began"}));
+}
+
+TEST_F(DirectorTest, FadeTransitionTakesItsDurationAndReleasesTheOldSceneAtTheEnd) {
+    Scene* first = runScene();
+    Ref<Node> oldChild = first->addChild(Node::create());
+    std::vector<std::string> journal;
+    oldChild->addTouchListener(listener(journal, "old", true));
+    auto& d = Director::instance();
+    auto next = Scene::create();
+    Scene* second = next.get();
+    Ref<Node> newChild = second->addChild(Node::create());
+    newChild->addTouchListener(listener(journal, "new", true));
+    d.replaceScene(std::move(next), 0.2f);
+    EXPECT_TRUE(d.isInTransition());
+    EXPECT_EQ(d.getRunningScene(), second);
+    d.queueTouch(TouchPhase::Down, 0, {1, 1});  // no input during the fade
+    step(11);
+    EXPECT_TRUE(d.isInTransition());
+    EXPECT_TRUE(oldChild);
+    // Halfway the screen is black: the fade quad is fully opaque.
+    step(1);
+    EXPECT_FALSE(d.isInTransition());
+    EXPECT_FALSE(oldChild) << "the old scene is released when the fade ends";
+    EXPECT_TRUE(newChild);
+    d.queueTouch(TouchPhase::Down, 1, {1, 1});
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"new began"}));
+}
+
+TEST_F(DirectorTest, FadeGoesThroughBlackAtItsMiddle) {
+    Scene* first = runScene();
+    auto& d = Director::instance();
+    d.replaceScene(Scene::create(), 0.2f);
+    std::vector<int> alphas;
+    for (int i = 0; i < 12; ++i) {
+        step();
+        if (!d.isInTransition()) break;
+        alphas.push_back(d.drawList().vertices().back().color.a);
+    }
+    (void)first;
+    ASSERT_EQ(alphas.size(), 11u);
+    EXPECT_LT(alphas.front(), 60);
+    EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()), 255);
+    EXPECT_LT(alphas.back(), 60);
+}
+
+TEST_F(DirectorTest, SceneRequestedDuringAFadeWaitsForIt) {
+    runScene();
+    auto& d = Director::instance();
+    d.replaceScene(Scene::create(), 0.2f);
+    auto third = Scene::create();
+    Scene* raw = third.get();
+    d.replaceScene(std::move(third), 0.2f);
+    step(12);
+    EXPECT_TRUE(d.isInTransition());
+    step(12);
+    EXPECT_FALSE(d.isInTransition());
+    EXPECT_EQ(d.getRunningScene(), raw);
+}
+
+TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndFixedHeightSetsTheVisibleWidth) {
+    auto& d = Director::instance();
+    Node* n = runScene()->addChild(Node::create());
+    n->runAction(MoveBy::create(1.0f, {60, 0}));
+    d.stopAnimation();
+    step(30);
+    EXPECT_EQ(n->getPositionX(), 0);
+    d.startAnimation();
+    step(1);
+    EXPECT_NEAR(n->getPositionX(), 1, 1e-3);
+
+    const struct { int w, h; float visibleW; } rows[] = {{1536, 2048, 1536}, {1080, 1920, 1152}, {2048, 2048, 2048}, {1000, 1999, 1025}};
+    for (auto r : rows) {
+        d.setFrameSize(r.w, r.h);
+        EXPECT_EQ(d.getVisibleSize(), Size(r.visibleW, 2048)) << r.w << "x" << r.h;
+    }
+}
