@@ -1,0 +1,84 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "main/CommandLine.h"
+#include "main/TouchScript.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int code;
+    std::string output;
+};
+/// Runs the built binary with arguments; returns its exit code and what it wrote (stdout and stderr).
+Result runBinary(const std::string& args) {
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + OCTOTAP_BINARY + "' " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+fs::path tempDir() {
+    auto d = fs::temp_directory_path() / ("octotap_bin_" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return d;
+}
+}  // namespace
+
+TEST(DesktopBinary, HeadlessRunWritesAScreenshotAndExitsZero) {
+    fs::path dir = tempDir();
+    fs::path png = dir / "out.png";
+    Result r = runBinary("--headless --frames 120 --size 300x400 --data-dir '" + dir.string() + "' --screenshot '" + png.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    SDL_Surface* s = IMG_Load(png.string().c_str());
+    ASSERT_NE(s, nullptr) << r.output;
+    EXPECT_EQ(s->w, 300);
+    EXPECT_EQ(s->h, 400);
+    SDL_FreeSurface(s);
+    fs::remove_all(dir);
+}
+
+TEST(DesktopBinary, BadArgumentsExitTwoNamingTheArgument) {
+    const struct { const char* args; const char* named; } rows[] = {
+        {"--frames abc", "--frames"},       {"--size 10", "--size"},   {"--lang fr", "--lang"},
+        {"--screenshot-at 5", "--screenshot-at"}, {"--nope", "--nope"}, {"--frames", "--frames"},
+        {"--game 9", "--game"},             {"--runs 0", "--runs"},    {"--script /nonexistent/x.txt", "x.txt"},
+    };
+    for (auto& row : rows) {
+        Result r = runBinary(std::string("--headless ") + row.args);
+        EXPECT_EQ(r.code, 2) << row.args;
+        EXPECT_NE(r.output.find(row.named), std::string::npos) << row.args << " -> " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+    }
+}
+
+TEST(TouchScriptFile, ReadsEventsAndNamesTheBadLine) {
+    fs::path dir = tempDir();
+    {
+        std::ofstream(dir / "good.txt") << "# a tap\n3 down 10 20\n\n4 move 11.5 20\n5 up 12 20  # done\n6 down 1 2 7\n";
+        std::ofstream(dir / "bad.txt") << "1 down 1 1\n2 sideways 1 1\n";
+    }
+    std::string error;
+    auto good = octotap::readTouchScript((dir / "good.txt").string(), error);
+    ASSERT_TRUE(good) << error;
+    ASSERT_EQ(good->size(), 4u);
+    EXPECT_EQ((*good)[1].phase, 1);
+    EXPECT_FLOAT_EQ((*good)[1].x, 11.5f);
+    EXPECT_EQ((*good)[3].id, 7);
+    EXPECT_EQ(octotap::formatTouch((*good)[0]), "3 down 10 20");
+    EXPECT_FALSE(octotap::readTouchScript((dir / "bad.txt").string(), error));
+    EXPECT_NE(error.find("bad.txt:2"), std::string::npos) << error;
+    fs::remove_all(dir);
+}
