@@ -55,10 +55,10 @@ def btbpin():
 
 def pig(doc):
     """The pig seen from above-front, snout up (its flying direction), wings spread."""
-    cx = 80
+    cx = 70
     out = []
     for side in (-1, 1):
-        wx = cx + side * 52
+        wx = cx + side * 33
         d = "M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (
             f(cx + side * 30), f(90), f(wx + side * 30), f(48), f(wx + side * 26), f(92),
             f(wx + side * 30), f(104), f(wx + side * 10), f(120), f(cx + side * 16), f(118), f(cx + side * 30), f(90))
@@ -66,8 +66,8 @@ def pig(doc):
         out.append(path("M%s,%s Q%s,%s %s,%s" % (f(wx - side * 4), f(76), f(wx + side * 10), f(92), f(wx + side * 4), f(106)),
                         stroke=mix(WHITE, SKY, 0.6), width=4))
     # Curly tail at the back (bottom).
-    out.append(path("M80,150 q-10,12 0,16 q10,4 4,-8", stroke=NAVY, width=9))
-    out.append(path("M80,150 q-10,12 0,16 q10,4 4,-8", stroke=PINK_DARK, width=4))
+    out.append(path("M70,150 q-10,12 0,16 q10,4 4,-8", stroke=NAVY, width=9))
+    out.append(path("M70,150 q-10,12 0,16 q10,4 4,-8", stroke=PINK_DARK, width=4))
     out.append(ellipse(cx, 104, 46, 50, fill=doc.vgrad(lighter(PINK, 0.2), PINK_DARK), stroke=NAVY))
     # Ears, face, snout at the top.
     out.append(poly([(cx - 38, 52), (cx - 40, 22), (cx - 16, 42)], fill=PINK_DARK, stroke=NAVY, width=5))
@@ -83,7 +83,7 @@ def pig(doc):
 
 @picture("res/btbpig")
 def btbpig():
-    doc = Doc(160, 176)
+    doc = Doc(140, 176)
     body = pig(doc)
     doc.add(doc.shadow(body), body)
     return doc

@@ -26,6 +26,6 @@ def ball(doc, c=52, r=46, colour=YELLOW, stripe=CORAL):
 @picture("res/shball")
 def shball():
     # No drop shadow: the ball turns a full circle on every crossing and a shadow would turn too.
-    doc = Doc(104, 104)
-    doc.add(ball(doc))
+    doc = Doc(100, 100)
+    doc.add(ball(doc, c=50, r=47))
     return doc

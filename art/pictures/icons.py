@@ -37,7 +37,7 @@ def icon1(doc):
 
 
 def icon2(doc):
-    m = [rect(10, 6, 420, 50, fill=game2.GRASS), g(game2.pig(doc), tx=150, ty=70, scale=0.95),
+    m = [rect(10, 6, 420, 50, fill=game2.GRASS), g(game2.pig(doc), tx=160, ty=70, scale=0.95),
          g(game2.crow(doc, 1), tx=420, ty=180, sx=-0.6, sy=0.6), g(game2.star(doc), tx=40, ty=160, scale=0.8)]
     return frame(doc, mix(SKY, WHITE, 0.2), SKY, "".join(m))
 

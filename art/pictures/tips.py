@@ -42,7 +42,7 @@ def tips2(doc):
     s = [rect(0, 0, 1000, 40, fill=game2.GRASS), rect(0, 215, 1000, 40, fill=game2.GRASS),
          g(game2.pig(doc), tx=260, ty=40, scale=0.95), g(game2.crow(doc, 2), tx=560, ty=60, scale=0.7),
          g(game2.star(doc), tx=130, ty=120, scale=0.7), chars.tap_marks(850, 100), chars.hand(850, 100, 0.7)]
-    hero = g(game2.pig(doc), tx=-80, ty=-90)
+    hero = g(game2.pig(doc), tx=-70, ty=-90)
     return card(doc, mix(SKY, WHITE, 0.3), SKY, "".join(s), hero)
 
 
