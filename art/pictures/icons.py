@@ -32,7 +32,7 @@ def frame(doc, top, bottom, motif):
 def icon1(doc):
     m = [rect(130 + k * 60, 190, 60, 70, fill=game1.SAND, stroke=game1.SAND_DARK, width=3) for k in range(3)]
     m += [g(game1.slash(doc, 2), tx=20, ty=90, scale=0.85)]
-    m += [g(game1.hero_body(doc, "left", 2), tx=190, ty=58, scale=1.3)]
+    m += [g(game1.hero_body(doc, "left", 2), tx=176, ty=62, scale=1.25)]
     return frame(doc, mix(NIGHT, BERRY, 0.2), NIGHT, "".join(m))
 
 
