@@ -56,6 +56,11 @@ class Grid:
                     ch = recolour[ch]
                 self.put(x + i, y + j, ch)
 
+    def blit_big(self, rows, x, y, k=2):
+        """A sprite with each of its cells drawn k x k cells large."""
+        big = ["".join(ch * k for ch in row) for row in rows for _ in range(k)]
+        self.blit(big, x, y)
+
     def rounded_box(self, x, y, w, h, fill, border="k", corner=2):
         """A box with stepped corners and a one-cell border."""
         for j in range(h):
@@ -235,8 +240,8 @@ def scene7(grid):
     tap(grid, 98, 15)
     grid.blit(CLOUD, 14, 9)
     # The hero waits between the buttons.
-    grid.blit([r for r in HERO], 56, 74)
-    grid.blit(SWORD, 66, 72)
+    grid.blit_big(HERO, 48, 65)
+    grid.blit_big(SWORD, 66, 62)
 
 
 def scene8(grid):
@@ -254,7 +259,7 @@ def scene8(grid):
     for dx, dy in ((-3, -1), (-3, 1), (3, -1), (3, 1), (0, -3)):
         grid.put(98 + dx, 14 + dy, "y")
     grid.blit(CLOUD, 60, 7)
-    grid.blit(HERO, 56, 74)
+    grid.blit_big(HERO, 50, 65)
 
 
 def pictures():
