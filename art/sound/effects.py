@@ -117,12 +117,12 @@ def newrecord():
 
 
 def hup(f0, formant, bright, seed):
-    """The hero's jump voice: a short syllable with a pitch flick upwards."""
+    """The hero's jump voice: a short voiced "hup" with a pitch flick upwards and a breathy start."""
     voice = osc(glide(f0, f0 * 1.35, 0.12), 0.19, "saw")
-    body = add(biquad(voice, "band", formant, q=3.5), scale(biquad(voice, "band", formant * 1.9, q=5), bright))
-    breath = env(biquad(noise(0.04, seed), "high", 2500), attack=0.002, release=0.03)
-    out = add(scale(breath, 0.35), env(body, attack=0.012, decay=0.05, sustain=0.7, release=0.08))
-    return out
+    body = add(scale(biquad(voice, "low", formant * 1.4), 0.7), scale(biquad(voice, "band", formant, q=3.0), 1.6),
+               scale(biquad(voice, "band", formant * 1.9, q=4.0), bright))
+    breath = env(biquad(noise(0.035, seed), "band", 1800, q=0.8), attack=0.002, release=0.025)
+    return add(scale(breath, 0.12), env(body, attack=0.012, decay=0.05, sustain=0.7, release=0.08))
 
 
 def manjump():
