@@ -21,6 +21,8 @@ struct ParticleColor {
 /// Units: positions, sizes and radii in design units; speeds in units/s; accelerations in units/s²;
 /// times in seconds; emission and orbit angles in degrees counter-clockwise from +x (90 = up, y up);
 /// particle spin (rotation...) in degrees clockwise, like node rotation; spin rates in degrees/s.
+/// The radial emitter puts a particle at emitter - radius * (cos a, sin a): orbit angle 0 is on the
+/// emitter's left, as editors of this format show it.
 /// Each "...Variance" is the half-width of a uniform spread around its value (value ± variance).
 /// A key missing from the file keeps the default written here.
 struct ParticleDescription {

@@ -61,6 +61,17 @@ TEST_F(MixerAudioBackendTest, PlaysMusicAndOverlappingEffectsOnTheDummyDevice) {
     EXPECT_TRUE(mixer.isMusicPlaying());
 }
 
+TEST_F(MixerAudioBackendTest, TheGamesMp3TrackDecodesAndLoops) {
+    const std::string track = std::string(OCTOTAP_SOURCE_ASSETS) + "/sound/backgroundmusic.mp3";
+    if (!fs::exists(track)) GTEST_SKIP() << "no " << track << " in this checkout";
+    eng::MixerAudioBackend mixer;
+    if (!mixer.open()) GTEST_SKIP() << "no audio device could be opened: " << mixer.openError();
+    eng::LogCapture logs;
+    mixer.playMusic(track, true);
+    EXPECT_TRUE(mixer.isMusicPlaying());
+    EXPECT_FALSE(logs.contains("cannot")) << (logs.lines().empty() ? "" : logs.lines().front());
+}
+
 TEST_F(MixerAudioBackendTest, UnreadableFilesAreLoggedOnceAndPlayNothing) {
     eng::MixerAudioBackend mixer;
     if (!mixer.open()) GTEST_SKIP() << "no audio device could be opened: " << mixer.openError();
