@@ -1,0 +1,64 @@
+#include "app/GameApp.h"
+
+#include "app/GameCatalogue.h"
+#include "app/SoundHelper.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "screens/HomeScene.h"
+
+#ifndef OCTOTAP_STORE_URL
+#error "OCTOTAP_STORE_URL must be defined by the build (the store page of the game)"
+#endif
+
+GameApp::~GameApp() = default;
+
+const char* GameApp::windowTitle() { return "Octotap"; }
+
+const char* GameApp::storePageUrl() { return OCTOTAP_STORE_URL; }
+
+void GameApp::initGLContextAttrs() {
+    eng::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    setGLContextAttrs(attrs);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    // The window (the view) is made by the runner before launch, with windowTitle(); nothing to make here.
+    auto& director = eng::Director::instance();
+    director.setAnimationInterval(kAnimationInterval);
+    director.setDesignResolutionSize(kDesignResolution.width, kDesignResolution.height);
+
+    // Appended, not put in front: scenes add "particle" and "res" behind it when they are built.
+    eng::FileUtils::instance().addSearchPath("sound");
+
+    auto home = HomeScene::createScene();
+    if (!home) {
+        // Cannot happen with a working engine; stop with a clear line rather than run a black screen.
+        eng::log("cannot build the home screen at launch");
+        return false;
+    }
+    director.runWithScene(std::move(home));
+
+    SoundHelper::preLoadAllEffects();
+    SoundHelper::playBackgroundMusic();
+    // The music stays loaded and started, only paused, so the sound switch can simply resume it.
+    if (!GameCatalogue::isSoundOn()) SoundHelper::pauseBackgroundMusic();
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    eng::Director::instance().stopAnimation();
+    SoundHelper::pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    eng::Director::instance().startAnimation();
+    SoundHelper::resumeBackgroundMusic();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The eight mini-games by number (scene, titles, icon, best-score key), every key the game keeps in the
+// settings store with its reader and writer, and the two integers that carry a finished game's number and
+// score to the results screen.
+#include <memory>
+#include <string>
+
+namespace eng {
+class Scene;
+}
+
+/// Game number of the game whose result is being shown (0 before the first result). Written only by
+/// GameOverScene::createScene; lives for the whole process, never persisted.
+extern int currentGameNo;
+/// Score of that game (0 before the first result). Written only by GameOverScene::createScene.
+extern int currentNumberScore;
+
+/// Static catalogue of the mini-games and of the persisted settings. Never instantiated; main thread only.
+class GameCatalogue {
+public:
+    GameCatalogue() = delete;
+
+    static constexpr int kGameCount = 8;
+
+    // --- persisted keys (the store holds nothing else) ---
+    static constexpr const char* kSoundKey = "SOUNDKEY";             ///< bool, default true
+    static constexpr const char* kGameTimesKey = "GAMETIMESKEY";     ///< int, default 0: finished games
+    static constexpr const char* kReviewKey = "REVIEWKEY";           ///< bool, default false
+    static constexpr const char* kAskReviewKey = "ASKREVIEWKEY";     ///< int, default 0: home-screen visits
+
+    /// True for 1 to 8.
+    [[nodiscard]] static bool isGameNumber(int gameNo);
+    /// Class name of the game's scene ("StickHeroGameScene"); "" for a number that is not a game.
+    [[nodiscard]] static const char* sceneClassName(int gameNo);
+    /// The title shown under the home icon: Chinese when language is 1, else English; "" for a bad number.
+    [[nodiscard]] static const char* title(int gameNo, int language);
+    /// The home icon picture, "gameicon<N>.png".
+    [[nodiscard]] static std::string iconPicture(int gameNo);
+    /// The game's best-score key ("STICKHEROBEST"); "" for a number that is not a game.
+    [[nodiscard]] static const char* bestScoreKey(int gameNo);
+    /// A new scene of that game, showing its instruction overlay; null (logged, naming the number) when
+    /// gameNo is not a game or the scene cannot be built.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createGameScene(int gameNo);
+
+    // --- readers (the defaults above when a key was never written) ---
+    [[nodiscard]] static bool isSoundOn();
+    [[nodiscard]] static int finishedGames();
+    [[nodiscard]] static bool hasReviewed();
+    [[nodiscard]] static int homeVisits();
+    /// Best score of that game; 0 for a number that is not a game.
+    [[nodiscard]] static int bestScore(int gameNo);
+
+    // --- writers: each one writes its key and flushes the store at once ---
+    static void setSoundOn(bool on);
+    static void setFinishedGames(int count);
+    static void setReviewed(bool reviewed);
+    static void setHomeVisits(int count);
+    /// Ignored (logged) for a number that is not a game.
+    static void setBestScore(int gameNo, int best);
+};

@@ -1,0 +1,201 @@
+#include "games/MiniGameScene.h"
+
+#include "app/GameCatalogue.h"
+#include "app/SoundHelper.h"
+#include "engine/Actions.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/PhysicsContactListener.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Random.h"
+#include "engine/Services.h"
+#include "engine/Texture.h"
+#include "screens/GameOverScene.h"
+#include "screens/HomeScene.h"
+
+namespace {
+
+constexpr int kOverlayZ = 1000;
+constexpr float kTextFontSize = 60;
+constexpr float kTextLineWidth = 780;
+constexpr eng::Color4B kTextColour{39, 104, 141, 255};
+// Finished games after which every game scene asks for the banner.
+constexpr int kBannerAfterGames = 10;
+
+}  // namespace
+
+MiniGameScene::MiniGameScene(Frame frame) : frame_(std::move(frame)) {}
+
+MiniGameScene::~MiniGameScene() = default;
+
+std::unique_ptr<eng::Scene> MiniGameScene::makeScene(const Frame& frame) {
+    if (!frame.physics) return eng::Scene::create();
+    auto scene = eng::Scene::createWithPhysics();
+    eng::PhysicsWorld* world = scene->getPhysicsWorld();
+    world->setGravity(frame.gravity);
+    world->setSubsteps(frame.substeps);
+    return scene;
+}
+
+void MiniGameScene::logCreateFailure(const Frame& frame) {
+    eng::log("cannot build the layer of game %d (%s)", frame.gameNumber, GameCatalogue::sceneClassName(frame.gameNumber));
+}
+
+bool MiniGameScene::init() {
+    // 1. The base layer: a plain layer always initialises; a colour layer only needs its colour, drawn in draw().
+    auto& director = eng::Director::instance();
+    setContentSize(director.getVisibleSize());
+
+    // 2. Search paths, appended behind those already there.
+    auto& files = eng::FileUtils::instance();
+    if (frame_.pixelArt) {
+        files.addSearchPath("pixelgames");
+        director.setContentScaleFactor(kPixelContentScale);
+    } else {
+        files.addSearchPath("particle");
+        files.addSearchPath("res");
+    }
+
+    // 3. The banner comes once the player has finished more than ten games; only the home screen hides it.
+    if (GameCatalogue::finishedGames() > kBannerAfterGames) eng::Services::showBanner(0);
+
+    // 4-6. Settings are read once; later changes are not seen by this scene.
+    visibleSize = director.getVisibleSize();
+    soundOn = GameCatalogue::isSoundOn();
+    language = eng::Services::languageCode();
+
+    // 7-8.
+    setupBackground();
+    setupInstruction();
+    afterInstruction();
+    return true;
+}
+
+void MiniGameScene::setupInstruction() {
+    const float w = visibleSize.width, h = visibleSize.height;
+    auto overlay = eng::Sprite::create();
+    overlay->setPosition(0, 0);
+    eng::Sprite* o = addChild(std::move(overlay), kOverlayZ);
+    instructionOverlay = o;
+
+    auto tips = eng::Sprite::create(frame_.instructionPicture);
+    tips->setPosition(w / 2, h / 2);
+    const float tipsH = tips->getContentSize().height;
+    o->addChild(std::move(tips), 1);
+
+    auto text = eng::Label::createWithSystemFont(
+        language == 1 ? frame_.instructionTextChinese : frame_.instructionTextEnglish, "Arial", kTextFontSize,
+        kTextLineWidth, eng::TextAlign::Center);
+    text->setTextColor(kTextColour);
+    text->setPosition(w / 2, h / 2 + tipsH / 2 - 380);
+    o->addChild(std::move(text), 2);
+
+    const bool pixel = frame_.pixelArt;
+    auto play = eng::MenuItemImage::create(pixel ? "pixelplay.png" : "play.png", pixel ? "pixelplay2.png" : "play2.png",
+                                           [this](eng::MenuItemImage* item) { menuPlayCallback(item); });
+    play->setName("play");
+    play->setPosition(w / 2 + 330, h / 2 - tipsH / 2 + 145);
+    auto home = eng::MenuItemImage::create(pixel ? "pixelhome.png" : "home.png", pixel ? "pixelhome2.png" : "home2.png",
+                                           [this](eng::MenuItemImage* item) { menuHomeCallback(item); });
+    home->setName("home");
+    home->setPosition(w / 2 - 330, h / 2 - tipsH / 2 + 145);
+
+    auto menu = eng::Menu::create(std::move(play), std::move(home));
+    menu->setPosition(0, 0);
+    overlayMenu_ = o->addChild(std::move(menu), 2);
+}
+
+void MiniGameScene::menuPlayCallback(eng::Node*) {
+    // A second tap while the overlay fades lands here again and is ignored.
+    if (gameStarted) return;
+    if (soundOn) SoundHelper::playPushButtonSound();
+    if (eng::Sprite* o = instructionOverlay.get())
+        o->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
+    // Play begins in the same tap, while the overlay is still fading.
+    startGame();
+}
+
+void MiniGameScene::menuHomeCallback(eng::Node*) {
+    // Once Play was pressed the game is running: the fading overlay's Home is no way out of play.
+    if (gameStarted) return;
+    if (soundOn) SoundHelper::playPushButtonSound();
+    eng::Director::instance().replaceScene(HomeScene::createScene(), kSceneFadeSeconds);
+}
+
+void MiniGameScene::gameOver() {
+    if (handedOver_) return;
+    handedOver_ = true;
+    eng::Director::instance().replaceScene(GameOverScene::createScene(frame_.gameNumber, score), kSceneFadeSeconds);
+}
+
+void MiniGameScene::registerUpdate() { scheduleUpdate(); }
+
+void MiniGameScene::registerTouchListener() {
+    auto listener = eng::TouchListener::create();
+    listener->swallowTouches = true;
+    listener->onTouchBegan = [this](eng::Touch& t) { return onTouchBegan(t); };
+    listener->onTouchMoved = [this](eng::Touch& t) { onTouchMoved(t); };
+    listener->onTouchEnded = [this](eng::Touch& t) { onTouchEnded(t); };
+    addTouchListener(std::move(listener));
+}
+
+void MiniGameScene::registerContactListener() {
+    eng::Scene* scene = getScene();
+    eng::PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
+    if (!world) {
+        eng::log("game %d has no physics world: contact listener not registered", frame_.gameNumber);
+        return;
+    }
+    auto listener = std::make_unique<eng::PhysicsContactListener>();
+    listener->onContactBegin = [this](eng::PhysicsContact& c) { return onContactBegin(c); };
+    world->addContactListener(this, std::move(listener));
+}
+
+void MiniGameScene::runViewShake(eng::Node* node, float waitSeconds) {
+    if (!node) return;
+    eng::Ref<MiniGameScene> self(this);
+    auto shake = eng::Sequence::create(eng::MoveBy::create(0.05f, {10, -10}), eng::MoveBy::create(0.05f, {-10, 10}));
+    node->runAction(eng::Sequence::create(eng::Repeat::create(std::move(shake), 3), eng::DelayTime::create(waitSeconds),
+                                          eng::CallFunc::create([self] {
+                                              if (MiniGameScene* s = self.get()) s->gameOver();
+                                          })));
+}
+
+eng::Sprite* MiniGameScene::addSmokePuff(eng::Node* parent, eng::Vec2 position, float secondsPerFrame, int zOrder) {
+    if (!parent) return nullptr;
+    auto puff = eng::Sprite::create("sfsmoke1.png");
+    puff->setPosition(position);
+    puff->runAction(eng::Sequence::create(
+        eng::Animate::create({"sfsmoke1.png", "sfsmoke2.png", "sfsmoke3.png", "sfsmoke4.png"}, secondsPerFrame),
+        eng::RemoveSelf::create()));
+    return parent->addChild(std::move(puff), zOrder);
+}
+
+eng::Sprite* MiniGameScene::addCentredBackground(const std::string& picture) {
+    auto bg = eng::Sprite::create(picture);
+    bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    return addChild(std::move(bg), 1);
+}
+
+eng::Sprite* MiniGameScene::addPixelColourField(int r) {
+    static constexpr const char* kFields[] = {"red.png", "green.png", "blue.png", "darkgreen.png", "lightgreen.png"};
+    auto field = eng::Sprite::create();
+    field->setTexture(kFields[((r % 5) + 5) % 5]);
+    const eng::Size s = field->getContentSize();
+    if (s.width > 0 && s.height > 0) field->setScale((visibleSize.width + 10) / s.width, visibleSize.height / s.height);
+    field->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    return addChild(std::move(field), 1);
+}
+
+void MiniGameScene::seedRandomWithClock() { eng::Random::seed(static_cast<unsigned>(eng::Clock::nowSeconds())); }
+
+void MiniGameScene::draw(eng::DrawList& list, const eng::Affine& world, float opacity) {
+    if (!frame_.layerColor || opacity <= 0) return;
+    const eng::Color4B c = *frame_.layerColor;
+    eng::drawTexturedQuad(list, eng::TextureCache::instance().white().get(), eng::BlendMode::Alpha, world,
+                          getContentSize(), {c.r, c.g, c.b}, opacity * (c.a / 255.0f));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Game 8, "Rar Uziv": hold to charge a jump onto the next floating platform.
+#include <memory>
+
+#include "games/MiniGameScene.h"
+
+class PixelJumpGameScene : public MiniGameScene {
+public:
+    PixelJumpGameScene();
+    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
+    [[nodiscard]] static std::unique_ptr<PixelJumpGameScene> create();
+    /// A physics scene (gravity (0, -5000), 5 substeps) holding a new layer, showing the instruction overlay; null when the layer cannot be built.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
+    /// The frame values of this game.
+    [[nodiscard]] static const Frame& frameValues();
+
+protected:
+    void setupBackground() override;
+    void startGame() override;
+};

@@ -1,0 +1,167 @@
+#include "screens/GameOverScene.h"
+
+#include <string>
+
+#include "app/GameCatalogue.h"
+#include "app/SoundHelper.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Random.h"
+#include "engine/Services.h"
+#include "engine/Sprite.h"
+#include "screens/HomeScene.h"
+
+namespace {
+
+constexpr eng::Color4B kTeal{36, 141, 150, 255};
+constexpr eng::Color4B kCaptionColour{39, 104, 141, 255};
+constexpr eng::Color4B kNumberColour{229, 0, 79, 255};
+// Full-screen advertisements start after this many finished games, on every even count.
+constexpr int kAdsAfterGames = 10;
+
+std::unique_ptr<eng::Label> label(const std::string& text, float size, eng::Color4B colour) {
+    auto l = eng::Label::createWithSystemFont(text, "Arial", size);
+    l->setTextColor(colour);
+    return l;
+}
+
+}  // namespace
+
+GameOverScene::GameOverScene() = default;
+GameOverScene::~GameOverScene() = default;
+
+std::unique_ptr<eng::Scene> GameOverScene::createScene(int gameNo, int score) {
+    currentGameNo = gameNo;
+    currentNumberScore = score;
+    auto scene = eng::Scene::create();
+    auto layer = create();
+    if (!layer) {
+        eng::log("cannot build the results screen of game %d", gameNo);
+        return nullptr;
+    }
+    scene->addChild(std::move(layer), 0);
+    return scene;
+}
+
+std::unique_ptr<GameOverScene> GameOverScene::create() {
+    auto layer = std::make_unique<GameOverScene>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool GameOverScene::init() {
+    if (!initWithColor(kTeal)) return false;
+    auto& director = eng::Director::instance();
+    // The pixel-art games leave their own factor behind; the results are built at 1.0.
+    director.setContentScaleFactor(1.0f);
+    eng::FileUtils::instance().addSearchPath("particle");
+    eng::FileUtils::instance().addSearchPath("res");
+
+    const int finished = GameCatalogue::finishedGames() + 1;
+    if (finished > kAdsAfterGames && finished % 2 == 0) eng::Services::showFullScreenAd();
+    GameCatalogue::setFinishedGames(finished);
+
+    visibleSize = director.getVisibleSize();
+    soundOn = GameCatalogue::isSoundOn();
+    const float w = visibleSize.width, h = visibleSize.height;
+    const int gameNo = currentGameNo;
+    const int score = currentNumberScore;
+
+    auto background = eng::Sprite::create();
+    background->setPosition(w / 2, h / 2);
+    eng::Sprite* bg = addChild(std::move(background), 1, "background");
+
+    auto panel = eng::Sprite::create("gameoverbg.png");
+    panel->setPosition(w / 2, h / 2);
+    const float top = h / 2 + panel->getContentSize().height / 2;  // every element hangs from the panel's top
+    addChild(std::move(panel), 10, "panel");
+
+    auto caption = label("SCORE", 60, kCaptionColour);
+    caption->setPosition(w / 2, top - 270);
+    addChild(std::move(caption), 11);
+
+    auto scoreLabel = label(std::to_string(score), 200, kNumberColour);
+    scoreLabel->setPosition(w / 2, top - 420);
+    addChild(std::move(scoreLabel), 11, "score");
+
+    auto bestCaption = label("BEST", 60, kCaptionColour);
+    bestCaption->setPosition(w / 2, top - 620);
+    addChild(std::move(bestCaption), 11);
+
+    auto bestLabel = label("", 100, kNumberColour);
+    bestLabel->setPosition(w / 2, top - 720);
+
+    int best = GameCatalogue::bestScore(gameNo);
+    switch (gameNo) {
+        case 1: bg->setTexture("swipefistbg.png"); break;
+        case 2: bg->setTexture("backtobankbg.png"); break;
+        case 3: bg->setTexture("dragonballbg" + std::to_string(eng::Random::next() % 4 + 1) + ".png"); break;
+        case 4: bg->setTexture("stepherobg.png"); break;
+        case 5: bg->setTexture("comeflybg.png"); break;
+        case 6: break;  // the teal layer is the background
+        case 7:
+        case 8: {
+            static constexpr const char* kFields[] = {"red.png", "green.png", "blue.png", "darkgreen.png",
+                                                      "lightgreen.png"};
+            bg->setTexture(kFields[eng::Random::next() % 5]);
+            const eng::Size s = bg->getContentSize();
+            if (s.width > 0 && s.height > 0) bg->setScale((w + 10) / s.width, h / s.height);
+            break;
+        }
+        default: eng::log("results screen for unknown game %d: no background, no best score", gameNo); break;
+    }
+
+    // Strictly greater: equalling the best writes nothing and shows no badge.
+    if (GameCatalogue::isGameNumber(gameNo) && score > best) {
+        best = score;
+        GameCatalogue::setBestScore(gameNo, best);
+        if (soundOn) SoundHelper::playNewRecordSound();
+        auto badge = eng::Sprite::create("newbest.png");
+        badge->setPosition(w / 2 + 250, top - 720);
+        badge->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 0.85f))));
+        addChild(std::move(badge), 11, "newbest");
+    }
+    bestLabel->setString(std::to_string(best));
+    addChild(std::move(bestLabel), 11, "best");
+
+    auto item = [this](const char* normal, const char* pressed, const char* name, float x, float y,
+                       void (GameOverScene::*handler)(eng::Node*)) {
+        auto i = eng::MenuItemImage::create(normal, pressed, [this, handler](eng::MenuItemImage* it) { (this->*handler)(it); });
+        i->setName(name);
+        i->setPosition(x, y);
+        return i;
+    };
+    auto menu = eng::Menu::create(
+        item("restart.png", "restart2.png", "restart", w / 2 + 200, top - 1260, &GameOverScene::menuRestartCallback),
+        item("home.png", "home2.png", "home", w / 2 - 200, top - 1260, &GameOverScene::menuHomeCallback),
+        item("more.png", "more2.png", "more", w / 2 - 330, top - 1020, &GameOverScene::menuMoreGamesCallback),
+        item("review.png", "review2.png", "review", w / 2 + 330, top - 1020, &GameOverScene::menuReviewCallback));
+    menu->setPosition(0, 0);
+    addChild(std::move(menu), 11);
+    return true;
+}
+
+void GameOverScene::click() const {
+    if (soundOn) SoundHelper::playPushButtonSound();
+}
+
+void GameOverScene::menuRestartCallback(eng::Node*) {
+    click();
+    auto scene = GameCatalogue::createGameScene(currentGameNo);
+    if (!scene) return;  // logged by the catalogue
+    eng::Director::instance().replaceScene(std::move(scene), kSceneFadeSeconds);
+}
+
+void GameOverScene::menuHomeCallback(eng::Node*) {
+    click();
+    eng::Director::instance().replaceScene(HomeScene::createScene(), kSceneFadeSeconds);
+}
+
+void GameOverScene::menuMoreGamesCallback(eng::Node*) { click(); }
+
+void GameOverScene::menuReviewCallback(eng::Node*) { click(); }

@@ -1,0 +1,72 @@
+#pragma once
+// The home screen: two pages of wobbling game icons that the player drags sideways, page dots, snow, the
+// sound switch, and on some visits a prompt asking for a store review. Rebuilt from scratch on every visit.
+#include <memory>
+
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/Types.h"
+
+class HomeScene : public eng::Layer {
+public:
+    /// Seconds of the fade to a game.
+    static constexpr float kSceneFadeSeconds = 0.2f;
+    /// Node name of the sound switch sprite (its taps are told apart by it).
+    static constexpr const char* kSoundButtonName = "soundbutton";
+
+    HomeScene();
+    ~HomeScene() override;
+
+    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
+    [[nodiscard]] static std::unique_ptr<HomeScene> create();
+    /// A new plain scene holding a new home screen layer; null when the layer cannot be built.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
+
+    /// 1-based page shown (or being snapped to).
+    [[nodiscard]] int getCurrentPage() const { return currentPage; }
+    [[nodiscard]] int getPageCount() const { return pageCount; }
+    /// The node holding every icon of every page; its x is minus the page offset.
+    [[nodiscard]] eng::Node* getPagesLayer() const { return pagesLayer.get(); }
+    [[nodiscard]] eng::Node* getPageDotsLayer() const { return pageDotsLayer.get(); }
+    /// The review prompt, or null when it is not shown (or was dismissed).
+    [[nodiscard]] eng::Node* getReviewLayer() const { return reviewLayer.get(); }
+    [[nodiscard]] bool isSoundOn() const { return soundOn; }
+
+    /// Opens game gameNo (1 to 8) through a 0.2 s fade.
+    void startGame(int gameNo);
+    /// Flips the sound setting, the switch's picture and the music.
+    void changeSoundStatus(eng::Sprite* soundButton);
+    void menuLaterReviewCallback(eng::Node* sender);
+    void menuGoReviewCallback(eng::Node* sender);
+
+protected:
+    /// The creation-time setup; false when the layer cannot be initialised.
+    virtual bool init();
+    /// Touch handlers shared by every listener of the screen; target is the listener's node.
+    virtual bool onTouchBegan(eng::Touch& touch, eng::Node* target);
+    virtual void onTouchMoved(eng::Touch& touch, eng::Node* target);
+    virtual void onTouchEnded(eng::Touch& touch, eng::Node* target);
+
+private:
+    void setupGameIcons();
+    void setUpPageDots();
+    void setupReviewPrompt();
+    /// A swallowing single-touch listener on target that forwards to the three handlers.
+    void attachTouchForwarder(eng::Node* target);
+
+    eng::Size visibleSize;
+    bool soundOn = false;
+    int language = 0;
+    eng::Ref<eng::Node> reviewLayer;
+    eng::Ref<eng::Node> pagesLayer;
+    eng::Ref<eng::Node> pageDotsLayer;
+    bool isMoved = false;
+    eng::Vec2 lastTouchPoint;
+    float leftDistance = 0, rightDistance = 0;
+    int currentPage = 0;
+    int pageCount = 0;
+    eng::Ref<eng::Node> touchedNode;
+    bool reviewAnswered_ = false;
+};
