@@ -2,9 +2,16 @@
 
 namespace octotap {
 
-// One line per game that has a bot; each bot lives in its own <Game>Autoplayer.cpp.
+// Each bot lives in its own <Game>Autoplayer.cpp.
+std::unique_ptr<Autoplayer> makeSwipeFistAutoplayer();
+std::unique_ptr<Autoplayer> makeBackToBankAutoplayer();
+std::unique_ptr<Autoplayer> makeStickHeroAutoplayer();
+
 std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
     switch (gameNo) {
+        case 1: return makeSwipeFistAutoplayer();
+        case 2: return makeBackToBankAutoplayer();
+        case 6: return makeStickHeroAutoplayer();
         default: return nullptr;
     }
 }

@@ -12,10 +12,7 @@
 
 #include "CommandLine.h"
 #include "TouchScript.h"
-#if __has_include("app/GameApp.h")
 #include "app/GameApp.h"
-#define OCTOTAP_HAVE_GAME_APP 1
-#endif
 #include "engine/AppRunner.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -64,19 +61,6 @@ std::string sceneName(eng::Scene* scene) {
     return n;
 }
 
-#ifndef OCTOTAP_HAVE_GAME_APP
-/// Until the game's own application object exists: an empty first scene.
-class GameApp : public eng::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        eng::Director::instance().setDesignResolutionSize(1536, 2048);
-        eng::Director::instance().runWithScene(eng::Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override { eng::Director::instance().stopAnimation(); }
-    void applicationWillEnterForeground() override { eng::Director::instance().startAnimation(); }
-};
-#endif
 
 }  // namespace
 

@@ -1,0 +1,8 @@
+#include "Autoplayer.h"
+
+namespace octotap {
+
+// The bot of this game is written with its play; until then the game has none.
+std::unique_ptr<Autoplayer> makeStickHeroAutoplayer() { return nullptr; }
+
+}  // namespace octotap
