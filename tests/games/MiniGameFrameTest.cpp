@@ -1,0 +1,162 @@
+// What all eight game scenes share before play: the world they run in, the instruction overlay with its
+// picture, text and two buttons, the banner, Play and Home.
+#include <gtest/gtest.h>
+
+#include "app/GameCatalogue.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/PhysicsWorld.h"
+#include "games/MiniGameScene.h"
+#include "screens/HomeScene.h"
+#include "support/GameTestFixture.h"
+
+namespace {
+
+struct FrameCase {
+    int game;
+    bool physics;
+    float gravityY;
+    int substeps;
+    const char* tips;
+    const char* english;
+    const char* chinese;
+    bool pixel;
+};
+
+const FrameCase kFrames[] = {
+    {1, true, -98, 1, "tips1.png", "Swipe to defeat enemies", "划动屏幕攻击，打败来自四个方向的敌人", false},
+    {2, true, -98, 1, "tips2.png", "Tap turn pig, avoid crow", "点击让小猪掉头，躲避乌鸦", false},
+    {3, true, -5000, 1, "tips3.png", "Tap for low jump, hold for high jump", "点击屏幕龙珠小跳，按住屏幕龙珠大跳", false},
+    {4, false, 0, 0, "tips4.png", "Tap left screen jump left, Tap right jump right",
+     "点击屏幕左边往左跳，点击屏幕右边往右跳", false},
+    {5, true, -5000, 1, "tips5.png", "Tap left screen jump left, Tap right jump right",
+     "点击屏幕左边往左跳，点击屏幕右边往右跳", false},
+    {6, false, 0, 0, "tips6.png", "Hold to make stick longer, bridge to next column", "按住屏幕棍子变长，架桥到下一柱子",
+     false},
+    {7, true, -5000, 5, "pixeltips7.png", "Tap to jump kill, avoid top spikes", "点击跳起杀敌，不要碰到顶部尖刺", true},
+    {8, true, -5000, 5, "pixeltips8.png", "Hold to power up, release to jump up", "按住积攒能量，松开跳起", true},
+};
+
+}  // namespace
+
+class MiniGameFrameTest : public GameTestFixture {
+protected:
+    MiniGameScene* openGame(int game) {
+        eng::Director::instance().reset();
+        eng::FileUtils::instance().clearSearchPaths();
+        eng::FileUtils::instance().addSearchPath("sound");
+        eng::Services::clearRequests();
+        audio().clearEvents();
+        runScene(GameCatalogue::createGameScene(game));
+        return layer<MiniGameScene>();
+    }
+    eng::Label* overlayText() {
+        auto labels = findAll([](eng::Node* n) { return dynamic_cast<eng::Label*>(n) != nullptr; },
+                              layer<MiniGameScene>()->getInstructionOverlay());
+        return labels.empty() ? nullptr : static_cast<eng::Label*>(labels.front());
+    }
+};
+
+TEST_F(MiniGameFrameTest, EachGameBuildsItsWorldAndOverlay) {
+    for (const FrameCase& c : kFrames) {
+        SCOPED_TRACE("game " + std::to_string(c.game));
+        setLanguage(0);
+        MiniGameScene* game = openGame(c.game);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->getGameNumber(), c.game);
+        EXPECT_FALSE(game->isGameStarted());
+
+        eng::PhysicsWorld* world = scene()->getPhysicsWorld();
+        ASSERT_EQ(world != nullptr, c.physics);
+        if (world) {
+            EXPECT_EQ(world->getGravity(), eng::Vec2(0, c.gravityY));
+            EXPECT_EQ(world->getSubsteps(), c.substeps);
+        }
+        EXPECT_FLOAT_EQ(eng::Director::instance().getContentScaleFactor(), c.pixel ? 0.5546875f : 1.0f);
+
+        eng::Sprite* overlay = game->getInstructionOverlay();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->getLocalZOrder(), 1000);
+        eng::Sprite* tips = findSprite(c.tips, overlay);
+        ASSERT_NE(tips, nullptr) << c.tips;
+        EXPECT_EQ(tips->getPosition(), eng::Vec2(768, 1024));
+        const float tipsH = tips->getContentSize().height;
+
+        eng::Label* text = overlayText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString(), c.english);
+        EXPECT_EQ(text->getPosition(), eng::Vec2(768, 1024 + tipsH / 2 - 380));
+
+        eng::Node* play = findByName("play", overlay);
+        eng::Node* home = findByName("home", overlay);
+        ASSERT_NE(play, nullptr);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(play->getPosition(), eng::Vec2(768 + 330, 1024 - tipsH / 2 + 145));
+        EXPECT_EQ(home->getPosition(), eng::Vec2(768 - 330, 1024 - tipsH / 2 + 145));
+        auto pictures = [](eng::Node* n) {
+            auto* item = dynamic_cast<eng::MenuItemImage*>(n);
+            return item ? pictureOf(item->getNormalImage()) + " " + pictureOf(item->getSelectedImage()) : "";
+        };
+        EXPECT_EQ(pictures(play), c.pixel ? "pixelplay.png pixelplay2.png" : "play.png play2.png");
+        EXPECT_EQ(pictures(home), c.pixel ? "pixelhome.png pixelhome2.png" : "home.png home2.png");
+
+        // Any language but Chinese reads English.
+        for (int language : {1, 7}) {
+            setLanguage(language);
+            openGame(c.game);
+            ASSERT_NE(overlayText(), nullptr);
+            EXPECT_EQ(overlayText()->getString(), language == 1 ? c.chinese : c.english);
+        }
+    }
+}
+
+TEST_F(MiniGameFrameTest, BannerOnlyAfterMoreThanTenFinishedGames) {
+    for (int finished : {10, 11, 40}) {
+        SCOPED_TRACE(finished);
+        GameCatalogue::setFinishedGames(finished);
+        for (const FrameCase& c : kFrames) {
+            openGame(c.game);
+            EXPECT_EQ(countRequests("banner shown"), finished > 10 ? 1 : 0) << "game " << c.game;
+        }
+    }
+}
+
+TEST_F(MiniGameFrameTest, PlayTappedTwiceStartsOnceAndTheOverlayGoes) {
+    for (const FrameCase& c : kFrames) {
+        SCOPED_TRACE("game " + std::to_string(c.game));
+        MiniGameScene* game = openGame(c.game);
+        ASSERT_NE(game, nullptr);
+        eng::Vec2 play = centreOf(findByName("play"));
+        tap(play);
+        EXPECT_TRUE(game->isGameStarted());
+        tap(play);  // the overlay is still fading
+        EXPECT_EQ(audio().effectCount("pushbutton.wav"), 1);
+        stepSeconds(0.3f);
+        EXPECT_EQ(game->getInstructionOverlay(), nullptr) << "the overlay removes itself after its fade";
+        EXPECT_EQ(layer<MiniGameScene>(), game) << "still the same game";
+    }
+}
+
+TEST_F(MiniGameFrameTest, HomeFromTheOverlayGoesHomeAndWritesNothing) {
+    for (const FrameCase& c : kFrames) {
+        SCOPED_TRACE("game " + std::to_string(c.game));
+        GameCatalogue::setFinishedGames(3);
+        openGame(c.game);
+        tapNode(findByName("home"));
+        finishTransition();
+        ASSERT_NE(layer<HomeScene>(), nullptr);
+        EXPECT_EQ(eng::Director::instance().getContentScaleFactor(), 1.0f);
+        // The home screen counts its own visit; the games played and the best score stay as they were.
+        EXPECT_EQ(GameCatalogue::finishedGames(), 3);
+        EXPECT_EQ(GameCatalogue::bestScore(c.game), 0);
+        EXPECT_FALSE(storeFileHasKey(GameCatalogue::bestScoreKey(c.game)));
+    }
+}
+
+TEST_F(MiniGameFrameTest, SilentGamesPressButtonsWithoutAClick) {
+    GameCatalogue::setSoundOn(false);
+    openGame(6);
+    tapNode(findByName("play"));
+    EXPECT_TRUE(layer<MiniGameScene>()->isGameStarted());
+    EXPECT_EQ(audio().effectCount("pushbutton.wav"), 0);
+}
