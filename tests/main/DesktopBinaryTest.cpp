@@ -82,3 +82,25 @@ TEST(TouchScriptFile, ReadsEventsAndNamesTheBadLine) {
     EXPECT_NE(error.find("bad.txt:2"), std::string::npos) << error;
     fs::remove_all(dir);
 }
+
+TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
+    // Game 6 is the last icon of the first page; its overlay's Home and Play sit 145 units above the
+    // bottom of its tips picture, 330 units either side of the centre.
+    fs::path dir = tempDir();
+    fs::path script = dir / "taps.txt";
+    std::ofstream(script) << "30 down 1028 358\n32 up 1028 358\n"     // icon
+                          << "80 down 438 739\n82 up 438 739\n"       // Home
+                          << "130 down 1028 358\n132 up 1028 358\n"   // icon again
+                          << "180 down 1098 739\n182 up 1098 739\n";  // Play
+    Result r = runBinary("--headless --frames 240 --data-dir '" + dir.string() + "' --script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    const std::string scenes[] = {"scene: StickHeroGameScene", "scene: HomeScene", "scene: StickHeroGameScene"};
+    size_t at = 0;
+    for (const std::string& s : scenes) {
+        at = r.output.find(s, at);
+        ASSERT_NE(at, std::string::npos) << "missing '" << s << "' in order:\n" << r.output;
+        at += s.size();
+    }
+    EXPECT_EQ(r.output.find("scene:", at), std::string::npos) << "Play starts the game in the same scene:\n" << r.output;
+    fs::remove_all(dir);
+}
