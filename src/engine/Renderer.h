@@ -1,5 +1,6 @@
 #pragma once
-// Submits a draw list to an SDL renderer: one SDL_RenderGeometry call per batch.
+// Submits a draw list to an SDL renderer: one SDL_RenderGeometry call per batch (quad by quad on the
+// software renderer).
 #include <SDL.h>
 
 #include <string>

@@ -74,3 +74,87 @@ TEST_F(ScreenshotTest, MissingPictureDrawsAVisiblePlaceholderAndIsLoggedOnce) {
     EXPECT_EQ(a->getContentSize(), Size(100, 100));
     EXPECT_EQ(a->getTexture(), b->getTexture());
 }
+
+// Axis-aligned quads at their natural size are where a software renderer likes to take shortcuts: every
+// orientation must still show the picture's four quarters in the right places.
+TEST_F(ScreenshotTest, AxisAlignedPictureKeepsItsQuartersInEveryOrientation) {
+    auto& d = Director::instance();
+    d.setFrameSize(400, 400);
+    d.setDesignResolutionSize(400, 400);
+    SDL_Surface* quarters = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+    const SDL_Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
+    auto fill = [&](int x, int y, SDL_Color c) {
+        SDL_Rect r{x, y, 100, 100};
+        SDL_FillRect(quarters, &r, SDL_MapRGBA(quarters->format, c.r, c.g, c.b, c.a));
+    };
+    fill(0, 0, kRed), fill(100, 0, kGreen), fill(0, 100, kBlue), fill(100, 100, kYellow);  // rows top down
+    auto texture = std::make_shared<Texture>(quarters, "quarters");
+
+    struct Case { const char* name; float rotation, scaleX, scaleY; SDL_Color tl, tr, bl, br; };
+    const Case cases[] = {
+        {"upright", 0, 1, 1, kRed, kGreen, kBlue, kYellow},     {"mirrored", 0, -1, 1, kGreen, kRed, kYellow, kBlue},
+        {"upside down", 0, 1, -1, kBlue, kYellow, kRed, kGreen}, {"turned 90", 90, 1, 1, kBlue, kRed, kYellow, kGreen},
+        {"turned 180", 180, 1, 1, kYellow, kBlue, kGreen, kRed}, {"turned 270", 270, 1, 1, kGreen, kYellow, kRed, kBlue},
+    };
+    auto path = (std::filesystem::temp_directory_path() / "octotap_quarters_test.png").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = runScene();
+        Sprite* s = scene->addChild(Sprite::createWithTexture(texture), 1);
+        s->setPosition(200, 200);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        step();
+        ASSERT_TRUE(d.saveScreenshot(path));
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        auto expectAt = [&](int x, int y, SDL_Color want, const char* where) {
+            SDL_Color got = pixelAt(shot, x, y);
+            EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
+                << where << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+        };
+        expectAt(150, 150, c.tl, "top left");
+        expectAt(250, 150, c.tr, "top right");
+        expectAt(150, 250, c.bl, "bottom left");
+        expectAt(250, 250, c.br, "bottom right");
+        SDL_FreeSurface(shot);
+    }
+    std::filesystem::remove(path);
+}
+
+// A large picture slightly turned (a panel swinging in) is drawn whole, not torn or crashed on.
+TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
+    auto& d = Director::instance();
+    d.setFrameSize(1536, 2048);
+    d.setDesignResolutionSize(1536, 2048);
+    SDL_Surface* quarters = SDL_CreateRGBSurfaceWithFormat(0, 1000, 1000, 32, SDL_PIXELFORMAT_RGBA32);
+    auto fill = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Rect rect{x, y, 500, 500};
+        SDL_FillRect(quarters, &rect, SDL_MapRGBA(quarters->format, r, g, b, 255));
+    };
+    fill(0, 0, 255, 0, 0), fill(500, 0, 0, 255, 0), fill(0, 500, 0, 0, 255), fill(500, 500, 255, 255, 0);
+    Scene* scene = runScene();
+    Sprite* s = scene->addChild(Sprite::createWithTexture(std::make_shared<Texture>(quarters, "big quarters")), 1);
+    s->setPosition(768, 1024);
+    s->setRotation(5);
+    step();
+    auto path = (std::filesystem::temp_directory_path() / "octotap_big_turned_test.png").string();
+    ASSERT_TRUE(d.saveScreenshot(path));
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    // Quarter centres 250 px from the middle move by under 25 px at 5 degrees.
+    const struct { int x, y; Uint8 r, g, b; } probes[] = {
+        {768 - 250, 1024 - 250, 255, 0, 0}, {768 + 250, 1024 - 250, 0, 255, 0},
+        {768 - 250, 1024 + 250, 0, 0, 255}, {768 + 250, 1024 + 250, 255, 255, 0}};
+    for (const auto& p : probes) {
+        SDL_Color got = pixelAt(shot, p.x, p.y);
+        EXPECT_TRUE(got.r == p.r && got.g == p.g && got.b == p.b)
+            << "at " << p.x << "," << p.y << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(path);
+}
