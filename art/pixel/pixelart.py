@@ -2,9 +2,9 @@
 character per cell, exported with each cell as a square block of whole pixels (nearest
 neighbour), so it stays crisp at the pixel games' content scale factor 0.5546875.
 
-Sizes: those games show 1 design unit as 1 / 0.5546875 = 1.8 pixels, so a 200-unit button is
-drawn 360 pixels wide (20 cells of 18 pixels) and the tips card of 1,100 x 860 units is
-1,984 x 1,552 pixels (124 x 97 cells of 16 pixels).
+Sizes: in those games a picture measures its pixel size / 0.5546875 design units, so one pixel
+is 1.8 units: a 216-unit button is drawn 120 pixels wide (20 cells of 6 pixels) and the tips
+card of about 1,100 x 860 units is 620 x 485 pixels (124 x 97 cells of 5 pixels, 9 units each).
 """
 from PIL import Image
 
@@ -130,7 +130,7 @@ def button(colour, glyph, pressed):
     grid.rect(4, top + 4, 1, 2, "w")
     gw, gh = len(glyph[0]), len(glyph)
     grid.blit(glyph, (20 - gw) // 2 + (1 if glyph is PLAY_GLYPH else 0), top + (20 - gh) // 2)
-    img = grid.image(18)
+    img = grid.image(6)
     return shade_image(img) if pressed else img
 
 
@@ -211,14 +211,14 @@ def tap(grid, x, y):
 
 
 def tips_card(scene):
-    """1,984 x 1,552 pixels: label 380 units (43 cells) below the top, buttons 145 units
-    (16 cells) above the bottom at 330 units (37 cells) either side of the centre."""
+    """620 x 485 pixels (1,118 x 874 units): label 380 units (42 cells) below the top, buttons
+    145 units (16 cells) above the bottom at 330 units (37 cells) either side of the centre."""
     grid = Grid(124, 97)
     grid.rounded_box(0, 0, 124, 96, "c", corner=4)
     grid.rect(2, 94, 120, 1, "e")
     grid.rounded_box(6, 4, 112, 30, "b", corner=2)
     scene(grid)
-    return grid.image(16)
+    return grid.image(5)
 
 
 def scene7(grid):
