@@ -95,11 +95,12 @@ def panel(doc, x, y, w, h, band=0, radius=60):
 
 @picture("res/askreviewbg")
 def askreviewbg():
-    # Text sits 150 below the top edge, the Later/Go buttons 100 below the centre.
+    # Text is centred 150 below the top edge (three English lines reach up to about 57), the
+    # Later/Go buttons 100 below the centre: the header band stays thin enough to clear the text.
     doc = Doc(1020, 640)
-    doc.add(panel(doc, 10, 6, 1000, 620, band=56, radius=50))
-    for i, dx in enumerate((-120, -60, 0, 60, 120)):
-        doc.add(rounded_star(510 + dx, 34, 24, 11, YELLOW, width=4))
+    doc.add(panel(doc, 10, 6, 1000, 620, band=40, radius=50))
+    for i, dx in enumerate((-100, -50, 0, 50, 100)):
+        doc.add(rounded_star(510 + dx, 26, 18, 8, YELLOW, width=4))
     return doc
 
 
