@@ -28,17 +28,19 @@ std::string usageText() {
            "  --script FILE            replay touches: lines 'FRAME down|move|up X Y' in design units\n"
            "  --record FILE            write the run's touches in the --script format\n"
            "  --seed N                 fixed clock start, so the run repeats\n"
-           "  --bot                    the running game plays itself\n"
+           "  --bot                    the running game plays itself (a demo in a window)\n"
            "  --game N                 with --bot: the game (1-8) the bot opens from the home screen\n"
-           "  --runs N                 with --bot: exit after N complete runs\n"
+           "  --runs N                 with --bot: exit 0 after N complete runs (3: a menu screen is stuck)\n"
            "  --after-run restart|home with --bot: the results-screen button the bot presses\n"
-           "  --stats FILE             write a JSON summary of the run at exit\n"
-           "  --monkey N               send N random touch events\n"
-           "  --help                   this text\n";
+           "  --stats FILE             write a JSON summary at exit: frames, runs, phase timings\n"
+           "  --monkey N               send N random touch events (seeded by --seed); exit 3 on a stuck screen\n"
+           "  --help                   this text\n"
+           "environment: OCTOTAP_LAUNCH_NS  CLOCK_MONOTONIC nanoseconds at launch, for --stats first_frame_ms\n";
 }
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error) {
     CommandLine c;
+    bool afterRunGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -125,12 +127,24 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             c.afterRun = v;
+            afterRunGiven = true;
         } else if (a == "--monkey") {
             if (!number(c.monkey, 1, 1LL << 40)) return std::nullopt;
         } else {
             error = "unknown argument '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    // Options of the bot mean nothing without it; saying so beats silently ignoring them.
+    for (auto [given, name] : {std::pair{c.game != 0, "--game"}, std::pair{c.runs != 0, "--runs"},
+                               std::pair{afterRunGiven, "--after-run"}})
+        if (given && !c.bot) {
+            error = std::string(name) + " needs --bot";
+            return std::nullopt;
+        }
+    if (c.bot && c.monkey) {
+        error = "--monkey cannot be used with --bot";
+        return std::nullopt;
     }
     return c;
 }

@@ -1,6 +1,6 @@
 #include "DesktopMain.h"
 
-#include <cxxabi.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,11 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <typeinfo>
+#include <optional>
 
+#include "Autoplayer.h"
+#include "BotDriver.h"
 #include "CommandLine.h"
+#include "Monkey.h"
+#include "RunStats.h"
 #include "TouchScript.h"
 #include "app/GameApp.h"
+#include "app/GameCatalogue.h"
 #include "engine/AppRunner.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -46,25 +51,26 @@ fs::path findAssets(const std::string& given) {
     return OCTOTAP_SOURCE_ASSETS;
 }
 
-std::string demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && out ? out.get() : name;
+/// Milliseconds since the process started: since OCTOTAP_LAUNCH_NS (CLOCK_MONOTONIC nanoseconds taken by
+/// a launcher just before it started us, for cold-start measurements), else since `fallback`.
+double msSinceLaunch(const timespec& fallback) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double nowNs = static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+    double startNs = static_cast<double>(fallback.tv_sec) * 1e9 + static_cast<double>(fallback.tv_nsec);
+    if (const char* env = std::getenv("OCTOTAP_LAUNCH_NS")) {
+        char* end = nullptr;
+        const double v = std::strtod(env, &end);
+        if (end && *end == 0 && v > 0 && v <= nowNs) startNs = v;
+    }
+    return (nowNs - startNs) / 1e6;
 }
-
-/// The class of a scene's first layer, for the scene-change log line.
-std::string sceneName(eng::Scene* scene) {
-    auto children = scene->getChildren();
-    if (children.empty()) return "Scene";
-    std::string n = demangle(typeid(*children.front()).name());
-    if (auto colons = n.rfind("::"); colons != std::string::npos) n = n.substr(colons + 2);
-    return n;
-}
-
 
 }  // namespace
 
 int runDesktop(int argc, char** argv) {
+    timespec launched{};
+    clock_gettime(CLOCK_MONOTONIC, &launched);
     std::string error;
     auto parsed = parseCommandLine(argc, argv, error);
     if (!parsed) {
@@ -84,6 +90,11 @@ int runDesktop(int argc, char** argv) {
             return 2;
         }
         script = std::move(*s);
+    }
+    if (cl.bot && cl.game && !makeAutoplayer(cl.game)) {
+        std::fprintf(stderr, "octotap: --game %d: game %d (%s) has no bot yet\n", cl.game, cl.game,
+                     GameCatalogue::sceneClassName(cl.game));
+        return 2;
     }
     if (cl.headless) {
         // No window and no sound device: SDL would otherwise try the real ones.
@@ -114,6 +125,32 @@ int runDesktop(int argc, char** argv) {
         }
     }
 
+    if (!cl.stats.empty()) {
+        // Found out now rather than after a long run.
+        std::ofstream probe(cl.stats, std::ios::app);
+        if (!probe) {
+            std::fprintf(stderr, "octotap: --stats %s: cannot be written\n", cl.stats.c_str());
+            return 2;
+        }
+    }
+    std::optional<BotDriver> bot;
+    if (cl.bot) {
+        BotPlan plan;
+        if (cl.game) plan.games = {cl.game};
+        plan.runs = cl.runs;
+        plan.restart = cl.afterRun == "restart";
+        bot.emplace(plan);
+    }
+    std::optional<Monkey> monkey;
+    if (cl.monkey > 0) {
+        const uint64_t seed = cl.seed ? static_cast<uint64_t>(*cl.seed) : static_cast<uint64_t>(launched.tv_nsec);
+        eng::log("monkey: %lld events, seed %llu", cl.monkey, static_cast<unsigned long long>(seed));
+        monkey.emplace(seed, cl.monkey);
+    }
+    std::optional<RunStats> stats;
+    if (!cl.stats.empty()) stats.emplace();
+    int runsSeen = 0;
+
     eng::RunOptions options;
     options.headless = cl.headless;
     options.frames = cl.frames;
@@ -124,22 +161,55 @@ int runDesktop(int argc, char** argv) {
     size_t nextScripted = 0;
     options.beforeFrame = [&](long long frame) {
         if (frame == 1) {
-            director.setSceneObserver([](eng::Scene* s) { eng::log("scene: %s", sceneName(s).c_str()); });
+            if (monkey) monkey->onSceneChanged(director.getRunningScene(), 0);
+            director.setSceneObserver([&](eng::Scene* s) {
+                eng::log("scene: %s", Monkey::layerName(s).c_str());
+                if (screenKindOf(s) == ScreenKind::Results) {
+                    // The results screen has just stored the finished game's number and score.
+                    eng::log("run %d: game %d score %d", ++runsSeen, currentGameNo, currentNumberScore);
+                    if (stats) stats->addRun(currentGameNo, currentNumberScore);
+                }
+                if (monkey) monkey->onSceneChanged(s, director.getTotalTime());
+            });
             if (record.is_open())
                 director.setTouchObserver([&record](eng::TouchPhase p, int id, eng::Vec2 at, uint64_t f) {
                     ScriptedTouch t{static_cast<long long>(f), static_cast<int>(p), id, at.x, at.y};
                     record << formatTouch(t) << '\n';
                 });
+            if (stats) director.setFrameObserver([&stats](const eng::FrameTimings& t) { stats->addFrame(t); });
         }
         while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
             const ScriptedTouch& t = script[nextScripted++];
             director.queueTouch(static_cast<eng::TouchPhase>(t.phase), t.id, {t.x, t.y});
         }
+        if (bot) bot->beforeFrame(director);
+        if (monkey) monkey->beforeFrame(director);
+    };
+    long long framesRun = 0;
+    options.afterFrame = [&](long long frame) {
+        framesRun = frame;
+        if (frame == 1 && stats) stats->setFirstFrameMs(msSinceLaunch(launched));
+        if (bot && bot->finished()) return false;
+        if (monkey && monkey->done()) return false;
+        return true;
     };
 
     GameApp app;
     int code = eng::runApplication(app, options);
     record.close();
+    if (stats && !stats->write(cl.stats, error)) {
+        std::fprintf(stderr, "octotap: --stats %s\n", error.c_str());
+        if (code == 0) code = 1;
+    }
+    if (code != 0) return code;
+    if (monkey) {
+        eng::log("%s", monkey->summary(framesRun).c_str());
+        if (monkey->stuck()) return 3;
+    }
+    if (bot && bot->stuck()) return 3;
+    // Frames ran out during a long run: a good bot, not a fault.
+    if (bot && cl.runs > 0 && bot->completedRuns() < cl.runs)
+        eng::log("bot: %d of %d runs completed in %lld frames", bot->completedRuns(), cl.runs, framesRun);
     return code;
 }
 

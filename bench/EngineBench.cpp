@@ -1,0 +1,175 @@
+// The engine's own costs at scale, each against the bare library call it wraps where there is one.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kActions = 10000;
+constexpr const char* kPicture = "pagedot.png";  // 40 x 40
+constexpr float kSpriteScale = 0.2f;             // 8 x 8 pixels on screen: the fill stays small
+
+struct Placement {
+    float x, y, degrees;
+};
+
+std::vector<Placement> placements() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0, 1536), y(0, 2048), r(1, 359);
+    std::vector<Placement> out(kSprites);
+    for (auto& p : out) p = {x(rng), y(rng), r(rng)};
+    return out;
+}
+
+void setUpEngine() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    eng::FileUtils::instance().setAssetRoot(OCTOTAP_SOURCE_ASSETS);
+    eng::FileUtils::instance().addSearchPath("res");
+}
+
+/// A running scene of kSprites rotated sprites of one picture.
+void runSpriteScene() {
+    auto& d = eng::Director::instance();
+    d.reset();
+    d.setFrameSize(1536, 2048);
+    d.setDesignResolutionSize(1536, 2048);
+    auto scene = eng::Scene::create();
+    for (const Placement& p : placements()) {
+        auto s = eng::Sprite::create(kPicture);
+        s->setPosition(p.x, p.y);
+        s->setRotation(p.degrees);
+        s->setScale(kSpriteScale);
+        scene->addChild(std::move(s));
+    }
+    d.runWithScene(std::move(scene));
+    d.drawFrame(1.0f / 60);
+}
+
+struct SoftwareTarget {
+    explicit SoftwareTarget(int w = 1536, int h = 2048)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    ~SoftwareTarget() {
+        eng::TextureCache::instance().releaseDeviceTextures();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// The engine walks the tree and appends transformed, tinted quads to its draw list.
+void BM_DrawListBuild(benchmark::State& state) {
+    setUpEngine();
+    runSpriteScene();
+    auto& d = eng::Director::instance();
+    for (auto _ : state) {
+        d.buildDrawList();
+        benchmark::DoNotOptimize(d.drawList().vertices().data());
+    }
+    state.counters["quads"] = d.drawList().quadCount();
+    d.reset();
+}
+BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
+
+// The same quads written straight into one vertex array and handed to SDL_RenderGeometry, flushed on
+// SDL's software renderer: the least any engine could do to show them. Argument 0: the full 1536 x 2048
+// target (fill included); 1: a 16 x 16 target that clips nearly every pixel (the submission alone).
+void BM_RawRenderGeometry(benchmark::State& state) {
+    setUpEngine();
+    const bool clipped = state.range(0) == 1;
+    SoftwareTarget target(clipped ? 16 : 1536, clipped ? 16 : 2048);
+    SDL_Surface* img = IMG_Load((std::string(OCTOTAP_SOURCE_ASSETS) + "/res/" + kPicture).c_str());
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(target.renderer, img);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const float half = 20 * kSpriteScale;
+    const auto places = placements();
+    std::vector<SDL_Vertex> v(kSprites * 4);
+    std::vector<int> idx(kSprites * 6);
+    for (int i = 0; i < kSprites; ++i) {
+        const int b = i * 4;
+        int* q = &idx[static_cast<size_t>(i) * 6];
+        q[0] = b, q[1] = b + 1, q[2] = b + 2, q[3] = b, q[4] = b + 2, q[5] = b + 3;
+    }
+    const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const float cx[4] = {-half, half, half, -half}, cy[4] = {-half, -half, half, half};
+    for (auto _ : state) {
+        for (int i = 0; i < kSprites; ++i) {
+            const Placement& p = places[static_cast<size_t>(i)];
+            const float a = -p.degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+            for (int k = 0; k < 4; ++k) {
+                SDL_Vertex& out = v[static_cast<size_t>(i) * 4 + static_cast<size_t>(k)];
+                const float x = p.x + cx[k] * c - cy[k] * s, y = p.y + cx[k] * s + cy[k] * c;
+                out.position = {x, 2048 - y};
+                out.color = {255, 255, 255, 255};
+                out.tex_coord = uv[k];
+            }
+        }
+        SDL_RenderGeometry(target.renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        SDL_RenderFlush(target.renderer);
+    }
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(img);
+}
+BENCHMARK(BM_RawRenderGeometry)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The engine's whole path for the same quads: draw-list build and its submission, flushed.
+void BM_DrawListBuildAndSubmit(benchmark::State& state) {
+    setUpEngine();
+    runSpriteScene();
+    SoftwareTarget target;
+    auto& d = eng::Director::instance();
+    for (auto _ : state) {
+        d.buildDrawList();
+        eng::submitDrawList(target.renderer, d.drawList());
+        SDL_RenderFlush(target.renderer);
+    }
+    d.reset();
+}
+BENCHMARK(BM_DrawListBuildAndSubmit)->Unit(benchmark::kMicrosecond);
+
+// One frame's action phase with kActions running actions (one per node; nodes draw nothing).
+void BM_ActionStep(benchmark::State& state) {
+    setUpEngine();
+    auto& d = eng::Director::instance();
+    d.reset();
+    auto scene = eng::Scene::create();
+    for (int i = 0; i < kActions; ++i) {
+        auto n = eng::Node::create();
+        n->setPosition(static_cast<float>(i % 1536), static_cast<float>(i % 2048));
+        n->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::MoveBy::create(0.5f, {10, 0}), eng::RotateBy::create(0.25f, 90), eng::MoveBy::create(0.5f, {-10, 0}))));
+        scene->addChild(std::move(n));
+    }
+    d.runWithScene(std::move(scene));
+    d.drawFrame(1.0f / 60);
+    for (auto _ : state) {
+        d.drawFrame(1.0f / 60);
+        state.SetIterationTime(d.lastFrameTimings().actions / 1000.0);
+    }
+    state.counters["actions"] = kActions;
+    d.reset();
+}
+BENCHMARK(BM_ActionStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,82 @@
+#include "RunStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace octotap {
+
+void RunStats::addFrame(const eng::FrameTimings& t) {
+    input_.push_back(static_cast<float>(t.input));
+    actions_.push_back(static_cast<float>(t.actions));
+    updates_.push_back(static_cast<float>(t.updates));
+    physics_.push_back(static_cast<float>(t.physics));
+    drawList_.push_back(static_cast<float>(t.drawList));
+    // Headless frames are only rasterised for screenshots: the phase is summarised over those that were.
+    if (t.raster > 0) raster_.push_back(static_cast<float>(t.raster));
+    frame_.push_back(static_cast<float>(t.total()));
+}
+
+void RunStats::addRun(int game, int score) { runs_.emplace_back(game, score); }
+
+RunStats::Summary RunStats::summarise(std::vector<float> s) {
+    if (s.empty()) return {};
+    auto rank = [&](double q) {
+        // Nearest rank: the smallest sample with at least q of all samples at or below it.
+        size_t k = static_cast<size_t>(std::ceil(q * static_cast<double>(s.size())));
+        k = std::clamp<size_t>(k, 1, s.size()) - 1;
+        std::nth_element(s.begin(), s.begin() + static_cast<long>(k), s.end());
+        return static_cast<double>(s[k]);
+    };
+    Summary out;
+    out.median = rank(0.5);
+    out.p99 = rank(0.99);
+    out.max = *std::max_element(s.begin(), s.end());
+    return out;
+}
+
+namespace {
+std::string number(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", std::isfinite(v) ? v : 0.0);
+    return buf;
+}
+std::string summaryJson(const std::vector<float>& s) {
+    RunStats::Summary m = RunStats::summarise(s);
+    return "{\"median\": " + number(m.median) + ", \"p99\": " + number(m.p99) + ", \"max\": " + number(m.max) + "}";
+}
+}  // namespace
+
+std::string RunStats::toJson() const {
+    std::string j = "{\n  \"frames\": " + std::to_string(frames()) + ",\n  \"runs\": [";
+    for (size_t i = 0; i < runs_.size(); ++i)
+        j += std::string(i ? ", " : "") + "{\"game\": " + std::to_string(runs_[i].first) +
+             ", \"score\": " + std::to_string(runs_[i].second) + "}";
+    j += "],\n  \"phases_ms\": {\n";
+    j += "    \"input\": " + summaryJson(input_) + ",\n";
+    j += "    \"actions\": " + summaryJson(actions_) + ",\n";
+    j += "    \"updates\": " + summaryJson(updates_) + ",\n";
+    j += "    \"physics\": " + summaryJson(physics_) + ",\n";
+    j += "    \"draw_list\": " + summaryJson(drawList_);
+    if (!raster_.empty())
+        j += ",\n    \"raster\": " + summaryJson(raster_);
+    j += "\n  },\n  \"raster_frames\": " + std::to_string(raster_.size());
+    j += ",\n  \"frame_ms\": " + summaryJson(frame_);
+    if (firstFrameMs_) j += ",\n  \"first_frame_ms\": " + number(*firstFrameMs_);
+    j += "\n}\n";
+    return j;
+}
+
+bool RunStats::write(const std::string& path, std::string& error) const {
+    std::ofstream out(path, std::ios::trunc);
+    out << toJson();
+    out.close();
+    if (!out) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace octotap

@@ -1,0 +1,288 @@
+// The play harness as players of the binary see it: bad values, the --stats summary, and replays of
+// recorded runs (bot and monkey) that repeat the scores and the final picture byte for byte.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "main/Autoplayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string output;
+};
+
+Result run(const std::string& args) {
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + OCTOTAP_BINARY + "' " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A small JSON reader: enough for the summary (objects, arrays, numbers, strings, true/false/null).
+struct Json {
+    std::variant<std::nullptr_t, double, std::string, bool, std::vector<Json>, std::map<std::string, Json>> v;
+    [[nodiscard]] bool isObject() const { return std::holds_alternative<std::map<std::string, Json>>(v); }
+    [[nodiscard]] bool isArray() const { return std::holds_alternative<std::vector<Json>>(v); }
+    [[nodiscard]] bool isNumber() const { return std::holds_alternative<double>(v); }
+    [[nodiscard]] double num() const { return std::get<double>(v); }
+    [[nodiscard]] const std::vector<Json>& arr() const { return std::get<std::vector<Json>>(v); }
+    [[nodiscard]] bool has(const std::string& k) const { return isObject() && std::get<5>(v).count(k); }
+    [[nodiscard]] const Json& operator[](const std::string& k) const { return std::get<5>(v).at(k); }
+};
+
+class JsonParser {
+public:
+    explicit JsonParser(const std::string& s) : s_(s) {}
+    /// The value, or nullptr with error set when the text is not one complete JSON value.
+    std::unique_ptr<Json> parse(std::string& error) {
+        auto out = std::make_unique<Json>();
+        if (!value(*out) || (ws(), i_ != s_.size())) {
+            error = "bad JSON at byte " + std::to_string(i_);
+            return nullptr;
+        }
+        return out;
+    }
+
+private:
+    void ws() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+    }
+    bool lit(const char* w) {
+        std::string word(w);
+        if (s_.compare(i_, word.size(), word) != 0) return false;
+        i_ += word.size();
+        return true;
+    }
+    bool str(std::string& out) {
+        if (s_[i_] != '"') return false;
+        for (++i_; i_ < s_.size() && s_[i_] != '"'; ++i_) {
+            if (s_[i_] == '\\') ++i_;
+            out += s_[i_];
+        }
+        return i_++ < s_.size();
+    }
+    bool value(Json& j) {
+        ws();
+        if (i_ >= s_.size()) return false;
+        char c = s_[i_];
+        if (c == '{') {
+            std::map<std::string, Json> m;
+            ++i_;
+            ws();
+            if (s_[i_] == '}') return ++i_, j.v = std::move(m), true;
+            for (;;) {
+                ws();
+                std::string k;
+                if (!str(k)) return false;
+                ws();
+                if (s_[i_++] != ':' || !value(m[k])) return false;
+                ws();
+                if (s_[i_] == ',') { ++i_; continue; }
+                if (s_[i_++] != '}') return false;
+                j.v = std::move(m);
+                return true;
+            }
+        }
+        if (c == '[') {
+            std::vector<Json> a;
+            ++i_;
+            ws();
+            if (s_[i_] == ']') return ++i_, j.v = std::move(a), true;
+            for (;;) {
+                a.emplace_back();
+                if (!value(a.back())) return false;
+                ws();
+                if (s_[i_] == ',') { ++i_; continue; }
+                if (s_[i_++] != ']') return false;
+                j.v = std::move(a);
+                return true;
+            }
+        }
+        if (c == '"') {
+            std::string t;
+            if (!str(t)) return false;
+            j.v = t;
+            return true;
+        }
+        if (lit("true")) return j.v = true, true;
+        if (lit("false")) return j.v = false, true;
+        if (lit("null")) return j.v = nullptr, true;
+        size_t used = 0;
+        try {
+            j.v = std::stod(s_.substr(i_), &used);
+        } catch (...) {
+            return false;
+        }
+        i_ += used;
+        return used > 0;
+    }
+    const std::string& s_;
+    size_t i_ = 0;
+};
+
+std::unique_ptr<Json> readStats(const fs::path& p) {
+    std::string text = slurp(p), error;
+    auto j = JsonParser(text).parse(error);
+    EXPECT_NE(j, nullptr) << p << ": " << error << "\n" << text;
+    return j;
+}
+
+/// {game, score} of every run in a summary.
+std::vector<std::pair<int, int>> runsOf(const Json& stats) {
+    std::vector<std::pair<int, int>> out;
+    for (const Json& r : stats["runs"].arr()) out.emplace_back(static_cast<int>(r["game"].num()), static_cast<int>(r["score"].num()));
+    return out;
+}
+
+/// {game, score} of every "run N: game G score S" line of a log.
+std::vector<std::pair<int, int>> runLines(const std::string& log) {
+    std::vector<std::pair<int, int>> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        int n = 0, g = 0, s = 0;
+        if (std::sscanf(line.c_str(), "octotap: run %d: game %d score %d", &n, &g, &s) == 3) out.emplace_back(g, s);
+    }
+    return out;
+}
+
+int firstGameWithBot() {
+    for (int g = 1; g <= 8; ++g)
+        if (octotap::makeAutoplayer(g)) return g;
+    return 0;
+}
+
+class HarnessBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("octotap_harness_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+    [[nodiscard]] std::string path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(HarnessBinary, BadBotValuesExitTwoNamingThem) {
+    int noBot = 0;
+    for (int g = 1; g <= 8 && !noBot; ++g)
+        if (!octotap::makeAutoplayer(g)) noBot = g;
+    struct Row {
+        std::string args, named;
+    } rows[] = {
+        {"--bot --game 0", "--game"},      {"--bot --game two", "--game"},   {"--bot --runs -1", "--runs"},
+        {"--bot --runs 3x", "--runs"},     {"--runs 2", "--runs"},           {"--game 2", "--game"},
+        {"--after-run home", "--after-run"}, {"--bot --after-run later", "--after-run"},
+        {"--bot --monkey 10", "--monkey"}, {"--stats " + path("no/such/dir/s.json"), "s.json"},
+    };
+    for (const Row& row : rows) {
+        Result r = run("--headless " + row.args);
+        EXPECT_EQ(r.code, 2) << row.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(row.named), std::string::npos) << row.args << " -> " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+    }
+    if (noBot) {
+        // A game without a bot yet is named with its scene.
+        Result r = run("--headless --bot --game " + std::to_string(noBot));
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find("--game " + std::to_string(noBot) + ": game " + std::to_string(noBot)), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("GameScene"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
+    // Monkey touches for 900 frames; one screenshot makes a rasterised frame.
+    Result r = run("--headless --frames 900 --monkey 100000 --seed 11 --data-dir " + path("data") +
+                   " --screenshot-at 40:" + path("shot.png") + " --stats " + path("stats.json"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto stats = readStats(dir_ / "stats.json");
+    ASSERT_TRUE(stats && stats->isObject());
+    EXPECT_EQ((*stats)["frames"].num(), 900);
+    ASSERT_TRUE((*stats)["runs"].isArray());
+    EXPECT_EQ(runsOf(*stats), runLines(r.output)) << "the runs are those the log names";
+    const Json& phases = (*stats)["phases_ms"];
+    for (const char* phase : {"input", "actions", "updates", "physics", "draw_list", "raster"}) {
+        SCOPED_TRACE(phase);
+        ASSERT_TRUE(phases.has(phase));
+        const Json& p = phases[phase];
+        for (const char* k : {"median", "p99", "max"}) ASSERT_TRUE(p.has(k) && p[k].isNumber()) << k;
+        EXPECT_GE(p["median"].num(), 0);
+        EXPECT_LE(p["median"].num(), p["p99"].num());
+        EXPECT_LE(p["p99"].num(), p["max"].num());
+    }
+    EXPECT_GT(phases["draw_list"]["max"].num(), 0) << "the home screen's draw list takes some time";
+    EXPECT_GT(phases["raster"]["max"].num(), 0);
+    EXPECT_EQ((*stats)["raster_frames"].num(), 1);
+    EXPECT_GE((*stats)["frame_ms"]["max"].num(), phases["draw_list"]["max"].num());
+    EXPECT_GT((*stats)["first_frame_ms"].num(), 0);
+}
+
+TEST_F(HarnessBinary, RecordedRunsReplayToTheSameScoresAndPicture) {
+    const int botGame = firstGameWithBot();
+    struct Row {
+        std::string name, args;
+    };
+    std::vector<Row> rows = {{"monkey", "--monkey 2500"}};  // short enough never to leave unbuilt play
+    if (botGame) rows.push_back({"bot", "--bot --game " + std::to_string(botGame) + " --runs 2"});
+    else
+        std::fprintf(stderr, "no game has a bot yet: only the monkey's recording is replayed\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string n = row.name;
+        Result a = run("--headless --seed 4242 " + row.args + " --data-dir " + path(n + "-a") + " --record " +
+                       path(n + ".txt") + " --stats " + path(n + "-a.json") + " --screenshot " + path(n + "-a.png"));
+        ASSERT_EQ(a.code, 0) << a.output;
+        auto first = readStats(dir_ / (n + "-a.json"));
+        ASSERT_TRUE(first);
+        const long long frames = static_cast<long long>((*first)["frames"].num());
+        if (row.name == "bot") {
+            ASSERT_EQ(runsOf(*first).size(), 2u);
+            EXPECT_EQ(runsOf(*first)[0].first, botGame);
+        }
+        Result b = run("--headless --seed 4242 --frames " + std::to_string(frames) + " --script " + path(n + ".txt") +
+                       " --data-dir " + path(n + "-b") + " --stats " + path(n + "-b.json") + " --screenshot " +
+                       path(n + "-b.png"));
+        ASSERT_EQ(b.code, 0) << b.output;
+        auto second = readStats(dir_ / (n + "-b.json"));
+        ASSERT_TRUE(second);
+        EXPECT_EQ(runsOf(*second), runsOf(*first));
+        EXPECT_EQ(runLines(b.output), runLines(a.output));
+        const std::string shotA = slurp(dir_ / (n + "-a.png")), shotB = slurp(dir_ / (n + "-b.png"));
+        ASSERT_FALSE(shotA.empty());
+        EXPECT_TRUE(shotA == shotB) << "final screenshots differ (" << shotA.size() << " and " << shotB.size() << " bytes)";
+    }
+}

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "HarnessTestScene.h"
+#include "main/Monkey.h"
+#include "screens/HomeScene.h"
+#include "support/GameTestFixture.h"
+
+class MonkeyTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        HarnessTestScene::resetFlags();
+    }
+};
+
+TEST_F(MonkeyTest, ADeadScreenIsStuckUnlessItsPlayIsNotBuilt) {
+    // The game ignores every touch after Play and never ends.
+    HarnessTestScene::claimsTouches = false;
+    struct Row {
+        const char* name;
+        bool hasBot;
+        bool stuck;
+    } rows[] = {{"built game that never ends: stuck", true, true}, {"unbuilt play: back home", false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        eng::Director::instance().reset();
+        runScene(HarnessTestScene::createScene());
+        tapNode(findByName("play"));
+        ASSERT_TRUE(layer<MiniGameScene>()->isGameStarted());
+        octotap::Monkey monkey(3, 1'000'000, [&](int) { return row.hasBot; });
+        auto& d = eng::Director::instance();
+        d.setSceneObserver([&](eng::Scene* s) { monkey.onSceneChanged(s, d.getTotalTime()); });
+        monkey.onSceneChanged(scene(), d.getTotalTime());
+        const int limit = static_cast<int>((octotap::Monkey::kStuckSeconds + 5) / kFrame);
+        int frames = 0;
+        for (; frames < limit && !monkey.done() && !layer<HomeScene>(); ++frames) {
+            monkey.beforeFrame(d);
+            step();
+        }
+        EXPECT_EQ(monkey.stuck(), row.stuck);
+        EXPECT_GT(monkey.sent(), 1000);
+        const std::string summary = monkey.summary(frames);
+        if (row.stuck) {
+            EXPECT_NE(summary.find("STUCK on HarnessTestScene"), std::string::npos) << summary;
+            EXPECT_GE(frames * kFrame, octotap::Monkey::kStuckSeconds);
+        } else {
+            finishTransition();
+            EXPECT_NE(layer<HomeScene>(), nullptr);
+            EXPECT_NEAR(frames * kFrame, octotap::Monkey::kUnbuiltPlaySeconds, 1.0);
+            EXPECT_NE(summary.find("left unbuilt play: HarnessTestScene"), std::string::npos) << summary;
+        }
+    }
+}
