@@ -110,3 +110,17 @@ void GameCatalogue::setBestScore(int gameNo, int best) {
     }
     writeInt(e->bestKey, best);
 }
+
+std::vector<std::string> GameCatalogue::scenePictures(int gameNo) {
+    // Game 3 draws one of four backgrounds at random and game 6 has none; the pixel games' pictures are
+    // small and live in a folder only those games search.
+    switch (gameNo) {
+        case 1: return {"swipefistbg.png", "tips1.png"};
+        case 2: return {"backtobankbg.png", "tips2.png"};
+        case 3: return {"tips3.png"};
+        case 4: return {"stepherobg.png", "tips4.png"};
+        case 5: return {"comeflybg.png", "tips5.png"};
+        case 6: return {"tips6.png"};
+        default: return {};
+    }
+}

@@ -4,6 +4,7 @@
 // score to the results screen.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Scene;
@@ -41,6 +42,9 @@ public:
     /// A new scene of that game, showing its instruction overlay; null (logged, naming the number) when
     /// gameNo is not a game or the scene cannot be built.
     [[nodiscard]] static std::unique_ptr<eng::Scene> createGameScene(int gameNo);
+    /// The large pictures a game's scene shows as soon as it is built (its background and tips card), for
+    /// decoding ahead while the player's finger is still on its icon. Empty for a bad number.
+    [[nodiscard]] static std::vector<std::string> scenePictures(int gameNo);
 
     // --- readers (the defaults above when a key was never written) ---
     [[nodiscard]] static bool isSoundOn();

@@ -97,7 +97,7 @@ std::string FileUtils::lookUp(const std::string& name) const {
     return {};
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) {
+std::string FileUtils::fullPathForFilename(const std::string& name, bool quiet) {
     bool firstMiss = false;
     try {
         std::lock_guard lock(mutex_);
@@ -109,6 +109,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
                 return found;
             }
         }
+        if (quiet) return {};
         firstMiss = reportedMissing_.insert(name).second;
     } catch (...) {
         log("FileUtils: lookup of %s failed", name.c_str());

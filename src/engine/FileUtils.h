@@ -33,8 +33,9 @@ public:
 
     /// The full path of `name`: an absolute name, or one with a folder part that exists as given, is
     /// returned as given; otherwise the first search folder (in order) holding it, then the asset root.
-    /// Returns "" when it is found nowhere, logging "file not found: NAME" once per name.
-    [[nodiscard]] std::string fullPathForFilename(const std::string& name);
+    /// Returns "" when it is found nowhere, logging "file not found: NAME" once per name (unless quiet: a
+    /// look-ahead that must not count as the miss).
+    [[nodiscard]] std::string fullPathForFilename(const std::string& name, bool quiet = false);
     /// True when fullPathForFilename finds `name` (a miss is logged like there).
     [[nodiscard]] bool isFileExist(const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <future>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -52,10 +53,38 @@ void Texture::releaseDeviceTexture() {
     deviceOwner_ = nullptr;
 }
 
+namespace {
+
+// Decodes one picture and brings it to the textures' pixel format; safe off the main thread.
+SDL_Surface* decodePicture(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+    }
+    return s;
+}
+
+struct PendingPicture {
+    std::string path;  // where the search paths found it when the decoding started
+    std::future<SDL_Surface*> surface;
+};
+
+}  // namespace
+
 struct TextureCache::Impl {
     std::unordered_map<std::string, std::shared_ptr<Texture>> byName;
     std::unordered_set<std::string> missingLogged;
     std::shared_ptr<Texture> white, placeholder;
+    std::unordered_map<std::string, PendingPicture> pending;
+
+    void dropPending() {
+        for (auto& [name, p] : pending)
+            if (SDL_Surface* s = p.surface.get()) SDL_FreeSurface(s);
+        pending.clear();
+    }
+    ~Impl() { dropPending(); }
 };
 
 TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
@@ -95,11 +124,30 @@ std::shared_ptr<Texture> TextureCache::placeholder() {
     return impl_->placeholder;
 }
 
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (impl_->byName.count(name) || impl_->pending.count(name)) continue;
+        std::string path = FileUtils::instance().fullPathForFilename(name, /*quiet=*/true);
+        if (path.empty()) continue;
+        impl_->pending.emplace(name, PendingPicture{path, std::async(std::launch::async, decodePicture, path)});
+    }
+}
+
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     auto it = impl_->byName.find(name);
     if (it != impl_->byName.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForFilename(name);
-    SDL_Surface* s = path.empty() ? nullptr : IMG_Load(path.c_str());
+    SDL_Surface* s = nullptr;
+    if (auto p = impl_->pending.find(name); p != impl_->pending.end()) {
+        s = p->second.surface.get();  // waits for the worker if it is not done yet
+        // The search paths changed since: the picture found now is the one to show.
+        if (s && p->second.path != path) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+        impl_->pending.erase(p);
+    }
+    if (!s && !path.empty()) s = IMG_Load(path.c_str());
     if (!s) {
         if (impl_->missingLogged.insert(name).second)
             log("missing picture: %s%s%s", name.c_str(), path.empty() ? "" : " (", path.empty() ? "" : (std::string(IMG_GetError()) + ")").c_str());
@@ -119,6 +167,7 @@ std::shared_ptr<Texture> TextureCache::addSurface(SDL_Surface* surface, const st
 bool TextureCache::hasImage(const std::string& name) const { return impl_->byName.count(name) != 0; }
 
 void TextureCache::removeAll() {
+    impl_->dropPending();
     impl_->byName.clear();
     impl_->missingLogged.clear();
 }

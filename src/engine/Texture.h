@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -45,6 +46,10 @@ public:
     /// The picture of that file name, loaded once. A picture found nowhere (or unreadable) gives the
     /// shared placeholder, and its name is logged once.
     std::shared_ptr<Texture> addImage(const std::string& name);
+    /// Starts decoding these pictures on worker threads, so that a later addImage finds them ready instead
+    /// of decoding them in the middle of a frame. Names already cached or being decoded, and names the
+    /// search paths do not find now, are skipped (addImage reports those as usual).
+    void prefetch(const std::vector<std::string>& names);
     /// A texture from a surface the caller made (takes ownership), cached under key.
     std::shared_ptr<Texture> addSurface(SDL_Surface* surface, const std::string& key);
     /// 1 x 1 white texture, for solid colour quads.

@@ -117,6 +117,8 @@ void MiniGameScene::menuPlayCallback(eng::Node*) {
         o->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
     // Play begins in the same tap, while the overlay is still fading.
     startGame();
+    // The results screen's pictures are decoded during play, not in the frame that ends it.
+    eng::TextureCache::instance().prefetch(GameOverScene::pictures());
 }
 
 void MiniGameScene::menuHomeCallback(eng::Node*) {

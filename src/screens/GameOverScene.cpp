@@ -53,6 +53,11 @@ std::unique_ptr<GameOverScene> GameOverScene::create() {
     return layer;
 }
 
+std::vector<std::string> GameOverScene::pictures() {
+    return {"gameoverbg.png", "newbest.png", "restart.png", "restart2.png", "more.png", "more2.png", "review.png",
+            "review2.png"};
+}
+
 bool GameOverScene::init() {
     if (!initWithColor(kTeal)) return false;
     auto& director = eng::Director::instance();

@@ -11,6 +11,7 @@
 #include "engine/Menu.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Services.h"
+#include "engine/Texture.h"
 
 namespace {
 
@@ -181,7 +182,11 @@ bool HomeScene::onTouchBegan(eng::Touch& touch, eng::Node* target) {
     const eng::Vec2 p = target->convertToNodeSpace(touch.getLocation());
     const eng::Size s = target->getContentSize();
     if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) return false;
-    if (target->getTag() > 0) target->runAction(pressedLook());
+    if (target->getTag() > 0) {
+        target->runAction(pressedLook());
+        // Decoded while the finger is down and the icon springs back, not in the frame that builds the game.
+        eng::TextureCache::instance().prefetch(GameCatalogue::scenePictures(target->getTag()));
+    }
     touchedNode = target;
     return true;
 }

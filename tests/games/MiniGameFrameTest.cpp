@@ -73,6 +73,9 @@ TEST_F(MiniGameFrameTest, EachGameBuildsItsWorldAndOverlay) {
             EXPECT_EQ(world->getSubsteps(), c.substeps);
         }
         EXPECT_FLOAT_EQ(eng::Director::instance().getContentScaleFactor(), c.pixel ? 0.5546875f : 1.0f);
+        // What the home screen decodes ahead is what the scene shows.
+        for (const std::string& picture : GameCatalogue::scenePictures(c.game))
+            EXPECT_NE(findSprite(picture), nullptr) << picture;
 
         eng::Sprite* overlay = game->getInstructionOverlay();
         ASSERT_NE(overlay, nullptr);
