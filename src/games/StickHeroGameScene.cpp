@@ -1,5 +1,54 @@
 #include "games/StickHeroGameScene.h"
 
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/SoundHelper.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace {
+
+constexpr int kWorldZ = 10;
+constexpr int kLabelZ = 100;
+constexpr int kColumnZ = 2;
+constexpr int kHeroZ = 3;
+constexpr int kStickZ = 3;
+constexpr int kMarkerZ = 4;
+
+constexpr float kFirstColumnWidth = 300;
+constexpr float kColumnHeight = 600;
+constexpr float kStickWidth = 8;
+constexpr float kStickStartHeight = 40;
+constexpr float kMarkerWidth = 40;
+constexpr float kMarkerHeight = 10;
+// Nearest a new column's left edge comes to the hero's centre.
+constexpr float kMinGap = 100;
+
+constexpr eng::Color3B kMarkerColour{229, 0, 79};
+constexpr eng::Color4B kOutlineColour{164, 57, 57, 255};
+constexpr float kOutlineWidth = 4;
+constexpr float kScoreFontSize = 200;
+constexpr float kPerfectFontSize = 80;
+
+constexpr float kStickDropSeconds = 0.2f;
+constexpr float kRollSeconds = 0.4f;
+constexpr float kScrollSeconds = 0.2f;
+// Seconds between two ticks of the growing stick.
+constexpr float kGrowTickSeconds = 0.1f;
+// Depth the hero drops below the ground line after a miss (well out of view).
+constexpr float kDropDepth = 800;
+
+std::string scoreText(int32_t score) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%i", score);
+    return buf;
+}
+
+}  // namespace
+
 const MiniGameScene::Frame& StickHeroGameScene::frameValues() {
     static const Frame frame = [] {
         Frame f;
@@ -19,8 +68,237 @@ std::unique_ptr<StickHeroGameScene> StickHeroGameScene::create() { return create
 
 std::unique_ptr<eng::Scene> StickHeroGameScene::createScene() { return createSceneWith<StickHeroGameScene>(frameValues()); }
 
+std::unique_ptr<eng::Sprite> StickHeroGameScene::makeBlock(float width, float height) {
+    auto block = eng::Sprite::create("shblock.png");
+    const eng::Size s = block->getContentSize();
+    // A missing picture still gives a visible placeholder; never divide by an empty size.
+    if (s.width > 0 && s.height > 0) block->setScale(width / s.width, height / s.height);
+    return block;
+}
+
 void StickHeroGameScene::startGame() {
     gameStarted = true;
+    score = 0;
+    canTap = true;
+    seedRandomWithClock();
+
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    auto label = eng::Label::createWithSystemFont(scoreText(score), "Arial", kScoreFontSize);
+    label->setTextColor(eng::Color4B::WHITE);
+    label->enableOutline(kOutlineColour, kOutlineWidth);
+    label->setPosition(w / 2, h - 400);
+    scoreLabel = addChild(std::move(label), kLabelZ);
+
+    auto world = eng::Node::create();
+    world->setPosition(0, 0);
+    eng::Node* wn = addChild(std::move(world), kWorldZ);
+    worldNode = wn;
+
+    auto ball = eng::Sprite::create("shball.png");
+    heroSize_ = ball->getContentSize();
+    ball->setPosition(w / 4, heroSize_.height / 2 + kGroundY);
+    hero = wn->addChild(std::move(ball), kHeroZ);
+
+    // The first column's right edge is flush with the hero's right edge.
+    auto first = makeBlock(kFirstColumnWidth, kColumnHeight);
+    first->setColor(eng::Color3B::BLACK);
+    first->setAnchorPoint({0.5f, 0});
+    first->setPosition(w / 4 + heroSize_.width / 2 - kFirstColumnWidth / 2, 0);
+    wn->addChild(std::move(first), kColumnZ);
+
+    spawnNextColumn();
+
     registerUpdate();
     registerTouchListener();
+}
+
+void StickHeroGameScene::spawnNextColumn() {
+    eng::Node* wn = worldNode.get();
+    eng::Sprite* h = hero.get();
+    if (!wn || !h) return;
+
+    // Four draws, in this order: two for the width, two for the place (and with it the marker's place).
+    const int r1 = eng::Random::next();
+    const int r2 = eng::Random::next();
+    const int k = r1 % 4 + r2 % 4;
+    const float W = 40.0f * static_cast<float>(k) + 120.0f;
+
+    const float X = h->getPositionX();
+    const float w = visibleSize.width;
+    const float minX = X + kMinGap + W / 2;
+    const float maxX = X + w * 3 / 4 - W / 2;
+
+    const int r3 = eng::Random::next();
+    const int r4 = eng::Random::next();
+    const int m = r3 % 10 + r4 % 10;
+
+    // Multiply first, then divide: the centre stays within 90 % of the range.
+    const float cx = (maxX - minX) * static_cast<float>(m) / 20 + minX;
+
+    auto column = makeBlock(W, kColumnHeight);
+    column->setColor(eng::Color3B::BLACK);
+    column->setAnchorPoint({0.5f, 0});
+    column->setPosition(cx, 0);
+    wn->addChild(std::move(column), kColumnZ);
+
+    nextColumnOffset = cx - X;
+    nextColumnWidth = W;
+
+    // A far column carries its marker towards its right end, a near one towards its left end.
+    const float px = (cx - W / 2 + 20) + (W - 40) * static_cast<float>(m) / 20;
+    auto marker = makeBlock(kMarkerWidth, kMarkerHeight);
+    marker->setColor(kMarkerColour);
+    marker->setAnchorPoint({0.5f, 1});
+    marker->setPosition(px, kGroundY);
+    wn->addChild(std::move(marker), kMarkerZ);
+
+    perfectOffset = px - X;
+}
+
+bool StickHeroGameScene::onTouchBegan(eng::Touch&) {
+    // The touch is always claimed, so nothing below the layer sees it; only a ready game starts a stick.
+    if (!gameStarted || isFallen || !canTap) return true;
+    eng::Node* wn = worldNode.get();
+    eng::Sprite* h = hero.get();
+    if (!wn || !h) return true;
+
+    stickLength = 0;
+    isGrowing = true;
+
+    // A second finger while one stick grows starts a fresh stick; the earlier one stays standing.
+    auto s = makeBlock(kStickWidth, kStickStartHeight);
+    s->setAnchorPoint({0, 0});
+    s->setPosition(h->getPositionX() + heroSize_.width / 2, kGroundY);
+    stick = wn->addChild(std::move(s), kStickZ);
+    return true;
+}
+
+void StickHeroGameScene::update(float dt) {
+    if (!isGrowing) return;
+    // Per displayed frame, not per second, and without a cap.
+    stickLength += kGrowthPerFrame;
+    if (eng::Sprite* s = stick.get()) {
+        const float ph = s->getContentSize().height;
+        if (ph > 0) s->setScaleY(stickLength / ph);
+    }
+    if (soundOn) {
+        growSoundTimer += dt;
+        if (growSoundTimer > kGrowTickSeconds) {
+            growSoundTimer = 0;
+            SoundHelper::playPushButtonSound();
+        }
+    }
+}
+
+void StickHeroGameScene::onTouchEnded(eng::Touch&) {
+    if (!canTap || !isGrowing) return;
+    canTap = false;
+    isGrowing = false;
+
+    eng::Ref<StickHeroGameScene> self(this);
+    if (eng::Sprite* s = stick.get()) {
+        // Turning about its bottom-left corner lays it flat along the ground line, pointing right.
+        s->runAction(eng::Sequence::create(eng::RotateBy::create(kStickDropSeconds, 90),
+                                           eng::CallFunc::create([self] {
+                                               if (StickHeroGameScene* g = self.get()) g->checkFallOff();
+                                           })));
+    } else {
+        checkFallOff();
+    }
+    if (soundOn) SoundHelper::playSwipeSound();
+}
+
+void StickHeroGameScene::checkFallOff() {
+    // From here on the length runs from the hero's centre to the tip.
+    stickLength += heroSize_.width / 2;
+    const bool landed = std::fabs(stickLength - nextColumnOffset) < nextColumnWidth / 2;
+    if (!landed) {
+        fall();
+        return;
+    }
+    land(std::fabs(stickLength - perfectOffset) < kPerfectRadius);
+}
+
+void StickHeroGameScene::land(bool perfect) {
+    if (eng::Sprite* h = hero.get()) {
+        eng::Ref<StickHeroGameScene> self(this);
+        // One full turn, ending with the hero's right edge on the new column's right edge.
+        const float roll = nextColumnOffset + nextColumnWidth / 2 - heroSize_.width / 2;
+        h->runAction(eng::Sequence::create(
+            eng::Spawn::create(eng::RotateBy::create(kRollSeconds, 360), eng::MoveBy::create(kRollSeconds, {roll, 0})),
+            eng::CallFunc::create([self] {
+                if (StickHeroGameScene* g = self.get()) g->resetTapStatus();
+            })));
+    }
+
+    score += 1;
+    if (soundOn) SoundHelper::playSlideSound();
+    if (perfect) {
+        score += 1;
+        if (soundOn) SoundHelper::playEatSound();
+        showPerfectLabel();
+    }
+    if (eng::Label* l = scoreLabel.get()) l->setString(scoreText(score));
+}
+
+void StickHeroGameScene::showPerfectLabel() {
+    auto label = eng::Label::createWithSystemFont(language == 1 ? "完美一棍 ＋1" : "Perfect +1", "Arial",
+                                                  kPerfectFontSize);
+    label->setTextColor(eng::Color4B::WHITE);
+    label->enableOutline(kOutlineColour, kOutlineWidth);
+    label->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    label->setName("perfect");
+    label->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.1f, 1.0f),
+                                           eng::DelayTime::create(0.5f), eng::FadeOut::create(0.2f),
+                                           eng::RemoveSelf::create()));
+    addChild(std::move(label), kLabelZ);
+}
+
+void StickHeroGameScene::fall() {
+    if (soundOn) SoundHelper::playFallOffSound();
+    isFallen = true;
+
+    eng::Ref<StickHeroGameScene> self(this);
+    if (eng::Node* wn = worldNode.get()) {
+        // Shake 0.2 s after the fall began, for 0.3 s; the results come 1.3 s after the fall began.
+        auto shake = eng::Sequence::create(eng::MoveBy::create(0.05f, {10, -10}), eng::MoveBy::create(0.05f, {-10, 10}));
+        wn->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::Repeat::create(std::move(shake), 3),
+                                            eng::DelayTime::create(0.8f), eng::CallFunc::create([self] {
+                                                if (StickHeroGameScene* g = self.get()) g->gameOver();
+                                            })));
+    } else {
+        gameOver();
+    }
+    if (eng::Sprite* s = stick.get())
+        s->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::RotateBy::create(0.2f, 90)));
+    // The hero walks to the tip and drops; it does not roll.
+    if (eng::Sprite* h = hero.get())
+        h->runAction(eng::Sequence::create(eng::MoveBy::create(0.2f, {stickLength, 0}), eng::DelayTime::create(0.1f),
+                                           eng::MoveBy::create(0.2f, {0, -kDropDepth})));
+}
+
+void StickHeroGameScene::resetTapStatus() {
+    eng::Node* wn = worldNode.get();
+    if (!wn) return;
+
+    // Exactly the hero's last roll, so the hero comes back to a quarter of the screen.
+    const float scroll = nextColumnOffset + nextColumnWidth / 2 - heroSize_.width / 2;
+    wn->runAction(eng::MoveBy::create(kScrollSeconds, {-scroll, 0}));
+
+    spawnNextColumn();
+
+    // Nodes far off the left edge go; collected first so the removal does not disturb the walk.
+    const float limit = -visibleSize.width / 2;
+    std::vector<eng::Node*> gone;
+    for (eng::Node* child : wn->getChildren()) {
+        if (child == hero.get()) continue;
+        if (wn->convertToWorldSpace(child->getPosition()).x < limit) gone.push_back(child);
+    }
+    for (eng::Node* child : gone) {
+        child->removeFromParent();
+        eng::log("node removed");
+    }
+
+    canTap = true;
 }

@@ -1,11 +1,27 @@
 #pragma once
 // Game 6, "Veriz Uviv": hold to grow a stick that bridges the gap to the next column.
+//
+// The ball hero stands on the right edge of a black column. A held finger grows a stick upward from the
+// hero's feet, 6 units per displayed frame; on release the stick falls forward. A tip that lands on the next
+// column sends the hero rolling to that column's right edge, the world scrolls back so the hero is again at
+// a quarter of the screen, and a new column appears. Each crossing is a point, one more when the tip lands
+// on the red marker. A tip that misses drops the hero off the screen and ends the run.
 #include <memory>
 
+#include "engine/Label.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
 #include "games/MiniGameScene.h"
 
 class StickHeroGameScene : public MiniGameScene {
 public:
+    /// The tops of all columns, world-node y.
+    static constexpr float kGroundY = 600;
+    /// Units the stick grows per displayed frame while the finger is held (not scaled by the frame time).
+    static constexpr float kGrowthPerFrame = 6;
+    /// A tip closer than this to the marker's centre earns the perfect bonus.
+    static constexpr float kPerfectRadius = 20;
+
     StickHeroGameScene();
     /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
     [[nodiscard]] static std::unique_ptr<StickHeroGameScene> create();
@@ -14,6 +30,59 @@ public:
     /// The frame values of this game.
     [[nodiscard]] static const Frame& frameValues();
 
+    // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
+    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
+    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
+    /// The stick of the current move, or null before the first one (or once it has been pruned).
+    [[nodiscard]] eng::Sprite* getStick() const { return stick.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
+    /// Design units from the hero's centre to the next column's centre (world-node x).
+    [[nodiscard]] float getNextColumnOffset() const { return nextColumnOffset; }
+    [[nodiscard]] float getNextColumnWidth() const { return nextColumnWidth; }
+    /// Design units from the hero's centre to the next marker's centre.
+    [[nodiscard]] float getPerfectOffset() const { return perfectOffset; }
+    /// Length grown by the current stick; once it has fallen, the distance from the hero's centre to its tip.
+    [[nodiscard]] float getStickLength() const { return stickLength; }
+    [[nodiscard]] bool getIsGrowing() const { return isGrowing; }
+    [[nodiscard]] bool getCanTap() const { return canTap; }
+    [[nodiscard]] bool getIsFallen() const { return isFallen; }
+    /// Seconds since the last growth tick (advances only with sound on).
+    [[nodiscard]] float getGrowSoundTimer() const { return growSoundTimer; }
+    /// The hero's picture size (zero before Play).
+    [[nodiscard]] eng::Size getHeroSize() const { return heroSize_; }
+
 protected:
     void startGame() override;
+    void update(float dt) override;
+    bool onTouchBegan(eng::Touch& touch) override;
+    void onTouchEnded(eng::Touch& touch) override;
+
+    /// Places the next column and its perfect marker to the right of the hero (four draws).
+    void spawnNextColumn();
+    /// The dropped stick lies flat: landing or fall.
+    void checkFallOff();
+    /// The hero has rolled onto the new column: scroll back, add the next column, prune the old nodes.
+    void resetTapStatus();
+
+private:
+    void land(bool perfect);
+    void fall();
+    void showPerfectLabel();
+    /// A "shblock.png" sprite stretched to width x height design units.
+    [[nodiscard]] static std::unique_ptr<eng::Sprite> makeBlock(float width, float height);
+
+    eng::Ref<eng::Label> scoreLabel;
+    bool isFallen = false;
+    eng::Ref<eng::Node> worldNode;
+    eng::Ref<eng::Sprite> hero;
+    eng::Ref<eng::Sprite> stick;
+    float nextColumnOffset = 0;
+    float nextColumnWidth = 0;
+    float perfectOffset = 0;
+    float stickLength = 0;
+    bool isGrowing = false;
+    bool canTap = false;
+    float growSoundTimer = 0;
+
+    eng::Size heroSize_;
 };
