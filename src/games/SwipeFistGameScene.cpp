@@ -1,5 +1,123 @@
 #include "games/SwipeFistGameScene.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/SoundHelper.h"
+#include "engine/Actions.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsContact.h"
+#include "engine/Random.h"
+
+namespace {
+
+// Drawing order in the layer.
+constexpr int kDecorationZ = 2;
+constexpr int kHorizontalArmZ = 10;
+constexpr int kVerticalArmTopZ = 20;  // the lowest block of the vertical arm is drawn over the one above it
+constexpr int kActorZ = 20;           // hero and enemies
+constexpr int kEffectZ = 22;          // strikes, bursts, smoke
+constexpr int kHudZ = 100;
+constexpr int kBarFillZ = 101;
+constexpr int kFireZ = -1;            // inside the hero, behind his picture
+
+// The crossing sits this far below the top of the screen.
+constexpr float kCrossingBelowTop = 1200;
+constexpr int kArmBlocks = 7;
+constexpr float kBodySide = 100;         // hero and enemy boxes
+constexpr float kStrikeRadius = 40;      // directional strike circles
+constexpr float kSpinDegrees = 720;
+constexpr float kSpinSeconds = 0.4f;
+
+constexpr float kWalkFrameSeconds = 0.1f;
+constexpr float kStepSeconds = 0.2f;
+constexpr float kStrikeFrameSeconds = 1.0f / 15.0f;
+constexpr float kHeroFrameSeconds = 0.1f;
+constexpr float kSmokeFrameSeconds = 0.05f;
+constexpr float kBurstFrameSeconds = 0.1f;
+constexpr float kBurstGrowSeconds = 0.5f;
+constexpr float kBurstScale = 2.0f;
+
+constexpr float kHitPower = 10;
+constexpr float kSwipeCost = 5;
+constexpr float kPowerStrikeCost = 25;
+constexpr float kResetPowerDelay = 0.5f;
+constexpr float kShakeWait = 0.8f;
+
+const std::vector<std::string> kStrikeFrames = {"sfattackeffect1.png", "sfattackeffect2.png", "sfattackeffect3.png"};
+
+// How the game speeds up: from `fromScore` on, new enemies pause `stepPause` s after each step and spawn every
+// `interval` s. Each enemy takes step + pause = interval per step, so enemies from one side stay a step apart.
+struct DifficultyRow {
+    int32_t fromScore;
+    float stepPause;
+    float interval;
+};
+constexpr DifficultyRow kDifficulty[] = {
+    {0, 0.8f, 1.0f}, {6, 0.7f, 0.9f}, {18, 0.6f, 0.8f}, {36, 0.5f, 0.7f},
+    {60, 0.4f, 0.6f}, {90, 0.3f, 0.5f}, {126, 0.2f, 0.4f},
+};
+
+// How an enemy of each side looks, where it starts (in steps from the crossing) and where it walks.
+struct EnemyLook {
+    uint32_t category;
+    const char* frame1;
+    const char* frame2;
+    eng::Vec2 arm;  // unit vector from the crossing along its arm: it starts at crossing + arm * 480, lifted by eh/3
+    bool mirrored;
+    eng::Vec2 step;
+};
+constexpr EnemyLook kEnemyLooks[] = {
+    {SwipeFistGameScene::kEnemyFromAbove, "sfenemyfront1.png", "sfenemyfront2.png", {0, 1}, false, {0, -160}},
+    {SwipeFistGameScene::kEnemyFromBelow, "sfenemyback1.png", "sfenemyback2.png", {0, -1}, false, {0, 160}},
+    {SwipeFistGameScene::kEnemyFromLeft, "sfenemyleft1.png", "sfenemyleft2.png", {-1, 0}, true, {160, 0}},
+    {SwipeFistGameScene::kEnemyFromRight, "sfenemyleft1.png", "sfenemyleft2.png", {1, 0}, false, {-160, 0}},
+};
+
+// Knock-away velocities (units per second) by enemy side, for an even and an odd draw: the hero flies on
+// along the enemy's march, a struck enemy flies back the way it came, each drifting to one side.
+struct KnockRow {
+    uint32_t side;
+    eng::Vec2 heroEven, heroOdd;
+    eng::Vec2 enemyEven, enemyOdd;
+};
+constexpr KnockRow kKnocks[] = {
+    {SwipeFistGameScene::kEnemyFromAbove, {-500, -2000}, {500, -2000}, {-500, 2000}, {500, 2000}},
+    {SwipeFistGameScene::kEnemyFromBelow, {-500, 2000}, {500, 2000}, {-500, -2000}, {500, -2000}},
+    {SwipeFistGameScene::kEnemyFromLeft, {2000, -500}, {2000, 500}, {-2000, 500}, {-2000, -500}},
+    {SwipeFistGameScene::kEnemyFromRight, {-2000, -500}, {-2000, 500}, {2000, 500}, {2000, -500}},
+};
+
+const KnockRow* knockRow(uint32_t side) {
+    for (const KnockRow& row : kKnocks)
+        if (row.side == side) return &row;
+    return nullptr;
+}
+
+std::string formatScore(int32_t score) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", static_cast<int>(score));
+    return text;
+}
+
+bool isEnemyCategory(uint32_t category) {
+    return category == SwipeFistGameScene::kEnemyFromAbove || category == SwipeFistGameScene::kEnemyFromBelow ||
+           category == SwipeFistGameScene::kEnemyFromLeft || category == SwipeFistGameScene::kEnemyFromRight;
+}
+
+}  // namespace
+
+// One directional strike: the hero's three frames, where the slash appears relative to him and how the
+// left-pointing slash picture is turned.
+struct SwipeFistGameScene::StrikeLook {
+    const char* heroFrames[3];
+    eng::Vec2 offset;
+    bool flipped;
+    float rotation;
+};
+
 const MiniGameScene::Frame& SwipeFistGameScene::frameValues() {
     static const Frame frame = [] {
         Frame f;
@@ -24,9 +142,338 @@ void SwipeFistGameScene::setupBackground() {
     addCentredBackground("swipefistbg.png");
 }
 
+std::vector<eng::Sprite*> SwipeFistGameScene::getEnemies() const {
+    std::vector<eng::Sprite*> out;
+    for (eng::Node* n : getChildren())
+        if (enemySide(n) != 0) out.push_back(static_cast<eng::Sprite*>(n));
+    return out;
+}
+
+uint32_t SwipeFistGameScene::enemySide(const eng::Node* enemy) {
+    if (!enemy || !dynamic_cast<const eng::Sprite*>(enemy)) return 0;
+    const eng::PhysicsBody* body = enemy->getPhysicsBody();
+    if (!body || !isEnemyCategory(body->getCategoryBitmask())) return 0;
+    return body->getCategoryBitmask();
+}
+
+bool SwipeFistGameScene::isKnockedAway(const eng::Node* enemy) {
+    const eng::PhysicsBody* body = enemy ? enemy->getPhysicsBody() : nullptr;
+    if (!body) return false;
+    const eng::Vec2 v = body->getVelocity();
+    return v.x != 0 || v.y != 0;
+}
+
 void SwipeFistGameScene::startGame() {
     gameStarted = true;
-    registerUpdate();
+    enemyStepPause = 0.8f;
+    spawnInterval = 1.0f;
+    maxPower = 100;
+    power = 0;
+    isGameOver = false;
+
+    const float w = visibleSize.width, h = visibleSize.height;
+    const eng::Vec2 crossing{w / 2, h - kCrossingBelowTop};
+
+    // The cross of floor blocks, spaced by a block's width both ways; the middle of the horizontal arm is
+    // left to the vertical one.
+    for (int i = 0; i < kArmBlocks; ++i) {
+        if (i == kArmBlocks / 2) continue;
+        auto block = eng::Sprite::create("sfblock.png");
+        const float bw = block->getContentSize().width;
+        block->setPosition(crossing.x + static_cast<float>(i - kArmBlocks / 2) * bw, crossing.y);
+        addChild(std::move(block), kHorizontalArmZ);
+    }
+    for (int j = 0; j < kArmBlocks; ++j) {
+        auto block = eng::Sprite::create("sfblock.png");
+        const float bw = block->getContentSize().width;
+        block->setPosition(crossing.x, crossing.y + static_cast<float>(j - kArmBlocks / 2) * bw);
+        addChild(std::move(block), kVerticalArmTopZ - j);
+    }
+    auto decoration = eng::Sprite::create("sfblockdec.png");
+    decoration->setPosition(crossing);
+    addChild(std::move(decoration), kDecorationZ);
+
+    auto heroSprite = eng::Sprite::create("sfherofront1.png");
+    heroHome_ = {crossing.x, crossing.y + heroSprite->getContentSize().height / 3};
+    heroSprite->setPosition(heroHome_);
+    auto heroBody = eng::PhysicsBody::createBox({kBodySide, kBodySide});
+    heroBody->setCategoryBitmask(kHeroCategory);
+    heroBody->setContactTestBitmask(kEnemyCategories);
+    heroBody->setCollisionBitmask(0);
+    heroBody->setGravityEnable(false);
+    heroSprite->setPhysicsBody(std::move(heroBody));
+    hero = addChild(std::move(heroSprite), kActorZ);
+
+    auto frameSprite = eng::Sprite::create("sfbarboard.png");
+    frameSprite->setPosition(w / 2, h - 140);
+    const float frameH = frameSprite->getContentSize().height;
+    auto fill = eng::Sprite::create("sfbar.png");
+    fill->setAnchorPoint({0, 0.5f});
+    fill->setPosition(24, frameH / 2);
+    fill->setScaleX(power / maxPower);
+    powerBar = frameSprite->addChild(std::move(fill), kBarFillZ);
+    powerBarFrame = addChild(std::move(frameSprite), kHudZ);
+
+    auto label = eng::Label::createWithSystemFont(formatScore(score), "Arial", 200);
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline({164, 57, 57, 255}, 4);
+    label->setPosition(w / 2, h - 400);
+    scoreLabel = addChild(std::move(label), kHudZ);
+
     registerTouchListener();
+    registerUpdate();
     registerContactListener();
+}
+
+void SwipeFistGameScene::update(float dt) {
+    // Spawning goes on through the ending, until the results screen replaces the scene.
+    spawnTimer += dt;
+    if (spawnTimer > spawnInterval) {
+        spawnEnemies();
+        spawnTimer = 0;
+    }
+}
+
+void SwipeFistGameScene::spawnEnemies() {
+    // Seeded on every spawn, so spawns within one second of the clock come from the same side.
+    seedRandomWithClock();
+    const int r = eng::Random::next();
+    const EnemyLook& look = kEnemyLooks[r % 4];
+
+    auto enemy = eng::Sprite::create();
+    auto body = eng::PhysicsBody::createBox({kBodySide, kBodySide});
+    enemy->setTexture(look.frame1);
+    const float eh = enemy->getContentSize().height;
+    const float w = visibleSize.width, h = visibleSize.height;
+    const float reach = kEnemyStep * kEnemyStartSteps;
+    enemy->setPosition(w / 2 + look.arm.x * reach, h - kCrossingBelowTop + look.arm.y * reach + eh / 3);
+    enemy->setFlippedX(look.mirrored);
+
+    // Each enemy keeps the pause of the moment it was spawned.
+    auto walk = eng::Spawn::create(eng::Animate::create({look.frame1, look.frame2}, kWalkFrameSeconds),
+                                   eng::MoveBy::create(kStepSeconds, look.step));
+    enemy->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(std::move(walk), eng::DelayTime::create(enemyStepPause))));
+
+    body->setCategoryBitmask(look.category);
+    body->setContactTestBitmask(kHeroCategory | kStrikeCategory);
+    body->setCollisionBitmask(0);
+    body->setGravityEnable(false);
+    enemy->setPhysicsBody(std::move(body));
+    addChild(std::move(enemy), kActorZ);
+}
+
+bool SwipeFistGameScene::onContactBegin(eng::PhysicsContact& contact) {
+    eng::PhysicsBody* a = contact.getBodyA();
+    eng::PhysicsBody* b = contact.getBodyB();
+    if (!a || !b) return true;
+    eng::PhysicsBody* low = a->getCategoryBitmask() <= b->getCategoryBitmask() ? a : b;
+    eng::PhysicsBody* high = low == a ? b : a;
+
+    const bool enemyHigh = isEnemyCategory(high->getCategoryBitmask());
+    if (low->getCategoryBitmask() == kHeroCategory && enemyHigh && !isGameOver) {
+        hitHero(high);
+    } else if (low->getCategoryBitmask() == kStrikeCategory && enemyHigh) {
+        // A strike still on screen during the ending scores too.
+        hitEnemy(high);
+    }
+
+    enterPowerModeIfFull();
+    showPower();
+    // Re-evaluated on every contact, a hero hit included.
+    updateDifficulty();
+    return true;
+}
+
+void SwipeFistGameScene::hitHero(eng::PhysicsBody* enemyBody) {
+    if (soundOn) SoundHelper::playDeathCrySound();
+    isGameOver = true;
+    runViewShake(this, kShakeWait);
+
+    // The hero flies on along the enemy's march, spinning, and leaves the screen.
+    const bool even = eng::Random::next() % 2 == 0;
+    const KnockRow* row = knockRow(enemyBody->getCategoryBitmask());
+    if (eng::Sprite* h = hero.get()) {
+        if (eng::PhysicsBody* body = h->getPhysicsBody()) body->setVelocity(even ? row->heroEven : row->heroOdd);
+        h->runAction(eng::Sequence::create(eng::RotateBy::create(kSpinSeconds, kSpinDegrees), eng::RemoveSelf::create()));
+    }
+}
+
+void SwipeFistGameScene::hitEnemy(eng::PhysicsBody* enemyBody) {
+    if (soundOn) SoundHelper::playShortHitSound();
+    eng::Node* enemy = enemyBody->getNode();
+    // The body reports scene space; the layer may be shaking.
+    runSmokeAnimation(convertToNodeSpace(enemyBody->getPosition()));
+    score += 1;
+    if (!isPowerMode) power += kHitPower;
+    scoreLabel->setString(formatScore(score));
+
+    // Back the way it came, spinning; it keeps its body on the way, so another strike can still meet it.
+    const bool even = eng::Random::next() % 2 == 0;
+    const KnockRow* row = knockRow(enemyBody->getCategoryBitmask());
+    enemyBody->setVelocity(even ? row->enemyEven : row->enemyOdd);
+    if (enemy)
+        enemy->runAction(eng::Sequence::create(eng::RotateBy::create(kSpinSeconds, kSpinDegrees), eng::RemoveSelf::create()));
+}
+
+void SwipeFistGameScene::enterPowerModeIfFull() {
+    if (power < maxPower) return;
+    power = maxPower;
+    // Only the contact that fills the gauge lights the fire: a second contact before the first power strike
+    // would otherwise light a second fire that resetPower never puts out.
+    if (isPowerMode) return;
+    isPowerMode = true;
+    if (soundOn) SoundHelper::playPowerCrySound();
+    if (eng::Sprite* frame = powerBarFrame.get())
+        frame->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f))));
+    if (eng::Sprite* h = hero.get()) {
+        auto fire = eng::ParticleSystem::create("fire_particle.plist");
+        const eng::Size s = h->getContentSize();
+        fire->setPosition(s.width / 2, s.height / 2);
+        h->addChild(std::move(fire), kFireZ, "fire");
+    }
+}
+
+void SwipeFistGameScene::updateDifficulty() {
+    for (const DifficultyRow& row : kDifficulty) {
+        if (score < row.fromScore) break;
+        enemyStepPause = row.stepPause;
+        spawnInterval = row.interval;
+    }
+}
+
+void SwipeFistGameScene::runSmokeAnimation(eng::Vec2 position) {
+    addSmokePuff(this, position, kSmokeFrameSeconds, kEffectZ);
+}
+
+bool SwipeFistGameScene::onTouchBegan(eng::Touch& touch) {
+    // Once the hero is hit a new touch arms nothing, but is still claimed.
+    if (!isGameOver) {
+        touchStartPoint = touch.getLocation();
+        isSwipeDone = false;
+    }
+    return true;
+}
+
+void SwipeFistGameScene::onTouchMoved(eng::Touch& touch) {
+    if (isSwipeDone || !hero) return;
+    const eng::Vec2 at = touch.getLocation();
+    const float dx = at.x - touchStartPoint.x;
+    const float dy = at.y - touchStartPoint.y;
+    const bool horizontal = std::fabs(dx) > std::fabs(dy) && std::fabs(dx) > kSwipeThreshold;
+    const bool vertical = !horizontal && std::fabs(dy) > kSwipeThreshold;
+    if (!horizontal && !vertical) return;  // not far enough yet: a later move of this touch may still strike
+
+    if (isPowerMode) {
+        // The direction does not matter: the burst is centred on the hero.
+        power -= kPowerStrikeCost;
+        runPowerAttackAnimation();
+        if (power <= 0) {
+            power = 0;
+            eng::Ref<SwipeFistGameScene> self(this);
+            runAction(eng::Sequence::create(eng::DelayTime::create(kResetPowerDelay), eng::CallFunc::create([self] {
+                                                if (SwipeFistGameScene* s = self.get()) s->resetPower();
+                                            })));
+        }
+        if (soundOn) SoundHelper::playSwordSound();
+    } else if (horizontal) {
+        if (dx < -kSwipeThreshold)
+            runLeftAttackAnimation();
+        else
+            runRightAttackAnimation();
+        if (power > kSwipeCost) power -= kSwipeCost;
+        if (soundOn) SoundHelper::playSwipeSound();
+    } else {
+        if (soundOn) SoundHelper::playSwipeSound();
+        if (dy < -kSwipeThreshold)
+            runDownAttackAnimation();
+        else
+            runUpAttackAnimation();
+        if (power > kSwipeCost) power -= kSwipeCost;
+    }
+    isSwipeDone = true;
+    showPower();
+}
+
+void SwipeFistGameScene::onTouchEnded(eng::Touch&) {}
+
+void SwipeFistGameScene::showPower() {
+    if (eng::Sprite* bar = powerBar.get()) bar->setScaleX(power / maxPower);
+}
+
+void SwipeFistGameScene::runDirectionalAttack(const StrikeLook& look) {
+    eng::Sprite* h = hero.get();
+    if (!h) return;
+    // Earlier animations of the hero are left running; the last one started shows on top.
+    h->runAction(eng::Animate::create({look.heroFrames[0], look.heroFrames[1], look.heroFrames[2]}, kHeroFrameSeconds));
+
+    auto effect = eng::Sprite::create(kStrikeFrames.front());
+    effect->setPosition(h->getPosition() + look.offset);
+    effect->setFlippedX(look.flipped);
+    effect->setRotation(look.rotation);
+    eng::Sprite* e = addChild(std::move(effect), kEffectZ);
+    addPhysicalBodyForAttack(e);
+    e->runAction(eng::Sequence::create(eng::Animate::create(kStrikeFrames, kStrikeFrameSeconds), eng::RemoveSelf::create()));
+}
+
+void SwipeFistGameScene::runLeftAttackAnimation() {
+    static const StrikeLook look{{"sfheroleft1.png", "sfheroleft2.png", "sfherofront1.png"}, {-160, 0}, false, 0};
+    runDirectionalAttack(look);
+}
+
+void SwipeFistGameScene::runRightAttackAnimation() {
+    static const StrikeLook look{{"sfheroright1.png", "sfheroright2.png", "sfherofront1.png"}, {160, 0}, true, 0};
+    runDirectionalAttack(look);
+}
+
+void SwipeFistGameScene::runUpAttackAnimation() {
+    static const StrikeLook look{{"sfheroback1.png", "sfheroback2.png", "sfherofront1.png"}, {0, 120}, false, 90};
+    runDirectionalAttack(look);
+}
+
+void SwipeFistGameScene::runDownAttackAnimation() {
+    static const StrikeLook look{{"sfherofront1.png", "sfherofront2.png", "sfherofront1.png"}, {0, -200}, false, -90};
+    runDirectionalAttack(look);
+}
+
+void SwipeFistGameScene::addPhysicalBodyForAttack(eng::Sprite* sprite) {
+    if (!sprite) return;
+    auto body = eng::PhysicsBody::createCircle(kStrikeRadius);
+    body->setCategoryBitmask(kStrikeCategory);
+    body->setContactTestBitmask(kEnemyCategories);
+    body->setCollisionBitmask(0);
+    body->setGravityEnable(false);
+    body->setDynamic(false);
+    sprite->setPhysicsBody(std::move(body));
+}
+
+void SwipeFistGameScene::runPowerAttackAnimation() {
+    eng::Sprite* h = hero.get();
+    if (!h) return;
+    auto burst = eng::Sprite::create("sfpowerattack1.png");
+    burst->setPosition(h->getPosition());
+    std::vector<std::string> frames;
+    for (int i = 1; i <= 5; ++i) frames.push_back("sfpowerattack" + std::to_string(i) + ".png");
+    burst->runAction(eng::Sequence::create(
+        eng::Spawn::create(eng::Animate::create(std::move(frames), kBurstFrameSeconds),
+                           eng::ScaleTo::create(kBurstGrowSeconds, kBurstScale)),
+        eng::RemoveSelf::create()));
+    auto body = eng::PhysicsBody::createCircle(burst->getContentSize().width / 2);
+    body->setCategoryBitmask(kStrikeCategory);
+    body->setContactTestBitmask(kEnemyCategories);
+    body->setCollisionBitmask(0);
+    body->setGravityEnable(false);
+    body->setDynamic(false);
+    burst->setPhysicsBody(std::move(body));
+    addChild(std::move(burst), kEffectZ);
+}
+
+void SwipeFistGameScene::resetPower() {
+    isPowerMode = false;
+    // The pulse stops where it is; the frame keeps that scale.
+    if (eng::Sprite* frame = powerBarFrame.get()) frame->stopAllActions();
+    eng::Sprite* h = hero.get();
+    if (eng::Node* fire = h ? h->getChildByName("fire") : nullptr)
+        fire->runAction(eng::Sequence::create(eng::ScaleTo::create(0.4f, 0.1f), eng::RemoveSelf::create()));
 }

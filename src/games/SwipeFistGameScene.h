@@ -1,11 +1,36 @@
 #pragma once
 // Game 1, "Deda Zarer": swipe to strike the enemies marching in from four sides.
+//
+// The hero stands at the crossing of a cross-shaped floor. Enemies appear three steps (480 units) out on
+// one of the four arms and march towards him; a swipe towards one makes a strike on that side, and a strike
+// that touches an enemy knocks it away for a point and fills the power gauge. A full gauge turns swipes into
+// power strikes all around the hero until it is spent. The first enemy to reach the hero ends the game.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/Label.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
 #include "games/MiniGameScene.h"
 
 class SwipeFistGameScene : public MiniGameScene {
 public:
+    /// Physics categories: every body of the game is exactly one of these.
+    static constexpr uint32_t kHeroCategory = 1;
+    static constexpr uint32_t kStrikeCategory = 2;
+    static constexpr uint32_t kEnemyFromAbove = 4;
+    static constexpr uint32_t kEnemyFromBelow = 8;
+    static constexpr uint32_t kEnemyFromLeft = 16;
+    static constexpr uint32_t kEnemyFromRight = 32;
+    static constexpr uint32_t kEnemyCategories = kEnemyFromAbove | kEnemyFromBelow | kEnemyFromLeft | kEnemyFromRight;
+
+    /// Units an enemy moves with each step, and the steps it starts away from the crossing.
+    static constexpr float kEnemyStep = 160;
+    static constexpr int kEnemyStartSteps = 3;
+    /// A touch must move further than this (units, along its main axis) to strike.
+    static constexpr float kSwipeThreshold = 20;
+
     SwipeFistGameScene();
     /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
     [[nodiscard]] static std::unique_ptr<SwipeFistGameScene> create();
@@ -14,7 +39,75 @@ public:
     /// The frame values of this game.
     [[nodiscard]] static const Frame& frameValues();
 
+    // --- read-only view of play (tests, the bot) ---
+    [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
+    [[nodiscard]] bool getIsPowerMode() const { return isPowerMode; }
+    [[nodiscard]] float getPower() const { return power; }
+    [[nodiscard]] float getMaxPower() const { return maxPower; }
+    /// Seconds a newly spawned enemy waits after each step.
+    [[nodiscard]] float getEnemyStepPause() const { return enemyStepPause; }
+    /// Seconds between two spawns.
+    [[nodiscard]] float getSpawnInterval() const { return spawnInterval; }
+    /// The hero (null before Play and once he has been knocked off the screen).
+    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
+    [[nodiscard]] eng::Sprite* getPowerBar() const { return powerBar.get(); }
+    [[nodiscard]] eng::Sprite* getPowerBarFrame() const { return powerBarFrame.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
+    /// Where the hero stands at the crossing (his position until he is knocked away), in layer space; set by Play.
+    [[nodiscard]] eng::Vec2 getHeroHome() const { return heroHome_; }
+    /// Every enemy on the layer, marching or knocked away (owned by the layer; valid for this frame).
+    [[nodiscard]] std::vector<eng::Sprite*> getEnemies() const;
+    /// The side an enemy comes from (one of the kEnemyFrom... categories), 0 for any other node.
+    [[nodiscard]] static uint32_t enemySide(const eng::Node* enemy);
+    /// True once a strike has knocked this enemy away (it flies off and is about to vanish).
+    [[nodiscard]] static bool isKnockedAway(const eng::Node* enemy);
+
+    // --- play ---
+    /// Adds one enemy at the end of an arm chosen by a draw of the generator, seeded with the clock's second.
+    void spawnEnemies();
+    /// A smoke puff at a point of the layer (z 22) that plays once and removes itself.
+    void runSmokeAnimation(eng::Vec2 position);
+    void runLeftAttackAnimation();
+    void runRightAttackAnimation();
+    void runUpAttackAnimation();
+    void runDownAttackAnimation();
+    /// Gives a strike effect its body: a static circle of radius 40 of the strike category.
+    void addPhysicalBodyForAttack(eng::Sprite* sprite);
+    /// A burst centred on the hero that grows to twice its size and hits all around him.
+    void runPowerAttackAnimation();
+    /// Leaves power mode: the gauge stops pulsing and the hero's fire dies down.
+    void resetPower();
+
 protected:
     void setupBackground() override;
     void startGame() override;
+    void update(float dt) override;
+    bool onTouchBegan(eng::Touch& touch) override;
+    void onTouchMoved(eng::Touch& touch) override;
+    void onTouchEnded(eng::Touch& touch) override;
+    bool onContactBegin(eng::PhysicsContact& contact) override;
+
+private:
+    struct StrikeLook;
+    void runDirectionalAttack(const StrikeLook& look);
+    void hitHero(eng::PhysicsBody* enemyBody);
+    void hitEnemy(eng::PhysicsBody* enemyBody);
+    void enterPowerModeIfFull();
+    void updateDifficulty();
+    void showPower();
+
+    bool isGameOver = false;
+    eng::Ref<eng::Sprite> hero;
+    eng::Ref<eng::Sprite> powerBarFrame;
+    eng::Ref<eng::Sprite> powerBar;
+    eng::Ref<eng::Label> scoreLabel;
+    eng::Vec2 touchStartPoint;
+    bool isSwipeDone = false;
+    float enemyStepPause = 0.8f;
+    float spawnInterval = 1.0f;
+    float spawnTimer = 0;
+    float maxPower = 100;
+    float power = 0;
+    bool isPowerMode = false;
+    eng::Vec2 heroHome_;
 };

@@ -1,8 +1,141 @@
+// The bot of "Deda Zarer": it watches the four arms and swipes towards the enemy closest to the hero once
+// that enemy is a step away, as a player would, with a player's reaction time. In power mode it fires the
+// burst as soon as an enemy comes within its reach.
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
 #include "Autoplayer.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Ref.h"
+#include "games/SwipeFistGameScene.h"
 
 namespace octotap {
+namespace {
 
-// The bot of this game is written with its play; until then the game has none.
-std::unique_ptr<Autoplayer> makeSwipeFistAutoplayer() { return nullptr; }
+using Game = SwipeFistGameScene;
+
+// Where the bot's finger lands and how far one swipe moves it (well past the 20-unit threshold).
+constexpr float kFingerY = 480;
+constexpr float kSwipeLength = 90;
+constexpr int kFingerId = 0;
+
+// An enemy is worth a strike once it is this close along its arm (it stands one step away, 150 to 170
+// units, and a slash reaches about 90 units either side of its own centre).
+constexpr float kStrikeReach = 215;
+// A burst grows from 160 to 320 units around the hero in half a second.
+constexpr float kBurstReach = 260;
+
+// Reaction time, frames of 1/60 s, from the moment an enemy comes within reach until the finger moves.
+constexpr int kReactionMinFrames = 7;
+constexpr int kReactionMaxFrames = 17;
+// Frames a hand needs between lifting the finger and starting the next swipe.
+constexpr int kRecoveryFrames = 3;
+
+class SwipeFistAutoplayer final : public Autoplayer {
+public:
+    SwipeFistAutoplayer() : random_(static_cast<uint32_t>(eng::Clock::nowSeconds())) {}
+
+    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
+        auto* game = dynamic_cast<Game*>(&gameLayer);
+        if (!game || !game->isGameStarted()) return;
+        ++frame_;
+
+        // A swipe under way: the finger went down last frame, it moves now and lifts on the next.
+        if (phase_ == Phase::Down) {
+            director.queueTouch(eng::TouchPhase::Move, kFingerId, fingerStart_ + swipeDelta_);
+            phase_ = Phase::Moved;
+            return;
+        }
+        if (phase_ == Phase::Moved) {
+            director.queueTouch(eng::TouchPhase::Up, kFingerId, fingerStart_ + swipeDelta_);
+            phase_ = Phase::Idle;
+            readyFrame_ = frame_ + kRecoveryFrames;
+            return;
+        }
+        if (game->getIsGameOver() || frame_ < readyFrame_) return;
+
+        forgetGone();
+        const eng::Vec2 home = game->getHeroHome();
+        const float reach = game->getIsPowerMode() ? kBurstReach : kStrikeReach;
+        // Indices into seen_, which noticing may grow.
+        bool found = false;
+        size_t target = 0;
+        float targetDistance = 0;
+        for (eng::Sprite* enemy : game->getEnemies()) {
+            if (Game::isKnockedAway(enemy)) continue;
+            const uint32_t side = Game::enemySide(enemy);
+            const float d = distanceAlongArm(side, enemy->getPosition(), home);
+            if (d > reach || d < 0) continue;
+            const size_t seen = notice(enemy, side);
+            if (frame_ < seen_[seen].actFrame) continue;
+            if (!found || d < targetDistance) {
+                found = true;
+                target = seen;
+                targetDistance = d;
+            }
+        }
+        if (!found) return;
+
+        fingerStart_ = {game->getHeroHome().x, kFingerY};
+        swipeDelta_ = towards(seen_[target].side) * kSwipeLength;
+        director.queueTouch(eng::TouchPhase::Down, kFingerId, fingerStart_);
+        phase_ = Phase::Down;
+        // Once struck at, an enemy gets a fresh look before the bot tries it again.
+        seen_[target].actFrame = frame_ + reaction();
+    }
+
+private:
+    enum class Phase { Idle, Down, Moved };
+    struct Seen {
+        eng::Ref<eng::Node> enemy;
+        uint32_t side = 0;
+        uint64_t actFrame = 0;
+    };
+
+    static float distanceAlongArm(uint32_t side, eng::Vec2 p, eng::Vec2 home) {
+        switch (side) {
+            case Game::kEnemyFromAbove: return p.y - home.y;
+            case Game::kEnemyFromBelow: return home.y - p.y;
+            case Game::kEnemyFromLeft: return home.x - p.x;
+            case Game::kEnemyFromRight: return p.x - home.x;
+            default: return -1;
+        }
+    }
+    static eng::Vec2 towards(uint32_t side) {
+        switch (side) {
+            case Game::kEnemyFromAbove: return {0, 1};
+            case Game::kEnemyFromBelow: return {0, -1};
+            case Game::kEnemyFromLeft: return {-1, 0};
+            default: return {1, 0};
+        }
+    }
+
+    int reaction() { return std::uniform_int_distribution<int>(kReactionMinFrames, kReactionMaxFrames)(random_); }
+
+    /// The index of the bot's memory of this enemy; a newly seen one is acted on after a reaction time.
+    size_t notice(eng::Sprite* enemy, uint32_t side) {
+        for (size_t i = 0; i < seen_.size(); ++i)
+            if (seen_[i].enemy.get() == enemy) return i;
+        seen_.push_back({eng::Ref<eng::Node>(enemy), side, frame_ + reaction()});
+        return seen_.size() - 1;
+    }
+    void forgetGone() {
+        std::erase_if(seen_, [](const Seen& s) { return !s.enemy; });
+    }
+
+    std::minstd_rand random_;
+    std::vector<Seen> seen_;
+    uint64_t frame_ = 0;
+    uint64_t readyFrame_ = 0;
+    Phase phase_ = Phase::Idle;
+    eng::Vec2 fingerStart_, swipeDelta_;
+};
+
+}  // namespace
+
+std::unique_ptr<Autoplayer> makeSwipeFistAutoplayer() { return std::make_unique<SwipeFistAutoplayer>(); }
 
 }  // namespace octotap
