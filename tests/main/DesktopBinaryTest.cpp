@@ -9,27 +9,11 @@
 
 #include "main/CommandLine.h"
 #include "main/TouchScript.h"
+#include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Result {
-    int code;
-    std::string output;
-};
-/// Runs the built binary with arguments; returns its exit code and what it wrote (stdout and stderr).
-Result runBinary(const std::string& args) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + OCTOTAP_BINARY + "' " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 fs::path tempDir() {
     auto d = fs::temp_directory_path() / ("octotap_bin_" + std::to_string(::getpid()));
     fs::create_directories(d);
@@ -40,7 +24,7 @@ fs::path tempDir() {
 TEST(DesktopBinary, HeadlessRunWritesAScreenshotAndExitsZero) {
     fs::path dir = tempDir();
     fs::path png = dir / "out.png";
-    Result r = runBinary("--headless --frames 120 --size 300x400 --data-dir '" + dir.string() + "' --screenshot '" + png.string() + "'");
+    BinaryResult r = runBinary("--headless --frames 120 --size 300x400 --data-dir '" + dir.string() + "' --screenshot '" + png.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     SDL_Surface* s = IMG_Load(png.string().c_str());
     ASSERT_NE(s, nullptr) << r.output;
@@ -57,7 +41,7 @@ TEST(DesktopBinary, BadArgumentsExitTwoNamingTheArgument) {
         {"--game 9", "--game"},             {"--runs 0", "--runs"},    {"--script /nonexistent/x.txt", "x.txt"},
     };
     for (auto& row : rows) {
-        Result r = runBinary(std::string("--headless ") + row.args);
+        BinaryResult r = runBinary(std::string("--headless ") + row.args);
         EXPECT_EQ(r.code, 2) << row.args;
         EXPECT_NE(r.output.find(row.named), std::string::npos) << row.args << " -> " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
@@ -92,7 +76,7 @@ TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
                           << "80 down 438 739\n82 up 438 739\n"       // Home
                           << "130 down 1028 358\n132 up 1028 358\n"   // icon again
                           << "180 down 1098 739\n182 up 1098 739\n";  // Play
-    Result r = runBinary("--headless --frames 240 --data-dir '" + dir.string() + "' --script '" + script.string() + "'");
+    BinaryResult r = runBinary("--headless --frames 240 --data-dir '" + dir.string() + "' --script '" + script.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     const std::string scenes[] = {"scene: StickHeroGameScene", "scene: HomeScene", "scene: StickHeroGameScene"};
     size_t at = 0;

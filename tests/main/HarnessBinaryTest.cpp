@@ -16,28 +16,12 @@
 #include <vector>
 
 #include "main/Autoplayer.h"
+#include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string output;
-};
-
-Result run(const std::string& args) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + OCTOTAP_BINARY + "' " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -209,14 +193,14 @@ TEST_F(HarnessBinary, BadBotValuesExitTwoNamingThem) {
         {"--bot --monkey 10", "--monkey"}, {"--stats " + path("no/such/dir/s.json"), "s.json"},
     };
     for (const Row& row : rows) {
-        Result r = run("--headless " + row.args);
+        BinaryResult r = runBinary("--headless " + row.args);
         EXPECT_EQ(r.code, 2) << row.args << "\n" << r.output;
         EXPECT_NE(r.output.find(row.named), std::string::npos) << row.args << " -> " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
     }
     if (noBot) {
         // A game without a bot yet is named with its scene.
-        Result r = run("--headless --bot --game " + std::to_string(noBot));
+        BinaryResult r = runBinary("--headless --bot --game " + std::to_string(noBot));
         EXPECT_EQ(r.code, 2) << r.output;
         EXPECT_NE(r.output.find("--game " + std::to_string(noBot) + ": game " + std::to_string(noBot)), std::string::npos)
             << r.output;
@@ -226,7 +210,7 @@ TEST_F(HarnessBinary, BadBotValuesExitTwoNamingThem) {
 
 TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
     // Monkey touches for 900 frames; one screenshot makes a rasterised frame.
-    Result r = run("--headless --frames 900 --monkey 100000 --seed 11 --data-dir " + path("data") +
+    BinaryResult r = runBinary("--headless --frames 900 --monkey 100000 --seed 11 --data-dir " + path("data") +
                    " --screenshot-at 40:" + path("shot.png") + " --stats " + path("stats.json"));
     ASSERT_EQ(r.code, 0) << r.output;
     auto stats = readStats(dir_ / "stats.json");
@@ -263,7 +247,7 @@ TEST_F(HarnessBinary, RecordedRunsReplayToTheSameScoresAndPicture) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string n = row.name;
-        Result a = run("--headless --seed 4242 " + row.args + " --data-dir " + path(n + "-a") + " --record " +
+        BinaryResult a = runBinary("--headless --seed 4242 " + row.args + " --data-dir " + path(n + "-a") + " --record " +
                        path(n + ".txt") + " --stats " + path(n + "-a.json") + " --screenshot " + path(n + "-a.png"));
         ASSERT_EQ(a.code, 0) << a.output;
         auto first = readStats(dir_ / (n + "-a.json"));
@@ -273,7 +257,7 @@ TEST_F(HarnessBinary, RecordedRunsReplayToTheSameScoresAndPicture) {
             ASSERT_EQ(runsOf(*first).size(), 2u);
             EXPECT_EQ(runsOf(*first)[0].first, botGame);
         }
-        Result b = run("--headless --seed 4242 --frames " + std::to_string(frames) + " --script " + path(n + ".txt") +
+        BinaryResult b = runBinary("--headless --seed 4242 --frames " + std::to_string(frames) + " --script " + path(n + ".txt") +
                        " --data-dir " + path(n + "-b") + " --stats " + path(n + "-b.json") + " --screenshot " +
                        path(n + "-b.png"));
         ASSERT_EQ(b.code, 0) << b.output;
