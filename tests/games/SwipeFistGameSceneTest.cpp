@@ -611,9 +611,9 @@ TEST_F(SwipeFistGameSceneTest, AnEnemyWalkingWhenTheSpeedRisesKeepsItsPause) {
     std::map<eng::Sprite*, bool> moving;
     for (int f = 0; f < 150 && game() == g; ++f) {
         step();
-        // The next one appears three steps out.
+        // The next one appears three steps out (an enemy knocked away flies past there too).
         for (eng::Sprite* e : g->getEnemies())
-            if (!newer && armDistance(e) > 400) newer = e;
+            if (!newer && !Game::isKnockedAway(e) && armDistance(e) > 400) newer = e;
         for (eng::Sprite* e : {older.get(), newer.get()}) {
             if (!e) continue;
             const bool now = last.count(e) && e->getPosition() != last[e];
