@@ -1,5 +1,52 @@
 #include "games/BackToBankGameScene.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/SoundHelper.h"
+#include "engine/Actions.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsContact.h"
+#include "engine/Random.h"
+
+namespace {
+
+constexpr int kBankZ = 10;
+constexpr int kPinZ = 11;
+constexpr int kPigZ = 11;
+constexpr int kCrowZ = 11;
+constexpr int kSmokeZ = 13;
+constexpr int kStarZ = 20;
+constexpr int kScoreZ = 100;
+constexpr int kTrailZ = -1;
+
+// The bottom bank reaches this far above its picture's height, down to the bottom edge of the screen.
+constexpr float kBottomBankExtra = 150;
+// The star waits at y = 400 near the bottom and 250 below the top edge near the top.
+constexpr float kStarLowY = 400;
+constexpr float kStarHighFromTop = 250;
+// A star below this height is the low one.
+constexpr float kStarLowLimit = 500;
+// Crows fly on the inner division lines of the band from 450 to h - 300, cut into 30 parts.
+constexpr float kCrowBandBottom = 450;
+constexpr float kCrowBandTopMargin = 300;
+constexpr float kCrowBandParts = 30;
+
+const char* const kFalloffTrail = "falloff_particle.plist";
+
+// All bodies of this game only report contacts: no gravity, no pushing.
+std::unique_ptr<eng::PhysicsBody> contactOnlyBody(std::unique_ptr<eng::PhysicsBody> body, uint32_t category,
+                                                  uint32_t contactTest, bool dynamic) {
+    body->setCategoryBitmask(category);
+    body->setCollisionBitmask(0);
+    body->setContactTestBitmask(contactTest);
+    body->setGravityEnable(false);
+    body->setDynamic(dynamic);
+    return body;
+}
+
+}  // namespace
+
 const MiniGameScene::Frame& BackToBankGameScene::frameValues() {
     static const Frame frame = [] {
         Frame f;
@@ -24,9 +71,263 @@ void BackToBankGameScene::setupBackground() {
     addCentredBackground("backtobankbg.png");
 }
 
+BackToBankGameScene::Difficulty BackToBankGameScene::difficultyForScore(int32_t s) {
+    if (s >= 126) return {21, 0.7f};
+    if (s >= 90) return {20, 0.75f};
+    if (s >= 60) return {19, 0.8f};
+    if (s >= 36) return {18, 0.85f};
+    if (s >= 18) return {17, 0.9f};
+    if (s >= 6) return {16, 0.95f};
+    return {kStartPigSpeed, kStartSpawnInterval};
+}
+
+std::vector<BackToBankGameScene::Crow> BackToBankGameScene::getCrows() const {
+    std::vector<Crow> live;
+    for (const Crow& c : crows_)
+        if (c.node) live.push_back(c);
+    return live;
+}
+
 void BackToBankGameScene::startGame() {
     gameStarted = true;
+    isMovingDown = true;
+    pigSpeed = kStartPigSpeed;
+    score = 0;
+    spawnTimer = 0;
+    spawnInterval = kStartSpawnInterval;
+    canTap = true;
+
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    auto label = eng::Label::createWithSystemFont(std::to_string(score), "Arial", 200);
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline({164, 57, 57, 255}, 4);
+    label->setPosition(w / 4, h - 400);
+    scoreLabel = addChild(std::move(label), kScoreZ);
+
+    // Top bank, touching the top edge.
+    auto top = eng::Sprite::create("btbbank1.png");
+    const eng::Size bankSize = top->getContentSize();
+    const float bankH = bankSize.height;
+    top->setPosition(w / 2, h - bankH / 2);
+    eng::Sprite* topBank = addChild(std::move(top), kBankZ);
+    for (float x : {80.0f, w - 80}) {
+        auto pin = eng::Sprite::create("btbpin.png");
+        pin->setPosition(x, h - 70);
+        addChild(std::move(pin), kPinZ);
+    }
+
+    // Bottom bank, stretched from the bottom edge up to bankH + 150, upside down.
+    auto bottom = eng::Sprite::create("btbbank1.png");
+    bottom->setPosition(w / 2, bankH / 2 + 75);
+    if (bankH > 0) bottom->setScaleY((bankH + kBottomBankExtra) / bankH);
+    bottom->setFlippedY(true);
+    eng::Sprite* bottomBank = addChild(std::move(bottom), kBankZ);
+    for (float x : {80.0f, w - 80}) {
+        auto pin = eng::Sprite::create("btbpin.png");
+        pin->setPosition(x, 220);
+        addChild(std::move(pin), kPinZ);
+    }
+
+    topBank->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createBox(bankSize), kBankCategory, kPigCategory, false));
+    bottomBank->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createBox({w, bankH + kBottomBankExtra}),
+                                               kBankCategory, kPigCategory, false));
+    topBankBottom_ = h - bankH;
+    bottomBankTop_ = bankH + kBottomBankExtra;
+
+    // The pig starts a third of the way up, heading down.
+    auto p = eng::Sprite::create("btbpig.png");
+    const eng::Size pigSize = p->getContentSize();
+    p->setPosition(w / 2, h / 3 + 200);
+    p->setFlippedY(true);
+    pigRadius_ = pigSize.width / 2;
+    p->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createCircle(pigRadius_),
+                                      kPigCategory, kBankCategory | kCrowCategory | kStarCategory, true));
+    eng::Sprite* pigNode = addChild(std::move(p), kPigZ);
+    pig = pigNode;
+
+    // The trail leaves the middle of the pig's lower edge, behind its picture.
+    auto trail = eng::ParticleSystem::create(kFalloffTrail);
+    trail->setAngle(90);
+    trail->setPosition(pigSize.width / 2, 0);
+    pigTrail = pigNode->addChild(std::move(trail), kTrailZ);
+
     registerUpdate();
-    registerTouchListener();
     registerContactListener();
+    registerTouchListener();
+
+    auto s = eng::Sprite::create("btbstar.png");
+    s->setPosition(w / 2, kStarLowY);
+    s->setRotation(-15);
+    s->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createCircle(s->getContentSize().width / 2), kStarCategory,
+                                      kPigCategory, false));
+    s->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::RotateBy::create(0.2f, 30), eng::RotateBy::create(0.2f, -30))));
+    star = addChild(std::move(s), kStarZ);
+}
+
+void BackToBankGameScene::update(float dt) {
+    if (isGameOver) return;
+    eng::Sprite* p = pig.get();
+    if (!p) return;
+
+    // A one-frame move every frame: the speed is per displayed frame, whatever the frame's length.
+    lastPigStep_ = isMovingDown ? -pigSpeed : pigSpeed;
+    p->runAction(eng::MoveBy::create(dt, {0, lastPigStep_}));
+
+    spawnTimer += dt;
+    if (spawnTimer > spawnInterval) {
+        spawnBird();
+        spawnTimer = 0;
+    }
+    std::erase_if(crows_, [](const Crow& c) { return !c.node; });
+
+    const float y = p->getPositionY();
+    if (y > visibleSize.height || y < 0) {
+        // Through a bank and off the screen: over at once.
+        isGameOver = true;
+        gameOver();
+    }
+}
+
+bool BackToBankGameScene::onTouchBegan(eng::Touch&) {
+    if (canTap && !isGameOver) {
+        if (soundOn) SoundHelper::playSwipeSound();
+        reversePig();
+    }
+    return true;
+}
+
+void BackToBankGameScene::reversePig() {
+    eng::Sprite* p = pig.get();
+    eng::ParticleSystem* trail = pigTrail.get();
+    if (!isMovingDown) {
+        isMovingDown = true;
+        if (p) p->setFlippedY(true);
+        if (trail) trail->setAngle(90);
+    } else {
+        isMovingDown = false;
+        if (p) p->setFlippedY(false);
+        if (trail) trail->setAngle(-90);
+    }
+}
+
+void BackToBankGameScene::spawnBird() {
+    // Seeded on every call: crows spawned within one second of the clock are the same crow.
+    seedRandomWithClock();
+    const int r1 = eng::Random::next();
+    const int r2 = eng::Random::next();
+    const int r3 = eng::Random::next();
+    const int r4 = eng::Random::next();
+    const int r5 = eng::Random::next();
+    const int s = r1 % 3 + 3;
+    const int t = r2 % 15 + r3 % 15 + 1;
+    const int v = r4 % 3 + r5 % 3 + 1;
+
+    const float w = visibleSize.width, h = visibleSize.height;
+    const float y = kCrowBandBottom + t * (h - kCrowBandBottom - kCrowBandTopMargin) / kCrowBandParts;
+
+    auto bird = eng::Sprite::create("btbbird1.png");
+    const eng::Size birdSize = bird->getContentSize();
+    const float birdW = birdSize.width, birdH = birdSize.height;
+    bird->setScale(s / 5.0f);
+
+    auto wings = [] {
+        return eng::RepeatForever::create(
+            eng::Animate::create({"btbbird1.png", "btbbird2.png", "btbbird1.png"}, 1.0f / 6.0f));
+    };
+    auto trail = eng::ParticleSystem::create(kFalloffTrail);
+    const float seconds = 6.0f / v;
+
+    const int r6 = eng::Random::next();
+    eng::Sprite* crow = nullptr;
+    float velocityX = 0;
+    if (r6 % 2 == 0) {
+        bird->setPosition(-w / 4, y);
+        crow = addChild(std::move(bird), kCrowZ);
+        crow->runAction(
+            eng::Sequence::create(eng::MoveBy::create(seconds, {3 * w / 2, 0}), eng::RemoveSelf::create()));
+        crow->runAction(wings());
+        trail->setAngle(180);
+        trail->setPosition(0, s * birdH / 10);
+        velocityX = 3 * w / 2 / seconds;
+    } else {
+        bird->setPosition(5 * w / 4, y);
+        bird->setFlippedX(true);
+        crow = addChild(std::move(bird), kCrowZ);
+        crow->runAction(
+            eng::Sequence::create(eng::MoveBy::create(seconds, {-3 * w / 2, 0}), eng::RemoveSelf::create()));
+        crow->runAction(wings());
+        trail->setAngle(0);
+        trail->setPosition(s * birdW / 5, s * birdH / 10);
+        velocityX = -3 * w / 2 / seconds;
+    }
+    trail->setLife(0.1f);
+    trail->setTotalParticles(10);
+    crow->addChild(std::move(trail), kTrailZ);
+
+    const float radius = s * birdH / 10;
+    crow->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createCircle(radius), kCrowCategory, kPigCategory, false));
+    crows_.push_back({eng::Ref<eng::Sprite>(crow), radius, velocityX});
+}
+
+bool BackToBankGameScene::onContactBegin(eng::PhysicsContact& contact) {
+    eng::PhysicsBody* low = contact.getBodyA();
+    eng::PhysicsBody* high = contact.getBodyB();
+    if (!low || !high) return true;
+    if (low->getCategoryBitmask() > high->getCategoryBitmask()) std::swap(low, high);
+    const uint32_t lowCat = low->getCategoryBitmask(), highCat = high->getCategoryBitmask();
+    if (lowCat != kPigCategory) return true;
+
+    if (highCat == kBankCategory) {
+        bankTurn(high->getNode());
+    } else if (highCat == kCrowCategory && !isGameOver) {
+        crowHit();
+    } else if (highCat == kStarCategory) {
+        collectStar();
+    }
+    return true;
+}
+
+void BackToBankGameScene::bankTurn(eng::Node* bank) {
+    canTap = false;
+    if (soundOn) SoundHelper::playSwipeSound();
+    reversePig();
+    if (bank)
+        bank->runAction(eng::Animate::create({"btbbank1.png", "btbbank2.png", "btbbank1.png"}, 1.0f / 15.0f));
+    eng::Ref<BackToBankGameScene> self(this);
+    runAction(eng::Sequence::create(eng::DelayTime::create(kTapBlockSeconds), eng::CallFunc::create([self] {
+                                        if (BackToBankGameScene* s = self.get()) s->resetTap();
+                                    })));
+}
+
+void BackToBankGameScene::resetTap() { canTap = true; }
+
+void BackToBankGameScene::crowHit() {
+    isGameOver = true;
+    if (soundOn) SoundHelper::playHitSound();
+    // The view shake, then the results screen 1.1 s after the hit.
+    runViewShake(this, 0.8f);
+    if (eng::Sprite* p = pig.get()) {
+        const eng::Vec2 at = p->getPhysicsBody() ? p->getPhysicsBody()->getPosition()
+                                                 : p->convertToWorldSpaceAR({0, 0});
+        addSmokePuff(this, convertToNodeSpace(at), 0.1f, kSmokeZ);
+        p->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
+    }
+}
+
+void BackToBankGameScene::collectStar() {
+    eng::Sprite* s = star.get();
+    if (!s) return;
+    if (soundOn) SoundHelper::playEatSound();
+    const eng::Vec2 p = s->getPosition();
+    ++score;
+    if (eng::Label* label = scoreLabel.get()) label->setString(std::to_string(score));
+    if (p.y < kStarLowLimit)
+        s->setPosition(visibleSize.width / 2, visibleSize.height - kStarHighFromTop);
+    else
+        s->setPosition(visibleSize.width / 2, kStarLowY);
+    const Difficulty d = difficultyForScore(score);
+    pigSpeed = d.pigSpeed;
+    spawnInterval = d.spawnInterval;
 }

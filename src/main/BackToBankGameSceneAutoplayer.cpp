@@ -1,8 +1,178 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "Autoplayer.h"
+#include "engine/Director.h"
+#include "games/BackToBankGameScene.h"
 
 namespace octotap {
 
-// The bot of this game is written with its play; until then the game has none.
-std::unique_ptr<Autoplayer> makeBackToBankAutoplayer() { return nullptr; }
+namespace {
+
+// Plays as a quick human would: a crow is noticed only once it has been on the screen for a reaction time,
+// and its reach is misjudged a little. The bot looks ahead about a second of play and turns the pig now only
+// when the best future that starts with a turn is better than the best one that does not. The future is
+// simulated frame by frame as the game runs it: the tap is read first, the pig then makes the move the last
+// update started, the update starts the next one in the current heading, and touching a bank turns the pig
+// and blocks taps for a while. Crows fly straight at their known speeds; a crow not yet spawned is not
+// foreseen, so the plan is made again every frame.
+class BackToBankAutoplayer final : public Autoplayer {
+public:
+    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
+        auto* game = dynamic_cast<BackToBankGameScene*>(&gameLayer);
+        if (!game || !game->isGameStarted() || game->getIsGameOver()) return;
+        eng::Sprite* pig = game->getPig();
+        if (!pig) return;
+        if (!readWorld(*game, *pig, director)) return;
+        if (!game->getCanTap()) return;
+
+        const double keep = bestFuture(false);
+        const double turn = bestFuture(true);
+
+        if (turn > keep) {
+            const eng::Size v = director.getVisibleSize();
+            const eng::Vec2 at{v.width / 2, v.height / 2};
+            director.queueTouch(eng::TouchPhase::Down, kTouchId, at);
+            director.queueTouch(eng::TouchPhase::Up, kTouchId, at);
+        }
+    }
+
+private:
+    static constexpr int kTouchId = 7;
+    // Frames a crow must have been on the screen before the bot reacts to it (a quick human's 0.25 s).
+    static constexpr int kReactionFrames = 15;
+    // A human misjudges a crow's reach: each crow is seen up to this much smaller or larger.
+    static constexpr float kJudgementError = 40;
+    // Frames looked ahead, and the step of the second tap's search.
+    static constexpr int kHorizon = 54;
+    static constexpr int kSecondTapStep = 3;
+    // Frames of blocked taps after a bank turn (the game's 0.1 s, with one frame to spare).
+    static constexpr int kBlockFrames = 7;
+    // Room kept between the pig and a crow beyond touching.
+    static constexpr float kMargin = 14;
+    // Clearance above which a crow no longer matters.
+    static constexpr float kComfort = 160;
+
+    struct CrowState {
+        float x, y, r, vx;  // vx in units per frame
+    };
+
+    bool readWorld(BackToBankGameScene& game, eng::Sprite& pig, eng::Director& director) {
+        frameSeconds_ = static_cast<float>(director.getAnimationInterval());
+        if (frameSeconds_ <= 0) frameSeconds_ = 1.0f / 60.0f;
+        visibleHeight_ = director.getVisibleSize().height;
+        pigX_ = pig.getPositionX();
+        pigY_ = pig.getPositionY();
+        pigR_ = game.getPigRadius();
+        speed_ = game.getPigSpeed();
+        pending_ = game.getLastPigStep();
+        dir_ = game.getIsMovingDown() ? -1 : 1;
+        topBottom_ = game.getTopBankBottom();
+        bottomTop_ = game.getBottomBankTop();
+        if (topBottom_ <= bottomTop_) return false;
+        star_ = false;
+        if (eng::Sprite* s = game.getStar()) {
+            star_ = true;
+            starX_ = s->getPositionX();
+            starY_ = s->getPositionY();
+            starR_ = s->getContentSize().width / 2;
+        }
+        crows_.clear();
+        const float w = director.getVisibleSize().width;
+        std::erase_if(seen_, [](const Seen& s) { return !s.node; });
+        for (const auto& c : game.getCrows()) {
+            eng::Sprite* n = c.node.get();
+            if (!n) continue;
+            auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.node.get() == n; });
+            if (it == seen_.end()) it = seen_.insert(seen_.end(), {eng::Ref<eng::Sprite>(n), 0, misjudgement()});
+            const float x = n->getPositionX();
+            if (it->frames < kReactionFrames && x + c.radius > 0 && x - c.radius < w) ++it->frames;
+            if (it->frames < kReactionFrames) continue;
+            crows_.push_back({x, n->getPositionY(), std::max(0.0f, c.radius + it->error), c.velocityX * frameSeconds_});
+        }
+        return true;
+    }
+
+    [[nodiscard]] bool touchesBank(float y) const { return y - pigR_ < bottomTop_ || y + pigR_ > topBottom_; }
+
+    /// The best value of the futures that turn now (first) or not, with at most one later turn.
+    [[nodiscard]] double bestFuture(bool turnNow) const {
+        double best = simulate(turnNow ? 0 : -1, -1);
+        const int firstLater = turnNow ? 2 : 1;
+        for (int b = firstLater; b < kHorizon; b += (turnNow ? kSecondTapStep : 1))
+            best = std::max(best, simulate(turnNow ? 0 : b, turnNow ? b : -1));
+        return best;
+    }
+
+    /// Plays the future with taps at frames tapA and tapB (-1: none) and rates it.
+    [[nodiscard]] double simulate(int tapA, int tapB) const {
+        float y = pigY_, pending = pending_;
+        int dir = dir_;
+        int blockedUntil = -1;
+        bool inBank = touchesBank(y);
+        bool starHere = star_;
+        float starY = starY_;
+        int stars = 0, firstStar = kHorizon, taps = 0;
+        float clearance = kComfort;
+        for (int k = 0; k < kHorizon; ++k) {
+            if ((k == tapA || k == tapB) && k > blockedUntil) {
+                dir = -dir;
+                ++taps;
+            }
+            y += pending;
+            pending = dir * speed_;
+            const bool bank = touchesBank(y);
+            if (bank && !inBank) {
+                dir = -dir;
+                blockedUntil = k + kBlockFrames;
+            }
+            inBank = bank;
+            if (y > visibleHeight_ || y < 0) return -1e9 + k;
+            for (const CrowState& c : crows_) {
+                const float cx = c.x + c.vx * (k + 1);
+                const float dx = cx - pigX_, dy = c.y - y;
+                const float gap = std::sqrt(dx * dx + dy * dy) - pigR_ - c.r;
+                if (gap < kMargin) return -1e6 + 1000.0 * k;
+                clearance = std::min(clearance, gap);
+            }
+            if (starHere) {
+                const float dx = starX_ - pigX_, dy = starY - y;
+                if (dx * dx + dy * dy < (pigR_ + starR_) * (pigR_ + starR_)) {
+                    ++stars;
+                    if (firstStar == kHorizon) firstStar = k;
+                    // The star's two places, as the game moves it.
+                    starY = starY < 500 ? visibleHeight_ - 250 : 400;
+                }
+            }
+        }
+        return 1000.0 * stars - 2.0 * firstStar - 3.0 * taps + clearance;
+    }
+
+    float frameSeconds_ = 1.0f / 60.0f, visibleHeight_ = 2048;
+    float pigX_ = 0, pigY_ = 0, pigR_ = 0, speed_ = 0, pending_ = 0;
+    int dir_ = -1;
+    float topBottom_ = 0, bottomTop_ = 0;
+    bool star_ = false;
+    float starX_ = 0, starY_ = 0, starR_ = 0;
+    std::vector<CrowState> crows_;
+    struct Seen {
+        eng::Ref<eng::Sprite> node;
+        int frames;   // frames on the screen so far, up to kReactionFrames
+        float error;  // how much larger (or smaller) than it is the bot takes this crow to be
+    };
+    /// -kJudgementError .. kJudgementError, from the bot's own small generator.
+    float misjudgement() {
+        rng_ = rng_ * 1664525u + 1013904223u;
+        return ((rng_ >> 8) / 16777216.0f * 2 - 1) * kJudgementError;
+    }
+    uint32_t rng_ = 12345;
+    std::vector<Seen> seen_;
+};
+
+}  // namespace
+
+std::unique_ptr<Autoplayer> makeBackToBankAutoplayer() { return std::make_unique<BackToBankAutoplayer>(); }
 
 }  // namespace octotap
