@@ -8,6 +8,9 @@ from registry import picture
 from menus import cloud, hills
 
 S = 2048
+# The games' backgrounds are drawn 2,048 square and rendered 32 pixels taller (a 1.6 % stretch), so
+# the view shake at the end of a game (10 units down) never uncovers the black behind them.
+TALL = S + 32
 
 
 def sky(doc, stops):
@@ -32,7 +35,7 @@ def stars(seed, count, y_max, avoid_middle=True, colour=WHITE):
 @picture("res/swipefistbg")
 def swipefistbg():
     # The night-purple arena: a soft spotlight where the cross stands, banners at the sides.
-    doc = Doc(S, S)
+    doc = Doc(S, S, out_height=TALL)
     doc.add(sky(doc, [(0, darker(NIGHT, 0.35)), (0.5, NIGHT), (1, mix(NIGHT, BERRY, 0.2))]))
     doc.add(stars(11, 90, 700))
     doc.add(ellipse(1024, 1180, 900, 640, fill=doc.rgrad(None, None, stops=[(0, (mix(NIGHT, CREAM, 0.25), 0.6)),
@@ -53,7 +56,7 @@ def swipefistbg():
 
 @picture("res/backtobankbg")
 def backtobankbg():
-    doc = Doc(S, S)
+    doc = Doc(S, S, out_height=TALL)
     doc.add(sky(doc, [(0, mix(SKY, WHITE, 0.1)), (1, mix(SKY, WHITE, 0.55))]))
     for cx, cy, s in ((220, 420, 1.3), (1820, 640, 1.1), (300, 1500, 1.0), (1760, 1720, 1.2), (1900, 260, 0.7)):
         doc.add(cloud(cx, cy, s, opacity=0.7))
@@ -83,7 +86,7 @@ TIMES = {
 
 def tower_bg(n):
     name, stops, wall = TIMES[n]
-    doc = Doc(S, S)
+    doc = Doc(S, S, out_height=TALL)
     doc.add(sky(doc, stops))
     if n == 4:
         doc.add(stars(40 + n, 120, 1500))
@@ -107,7 +110,7 @@ for _n in TIMES:
 @picture("res/stepherobg")
 def stepherobg():
     # A volcano at dusk; the fire along the bottom edge is the game's own particle effect.
-    doc = Doc(S, S)
+    doc = Doc(S, S, out_height=TALL)
     doc.add(sky(doc, [(0, mix(NIGHT, BERRY, 0.25)), (0.55, mix(CORAL, BERRY, 0.35)), (1, mix(CORAL, YELLOW, 0.45))]))
     doc.add(stars(7, 50, 600))
     doc.add(path("M200,2048 L820,1150 Q1024,1080 1228,1150 L1848,2048 Z", fill=doc.vgrad(mix(NIGHT, CORAL, 0.2), darker(NIGHT, 0.2))))
@@ -121,7 +124,7 @@ def stepherobg():
 
 @picture("res/comeflybg")
 def comeflybg():
-    doc = Doc(S, S)
+    doc = Doc(S, S, out_height=TALL)
     doc.add(sky(doc, [(0, darker(NIGHT, 0.4)), (0.6, NIGHT), (1, mix(NIGHT, TEAL, 0.45))]))
     doc.add(stars(5, 260, S))
     doc.add(circle(1700, 300, 110, fill=CREAM) + circle(1745, 270, 100, fill=darker(NIGHT, 0.4)))

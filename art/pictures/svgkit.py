@@ -57,9 +57,12 @@ def pts(points):
 
 
 class Doc:
-    def __init__(self, width, height, background=None):
+    def __init__(self, width, height, background=None, out_height=None):
+        """A drawing of width x height user units; out_height (if given) stretches it to that many pixels
+        tall when it is rendered."""
         self.width = width
         self.height = height
+        self.out_height = out_height or height
         self.defs = {}
         self.body = []
         if background:
@@ -108,9 +111,11 @@ class Doc:
 
     def svg(self):
         defs = "".join(v[1] for v in self.defs.values())
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">\n'
+        stretch = ' preserveAspectRatio="none"' if self.out_height != self.height else ""
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s"%s>\n'
                 '<defs>%s</defs>\n%s\n</svg>\n'
-                % (f(self.width), f(self.height), f(self.width), f(self.height), defs, "\n".join(self.body)))
+                % (f(self.width), f(self.out_height), f(self.width), f(self.height), stretch, defs,
+                   "\n".join(self.body)))
 
 
 def _silhouette(fragment):
