@@ -162,6 +162,8 @@ int runDesktop(int argc, char** argv) {
     options.beforeFrame = [&](long long frame) {
         if (frame == 1) {
             if (monkey) monkey->onSceneChanged(director.getRunningScene(), 0);
+            // The first scene was run at launch, before the observer below existed.
+            if (eng::Scene* first = director.getRunningScene()) eng::log("scene: %s", Monkey::layerName(first).c_str());
             director.setSceneObserver([&](eng::Scene* s) {
                 eng::log("scene: %s", Monkey::layerName(s).c_str());
                 if (screenKindOf(s) == ScreenKind::Results) {

@@ -78,7 +78,8 @@ TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
                           << "180 down 1098 739\n182 up 1098 739\n";  // Play
     BinaryResult r = runBinary("--headless --frames 240 --data-dir '" + dir.string() + "' --script '" + script.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
-    const std::string scenes[] = {"scene: StickHeroGameScene", "scene: HomeScene", "scene: StickHeroGameScene"};
+    const std::string scenes[] = {"scene: HomeScene", "scene: StickHeroGameScene", "scene: HomeScene",
+                                  "scene: StickHeroGameScene"};
     size_t at = 0;
     for (const std::string& s : scenes) {
         at = r.output.find(s, at);
