@@ -130,15 +130,15 @@ std::string checkPicture(const fs::path& file, const std::string& name, const st
 }
 
 std::string checkWav(const fs::path& file, const std::string& name) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) return name + " does not load as WAV: " + SDL_GetError();
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buf, &len)) return name + " does not load as WAV: " + SDL_GetError();
     SDL_FreeWAV(buf);
-    if (spec.freq != 44100) return name + " plays at " + std::to_string(spec.freq) + " Hz, must be 44100 Hz";
-    if (spec.format != AUDIO_S16LSB) return name + " is not 16-bit signed samples";
-    if (spec.channels != 1) return name + " has " + std::to_string(spec.channels) + " channels, must be mono";
-    const double seconds = len / (2.0 * spec.freq);
+    if (wav.freq != 44100) return name + " plays at " + std::to_string(wav.freq) + " Hz, must be 44100 Hz";
+    if (wav.format != AUDIO_S16LSB) return name + " is not 16-bit signed samples";
+    if (wav.channels != 1) return name + " has " + std::to_string(wav.channels) + " channels, must be mono";
+    const double seconds = len / (2.0 * wav.freq);
     const bool fanfare = fs::path(name).filename() == "newrecord.wav";
     if (fanfare ? seconds > 1.5 : seconds >= 0.6) {
         return name + " lasts " + std::to_string(seconds) + " s, must be " + (fanfare ? "at most 1.5 s" : "under 0.6 s");

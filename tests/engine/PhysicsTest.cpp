@@ -63,18 +63,18 @@ protected:
     PhysicsWorld* world() const { return scene_->getPhysicsWorld(); }
 
     /// A node whose picture is `size` units, centred on `pos` in `parent`, carrying a box body of that size.
-    static Node* addBox(Node* parent, const std::string& name, Vec2 pos, Size size, const BodySpec& spec) {
+    static Node* addBox(Node* parent, const std::string& name, Vec2 pos, Size size, const BodySpec& setup) {
         auto n = Node::create();
         n->setName(name);
         n->setContentSize(size);
         n->setAnchorPoint({0.5f, 0.5f});
         n->setPosition(pos);
         auto body = PhysicsBody::createBox(size);
-        body->setCategoryBitmask(spec.category);
-        body->setContactTestBitmask(spec.contactTest);
-        body->setCollisionBitmask(spec.collision);
-        body->setDynamic(spec.dynamic);
-        body->setGravityEnable(spec.gravity);
+        body->setCategoryBitmask(setup.category);
+        body->setContactTestBitmask(setup.contactTest);
+        body->setCollisionBitmask(setup.collision);
+        body->setDynamic(setup.dynamic);
+        body->setGravityEnable(setup.gravity);
         n->setPhysicsBody(std::move(body));
         return parent->addChild(std::move(n));
     }
@@ -158,9 +158,9 @@ class PhysicsFallTest : public PhysicsTest, public ::testing::WithParamInterface
 TEST_P(PhysicsFallTest, DynamicBodyRestsOnCollidingGroundOrFallsThrough) {
     Scene* scene = runPhysicsScene({0, -5000}, 5);
     addBox(scene, "ground", {768, 200}, {1536, 100}, {.dynamic = false});  // top edge at y = 250
-    BodySpec spec;
-    spec.collision = GetParam().collision;
-    Node* box = addBox(scene, "box", {768, 800}, {60, 120}, spec);
+    BodySpec setup;
+    setup.collision = GetParam().collision;
+    Node* box = addBox(scene, "box", {768, 800}, {60, 120}, setup);
 
     frames(120);
 
