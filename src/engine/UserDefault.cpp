@@ -269,7 +269,8 @@ fs::path UserDefault::filePath() {
     return file_;
 }
 
-bool UserDefault::getBoolForKey(const std::string& key, bool def) {
+template <class T>
+T UserDefault::getValue(const std::string& key, T def) {
     std::lock_guard lock(mutex_);
     ensureOpenLocked();
     if (!validKey(key)) {
@@ -278,22 +279,13 @@ bool UserDefault::getBoolForKey(const std::string& key, bool def) {
     }
     const auto it = values_.find(key);
     if (it == values_.end()) return def;
-    const bool* b = std::get_if<bool>(&it->second);
-    return b != nullptr ? *b : def;
+    const T* v = std::get_if<T>(&it->second);
+    return v != nullptr ? *v : def;
 }
 
-int UserDefault::getIntegerForKey(const std::string& key, int def) {
-    std::lock_guard lock(mutex_);
-    ensureOpenLocked();
-    if (!validKey(key)) {
-        log("settings: bad key \"%s\" (use letters, digits and _)", key.c_str());
-        return def;
-    }
-    const auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    const int* n = std::get_if<int>(&it->second);
-    return n != nullptr ? *n : def;
-}
+bool UserDefault::getBoolForKey(const std::string& key, bool def) { return getValue<bool>(key, def); }
+
+int UserDefault::getIntegerForKey(const std::string& key, int def) { return getValue<int>(key, def); }
 
 void UserDefault::setLocked(const std::string& key, Value value) {
     ensureOpenLocked();

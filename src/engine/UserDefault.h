@@ -59,6 +59,9 @@ private:
     bool flushLocked();
     bool keepAsideLocked();
     void setLocked(const std::string& key, Value value);
+    /// The value of key when it holds a T, else def (a bad key is logged).
+    template <class T>
+    T getValue(const std::string& key, T def);
 
     std::recursive_mutex mutex_;
     bool opened_ = false;
