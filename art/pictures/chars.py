@@ -1,8 +1,13 @@
 """Small drawings shared by the game icons and the tips cards: the hand with its gesture marks
 and the heroes of the games whose own pictures come later."""
 import math
+import os
+import sys
 
 from svgkit import *
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pixel"))
+from sprites import HERO as PIXEL_HERO, SWORD as PIXEL_SWORD  # noqa: E402  (shared with the tips cards)
 
 SKIN = mix(CREAM, CORAL, 0.28)
 
@@ -111,33 +116,6 @@ def pixel_grid(rows, palette, cell, x0=0, y0=0):
 PIXEL_PALETTE = {"k": NAVY, "w": WHITE, "s": SKIN, "r": CORAL, "y": YELLOW, "g": LEAF, "b": SKY, "t": TEAL,
                  "d": darker(TEAL, 0.3), "o": "#B5835A", "c": CREAM, "p": BERRY, "n": NIGHT, "l": mix(LEAF, WHITE, 0.4),
                  "a": mix(WHITE, NAVY, 0.3)}
-
-PIXEL_HERO = [
-    "   kkkkkk   ",
-    "  krrrrrrk  ",
-    " krrrrrrrrk ",
-    " kkkkkkkkkk ",
-    " kssssssssk ",
-    " kswkssswkk ",
-    " kssssssssk ",
-    "  kssssssk  ",
-    "  kbbbbbbk  ",
-    " kbbbbbbbbk ",
-    " ksbbbbbbsk ",
-    "  kbbkkbbk  ",
-    "  kkk  kkk  ",
-]
-
-PIXEL_SWORD = [
-    "       kk",
-    "      kwk",
-    "     kwk ",
-    "    kwk  ",
-    " k kwk   ",
-    " kyak    ",
-    "  kyk    ",
-    " kk kk   ",
-]
 
 PIXEL_SPIKES = ["k   k   k   k   k   k   k   k   ",
                 "ak aak aak aak aak aak aak aak a",

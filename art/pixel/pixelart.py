@@ -8,6 +8,8 @@ card of about 1,100 x 860 units is 620 x 485 pixels (124 x 97 cells of 5 pixels,
 """
 from PIL import Image
 
+from sprites import HERO, SWORD
+
 # Fourteen colours, the house palette and a few tints of it.
 PALETTE = {
     "k": (0x2B, 0x2D, 0x42),   # navy outline
@@ -145,33 +147,6 @@ def disc_rows(grid, x0, y0, fill, border):
 
 
 # ---- sprites used on the tips cards ------------------------------------------------------------
-
-HERO = [
-    "   kkkkkk   ",
-    "  krrrrrrk  ",
-    " krrrrrrrrk ",
-    " kkkkkkkkkk ",
-    " kssssssssk ",
-    " kswkssswkk ",
-    " kssssssssk ",
-    "  kssssssk  ",
-    "  kbbbbbbk  ",
-    " kbbbbbbbbk ",
-    " ksbbbbbbsk ",
-    "  kbbkkbbk  ",
-    "  kkk  kkk  ",
-]
-
-SWORD = [
-    "       kk",
-    "      kwk",
-    "     kwk ",
-    "    kwk  ",
-    " k kwk   ",
-    " kyak    ",
-    "  kyk    ",
-    " kk kk   ",
-]
 
 ENEMY = [
     "   kkkk   ",
