@@ -1,6 +1,51 @@
 #include "games/PixelJumpGameScene.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/SoundHelper.h"
+#include "common/GameCommonHelper.h"
+#include "engine/Actions.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
+
+namespace {
+
+constexpr int kWorldZ = 4;
+constexpr int kSpikesZ = 5;
+constexpr int kPowerFrameZ = 10;
+constexpr int kPowerBarZ = 11;
+// Inside the world node.
+constexpr int kPlatformZ = 5;
+constexpr int kTrailZ = 5;
+constexpr int kHeroZ = 6;
+constexpr int kJumpEffectZ = 7;
+
+constexpr float kPowerBarX = 80;
+// A jump whose rise falls short of the gap by more than this flips the hero; one that reaches the gap within
+// this margin or overshoots it by less than kBoostAbove gets the boost.
+constexpr float kFlipBelow = 20;
+constexpr float kBoostAbove = 10;
+constexpr float kFallAwaySeconds = 0.8f;
+constexpr float kTrailSeconds = 0.1f;
+constexpr float kSensorHeight = 4;
+constexpr int kRoomForScoringItems = 6;
+
+std::unique_ptr<eng::PhysicsBody> staticBody(eng::Size size, eng::Vec2 offset, float restitution, uint32_t category,
+                                             uint32_t collision) {
+    eng::PhysicsMaterial material;
+    material.restitution = restitution;
+    auto body = eng::PhysicsBody::createBox(size, material, offset);
+    body->setDynamic(false);
+    body->setGravityEnable(false);
+    body->setCategoryBitmask(category);
+    body->setContactTestBitmask(PixelJumpGameScene::kHeroCategory);
+    body->setCollisionBitmask(collision);
+    return body;
+}
+
+}  // namespace
 
 const MiniGameScene::Frame& PixelJumpGameScene::frameValues() {
     static const Frame frame = [] {
@@ -24,14 +69,343 @@ std::unique_ptr<PixelJumpGameScene> PixelJumpGameScene::create() { return create
 
 std::unique_ptr<eng::Scene> PixelJumpGameScene::createScene() { return createSceneWith<PixelJumpGameScene>(frameValues()); }
 
+float PixelJumpGameScene::jumpSpeedForHold(float holdSeconds) {
+    const float power = kPowerPercentPerSecond * holdSeconds;
+    return power < 100 ? kFullJumpSpeed * power / 100 : kFullJumpSpeed;
+}
+
 void PixelJumpGameScene::setupBackground() {
     seedRandomWithClock();
     addPixelColourField(eng::Random::next());
+    addCloundRandom();
+}
+
+void PixelJumpGameScene::addCloundRandom() { PixelGameSetup::addCloudBatch(*this, visibleSize); }
+
+void PixelJumpGameScene::updateScoreSprite() {
+    scoreNumber = PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize);
+}
+
+std::vector<eng::Sprite*> PixelJumpGameScene::getScoringItems() const {
+    std::vector<eng::Sprite*> out;
+    for (const auto& item : scoringItems)
+        if (eng::Sprite* s = item.get()) out.push_back(s);
+    return out;
+}
+
+bool PixelJumpGameScene::isScoring(const eng::Node* item) const {
+    return item && std::any_of(scoringItems.begin(), scoringItems.end(),
+                               [item](const eng::Ref<eng::Sprite>& r) { return r.get() == item; });
+}
+
+void PixelJumpGameScene::stopScoring(const eng::Node* item) {
+    std::erase_if(scoringItems, [item](const eng::Ref<eng::Sprite>& r) { return !r || r.get() == item; });
+}
+
+float PixelJumpGameScene::quarterLineInWorld() const {
+    const eng::Sprite* world = worldNode.get();
+    const float quarter = visibleSize.height / 4;
+    return world ? world->convertToNodeSpace({0, quarter}).y : quarter;
 }
 
 void PixelJumpGameScene::startGame() {
     gameStarted = true;
+    scoringItems.clear();
+    scoringItems.reserve(kRoomForScoringItems);
+    score = 0;
+    updateScoreSprite();
+
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    auto world = eng::Sprite::create();
+    world->setPosition(0, 0);
+    eng::Sprite* wn = addChild(std::move(world), kWorldZ);
+    worldNode = wn;
+
+    auto frame = eng::Sprite::create("bar.png");
+    frame->setAnchorPoint({0.5f, 0});
+    frame->setPosition(kPowerBarX, h / 3);
+    const float barH = frame->getContentSize().height;
+    powerBarFrame = addChild(std::move(frame), kPowerFrameZ);
+    auto bar = eng::Sprite::create("bar2.png");
+    bar->setAnchorPoint({0.5f, 0});
+    bar->setPosition(kPowerBarX, h / 3);
+    bar->setScaleY(0);
+    powerBar = addChild(std::move(bar), kPowerBarZ);
+    auto pow = eng::Sprite::create("pow.png");
+    pow->setAnchorPoint({0.5f, 0});
+    pow->setPosition(kPowerBarX, h / 3 + barH);
+    addChild(std::move(pow), kPowerBarZ);
+
+    const PixelGameSetup::Spikes spikes = PixelGameSetup::addSpikeRows(*this, visibleSize, {0, 0, kSpikesZ});
+    topSpikes_ = spikes.top;
+    bottomSpikes_ = spikes.bottom;
+
+    startPlatform = PixelGameSetup::addStartPlatform(*wn, visibleSize, eng::Random::next());
+
+    heroTag = eng::Random::next() % 5 + 1;
     registerUpdate();
-    registerTouchListener();
+
+    auto him = GameCommonHelper::getSmallHeroSpritebyTag(heroTag);
+    heroSize_ = him->getContentSize();
+    him->setPosition(w / 2, h / 3);
+    him->setAnchorPoint({0.5f, 0});
+    him->setFlippedX(true);
+    eng::PhysicsMaterial material;
+    material.restitution = 0;
+    auto body = eng::PhysicsBody::createBox(heroSize_, material);
+    body->setCategoryBitmask(kHeroCategory);
+    body->setContactTestBitmask(PixelGameSetup::kAllBits);
+    body->setCollisionBitmask(PixelGameSetup::kAllBits);
+    body->setRotationEnable(false);
+    him->setPhysicsBody(std::move(body));
+    hero = wn->addChild(std::move(him), kHeroZ);
+
+    addTargetPlatformRandom();
+
     registerContactListener();
+    registerTouchListener();
+}
+
+void PixelJumpGameScene::addTargetPlatformRandom() {
+    eng::Sprite* wn = worldNode.get();
+    if (!wn || isDead) return;
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    const int kind = eng::Random::next() % 5 + 1;
+    auto platform = eng::Sprite::create("banzi" + std::to_string(kind) + ".png");
+    platform->setAnchorPoint({0.5f, 0});
+    if (score <= 0) {
+        platform->setPosition(w / 2, 7 * h / 8 + 100);
+        targetPlatformY = 7 * h / 8 + 100 - h / 2;
+    } else {
+        // The gaps widen with the score.
+        const int range = score <= 9 ? static_cast<int>(h / 6) : score <= 29 ? static_cast<int>(h / 4)
+                                                                             : static_cast<int>(h / 3);
+        const int base = static_cast<int>(quarterLineInWorld() + 2 * heroSize_.height);
+        const int y = eng::Random::next() % range + base;
+        targetPlatformY = static_cast<float>(y);
+        platform->setPosition(w / 2, static_cast<float>(y) + h / 2);
+    }
+    platform->runAction(eng::MoveBy::create(kSlideSeconds, {0, -h / 2}));
+    const eng::Size ps = platform->getContentSize();
+    eng::Sprite* p = wn->addChild(std::move(platform), kPlatformZ);
+    targetPlatform = p;
+    scoringItems.emplace_back(p);
+
+    // A hero whose top reaches this line, one hero height above the platform, has cleared the platform.
+    auto sensor = eng::Sprite::create();
+    sensor->setPosition(ps.width / 2, ps.height + heroSize_.height);
+    sensor->setPhysicsBody(staticBody({w, kSensorHeight}, {}, eng::PhysicsMaterial{}.restitution, kSensorCategory, 0));
+    p->addChild(std::move(sensor));
+
+    const int c = eng::Random::next() % 10;
+    if (c <= 4) {
+        auto coin = eng::Sprite::create("coin.png");
+        const eng::Size cs = coin->getContentSize();
+        coin->setName("coin");
+        coin->setPosition(ps.width / 2, h * static_cast<float>(c) / 16 + 2 * cs.height);
+        coin->setPhysicsBody(staticBody(cs, {}, eng::PhysicsMaterial{}.restitution, kCoinCategory, 0));
+        scoringItems.emplace_back(p->addChild(std::move(coin)));
+    }
+}
+
+void PixelJumpGameScene::update(float dt) {
+    cloudTimer += dt;
+    if (cloudTimer >= PixelGameSetup::kCloudSeconds) {
+        cloudTimer = 0;
+        addCloundRandom();
+    }
+
+    if (isHolding) {
+        holdTime += dt;
+        const float power = kPowerPercentPerSecond * holdTime;
+        // The hero squashes to half its height in the first half of the charge; the bar fills over all of it.
+        if (2 * power <= 100)
+            if (eng::Sprite* him = hero.get()) him->setScaleY((100 - power) / 100);
+        if (power <= 100)
+            if (eng::Sprite* bar = powerBar.get()) bar->setScaleY(power / 100);
+    }
+
+    trailTimer += dt;
+    if (isJumping && gameStarted && static_cast<double>(trailTimer) > static_cast<double>(kTrailSeconds)) {
+        trailTimer = 0;
+        eng::Sprite* wn = worldNode.get();
+        eng::Sprite* him = hero.get();
+        if (wn && him) {
+            auto trail = eng::Sprite::create(GameCommonHelper::getHeroSuiKuaiTextureName(heroTag));
+            trail->setPosition(him->getPosition());
+            trail->runAction(eng::Sequence::create(
+                eng::Spawn::create(eng::ScaleTo::create(0.8f, 0.5f), eng::FadeOut::create(0.4f)),
+                eng::RemoveSelf::create()));
+            wn->addChild(std::move(trail), kTrailZ);
+        }
+    }
+
+    if (isSinking)
+        if (eng::Sprite* platform = currentPlatform.get()) platform->runAction(eng::MoveBy::create(dt, {0, -1}));
+}
+
+bool PixelJumpGameScene::onTouchBegan(eng::Touch&) {
+    if (gameStarted && !isJumping && !isDead) {
+        isHolding = true;
+        holdTime = 0;
+    }
+    return true;
+}
+
+void PixelJumpGameScene::onTouchEnded(eng::Touch&) {
+    if (!isHolding) return;
+    isHolding = false;
+    eng::Sprite* him = hero.get();
+    if (!him) return;
+    him->setScaleY(1.0f);
+
+    const float v = jumpSpeedForHold(holdTime);
+    // A finger lifted before any charge built up is no jump: jumping at speed 0 would leave the hero standing
+    // with no landing to come, unable to charge again.
+    if (v <= 0) return;
+
+    if (soundOn) SoundHelper::playManJumpSoundByTag(heroTag);
+    isJumping = true;
+    isSinking = false;
+
+    eng::PhysicsBody* body = him->getPhysicsBody();
+    eng::Sprite* current = currentPlatform.get();
+    if (score == 0 || !current) {
+        if (body) body->setVelocity({0, v});
+    } else {
+        const float gap = targetPlatformY - current->getPositionY() + current->getContentSize().height / 2;
+        const float rise = riseForSpeed(v);
+        float speed = v;
+        if (gap - kFlipBelow > rise) {
+            // Clearly too short: the hero turns upside down as it falls back.
+            him->runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::RotateBy::create(0.2f, 180)));
+        } else if (rise < gap + kBoostAbove) {
+            // About right: a little more carries the hero over the edge.
+            speed = v + kBoostSpeed;
+        }
+        if (body) body->setVelocity({0, speed});
+        current->runAction(eng::Sequence::create(eng::MoveBy::create(kFallAwaySeconds, {0, -visibleSize.height}),
+                                                 eng::RemoveSelf::create()));
+    }
+
+    if (eng::Sprite* wn = worldNode.get()) {
+        auto effect = eng::Sprite::create("jump1.png");
+        effect->setName("jump");
+        effect->setPosition(him->getPosition());
+        effect->runAction(eng::Sequence::create(GameCommonHelper::getHeroJumpAnimation(), eng::FadeOut::create(0.2f),
+                                                eng::RemoveSelf::create()));
+        wn->addChild(std::move(effect), kJumpEffectZ);
+    }
+}
+
+bool PixelJumpGameScene::onContactBegin(eng::PhysicsContact& contact) {
+    eng::PhysicsBody* low = contact.getBodyA();
+    eng::PhysicsBody* high = contact.getBodyB();
+    if (!low || !high) return true;
+    if (low->getCategoryBitmask() > high->getCategoryBitmask()) std::swap(low, high);
+    // A dead hero scores nothing more and dies only once.
+    if (low->getCategoryBitmask() != kHeroCategory || isDead) return true;
+    eng::Node* other = high->getNode();
+
+    switch (high->getCategoryBitmask()) {
+        case kStartPlatformCategory: landOnStartPlatform(); break;
+        case kTargetPlatformCategory:
+            if (isScoring(other)) landOnTarget(static_cast<eng::Sprite*>(other));
+            break;
+        case kCoinCategory:
+            if (isScoring(other)) takeCoin(static_cast<eng::Sprite*>(other));
+            break;
+        case kSensorCategory: crossSensor(other); break;
+        case kTopSpikesCategory: die(true); break;
+        case kBottomSpikesCategory: die(false); break;
+        default: break;
+    }
+    return true;
+}
+
+void PixelJumpGameScene::landOnStartPlatform() {
+    isJumping = false;
+    if (eng::Sprite* him = hero.get())
+        if (eng::PhysicsBody* body = him->getPhysicsBody()) body->setVelocity({0, 0});
+}
+
+void PixelJumpGameScene::landOnTarget(eng::Sprite* platform) {
+    isJumping = false;
+    if (eng::Sprite* him = hero.get())
+        if (eng::PhysicsBody* body = him->getPhysicsBody()) body->setVelocity({0, 0});
+
+    score += 1;
+    if (score == 1) sendStartPlatformAway();
+    currentPlatform = platform;
+    isSinking = true;
+
+    // A coin not taken by now is lost.
+    for (eng::Node* child : platform->getChildren()) {
+        if (child->getName() != "coin") continue;
+        stopScoring(child);
+        child->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
+    }
+
+    // The landed platform ends with its bottom edge a quarter of the way up the screen.
+    if (eng::Sprite* wn = worldNode.get()) {
+        const float drop = platform->getPositionY() - quarterLineInWorld();
+        eng::Ref<PixelJumpGameScene> self(this);
+        wn->runAction(eng::Sequence::create(eng::MoveBy::create(kSlideSeconds, {0, -drop}), eng::CallFunc::create([self] {
+                                                if (PixelJumpGameScene* g = self.get()) g->addTargetPlatformRandom();
+                                            })));
+    }
+
+    updateScoreSprite();
+    stopScoring(platform);
+}
+
+void PixelJumpGameScene::takeCoin(eng::Sprite* coin) {
+    if (soundOn) SoundHelper::playGetCoinSound();
+    // It spins, rises and fades, and stays invisible in its platform.
+    coin->runAction(eng::Sequence::create(eng::RotateBy::create(0.2f, 720), eng::MoveBy::create(0.2f, {0, 80}),
+                                          eng::FadeOut::create(0.2f)));
+    score += 1;
+    updateScoreSprite();
+    stopScoring(coin);
+    if (score == 1) sendStartPlatformAway();
+}
+
+void PixelJumpGameScene::crossSensor(eng::Node* sensor) {
+    auto* platform = sensor ? dynamic_cast<eng::Sprite*>(sensor->getParent()) : nullptr;
+    if (sensor) sensor->removeFromParent();
+    if (!platform || platform->getPhysicsBody()) return;
+    // From now on the hero, which is above it, can land on it.
+    const eng::Size ps = platform->getContentSize();
+    platform->setPhysicsBody(staticBody({ps.width, ps.height / 2}, {0, -ps.height / 8}, 0, kTargetPlatformCategory,
+                                        PixelGameSetup::kAllBits));
+}
+
+void PixelJumpGameScene::sendStartPlatformAway() {
+    if (eng::Sprite* start = startPlatform.get())
+        start->runAction(eng::Sequence::create(eng::MoveBy::create(kFallAwaySeconds, {0, -visibleSize.height}),
+                                               eng::RemoveSelf::create()));
+}
+
+void PixelJumpGameScene::die(bool top) {
+    if (soundOn) SoundHelper::playHitSound();
+    isDead = true;
+    isHolding = false;
+    const float w = visibleSize.width, h = visibleSize.height;
+    const std::string pieces = GameCommonHelper::getHeroSuiKuaiTextureName(heroTag);
+    if (eng::Sprite* him = hero.get())
+        if (eng::PhysicsBody* body = him->getPhysicsBody()) {
+            body->setVelocity({0, 0});
+            // Stuck at the top spikes; lying on the bottom ones.
+            if (top) body->setGravityEnable(false);
+        }
+    if (top) {
+        const float spikesH = topSpikes_ ? topSpikes_->getContentSize().height : 0;
+        PixelGameSetup::addDeathBurst(*this, pieces, {w / 2, h - spikesH});
+    } else {
+        const float spikesH = bottomSpikes_ ? bottomSpikes_->getContentSize().height : 0;
+        PixelGameSetup::addDeathBurst(*this, pieces, {w / 2, spikesH}, eng::Vec2{0, 100});
+    }
+    runViewShake(this, kDeathSeconds - 0.3f);
 }

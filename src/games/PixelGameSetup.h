@@ -1,0 +1,57 @@
+#pragma once
+// What the two pixel-art games build alike: the drifting clouds, the rows of spikes along the top and bottom
+// edges, the start platform standing on the bottom spikes, the big translucent score in the middle of the
+// screen and the burst of a hero that dies on the spikes.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/Sprite.h"
+#include "engine/Types.h"
+
+class PixelGameSetup {
+public:
+    PixelGameSetup() = delete;
+
+    /// Physics categories both games give these bodies.
+    static constexpr uint32_t kHeroCategory = 1, kBottomSpikesCategory = 8, kTopSpikesCategory = 16,
+                              kStartPlatformCategory = 32;
+    static constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+
+    /// Seconds between two batches of clouds during play.
+    static constexpr float kCloudSeconds = 15;
+
+    /// A batch of 2 to 5 clouds drifting across `layer` at z 2, some left to right (9 to 15 s), some right
+    /// to left (6 to 10 s); each fades and removes itself at the far side. Draws 1 + 3 per cloud.
+    static void addCloudBatch(eng::Node& layer, eng::Size visible);
+
+    /// How the spike rows of a game differ.
+    struct SpikeRows {
+        /// Bottom row's drawn width minus the visible width (the top row is always 10 wider).
+        float bottomExtraWidth = 0;
+        float topRestitution = 0;
+        int z = 0;
+    };
+    struct Spikes {
+        eng::Sprite* top = nullptr;
+        eng::Sprite* bottom = nullptr;
+    };
+    /// "ding1.png" hanging from just above the top edge and "ding2.png" along the bottom edge, each with a
+    /// static body over the half of the picture that points at the play (categories above, reporting
+    /// contacts with the hero).
+    static Spikes addSpikeRows(eng::Node& layer, eng::Size visible, const SpikeRows& style);
+
+    /// Platform of type r % 3 + 1 ("platform1.png" ... "platform3.png"), bottom-centred at (w/2, 2/3 of the
+    /// bottom spikes' height) in `parent`, with its static body (offset by type) that only the hero meets.
+    /// Type 2 sits behind the hero (z 5), the others in front of it (z 7).
+    static eng::Sprite* addStartPlatform(eng::Node& parent, eng::Size visible, int r);
+
+    /// Removes `previous` (if any) and adds the digit-image number of `score` (translucent style 3) to
+    /// `layer`, centred at (w/2, h/2), z 2, smaller for longer numbers. Returns the new number.
+    static eng::Sprite* replaceScoreNumber(eng::Node& layer, eng::Node* previous, int score, eng::Size visible);
+
+    /// The hero's broken pieces ("particle_death.plist" with `texture`) bursting at `at` in `layer`, z 4;
+    /// `gravity` replaces the description's particle gravity when given.
+    static void addDeathBurst(eng::Node& layer, const std::string& texture, eng::Vec2 at,
+                              std::optional<eng::Vec2> gravity = std::nullopt);
+};
