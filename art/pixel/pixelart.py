@@ -8,89 +8,15 @@ card of about 1,100 x 860 units is 620 x 485 pixels (124 x 97 cells of 5 pixels,
 """
 from PIL import Image
 
+import effects
+import heroes
+import lettering
+from pixelgrid import Grid, shade_image
 from sprites import HERO, SWORD
-
-# Fourteen colours, the house palette and a few tints of it.
-PALETTE = {
-    "k": (0x2B, 0x2D, 0x42),   # navy outline
-    "w": (0xFF, 0xFF, 0xFF),
-    "c": (0xFF, 0xF4, 0xE0),   # cream
-    "e": (0xF2, 0xDD, 0xB8),   # cream shade
-    "t": (0x24, 0x8D, 0x96),   # teal
-    "d": (0x19, 0x63, 0x69),   # deep teal
-    "y": (0xFF, 0xC9, 0x3C),   # yellow
-    "r": (0xFF, 0x6B, 0x6B),   # coral
-    "p": (0xE5, 0x00, 0x4F),   # berry
-    "g": (0x5B, 0xC2, 0x6A),   # leaf
-    "h": (0x3C, 0x8F, 0x5A),   # dark leaf
-    "b": (0x6E, 0xC6, 0xFF),   # sky
-    "n": (0x2E, 0x2A, 0x5A),   # night
-    "s": (0xFF, 0xD3, 0xB6),   # skin
-    "o": (0xB5, 0x83, 0x5A),   # wood
-    "a": (0xAE, 0xB0, 0xBD),   # grey
-}
 
 # The five flat colour fields behind games 7 and 8 (the game stretches them over the screen).
 FIELDS = {"red": (0xE9, 0x78, 0x5F), "green": (0x7C, 0xCB, 0x82), "blue": (0x6E, 0xB8, 0xF0),
           "darkgreen": (0x3C, 0x8F, 0x5A), "lightgreen": (0xB5, 0xE3, 0xA0)}
-
-
-class Grid:
-    def __init__(self, w, h, fill=" "):
-        self.w, self.h = w, h
-        self.cells = [[fill] * w for _ in range(h)]
-
-    def put(self, x, y, ch):
-        if 0 <= x < self.w and 0 <= y < self.h and ch not in (" ", "."):
-            self.cells[y][x] = ch
-
-    def rect(self, x, y, w, h, ch):
-        for j in range(y, y + h):
-            for i in range(x, x + w):
-                self.put(i, j, ch)
-
-    def blit(self, rows, x, y, flip=False, recolour=None):
-        for j, row in enumerate(rows):
-            if flip:
-                row = row[::-1]
-            for i, ch in enumerate(row):
-                if recolour and ch in recolour:
-                    ch = recolour[ch]
-                self.put(x + i, y + j, ch)
-
-    def blit_big(self, rows, x, y, k=2):
-        """A sprite with each of its cells drawn k x k cells large."""
-        big = ["".join(ch * k for ch in row) for row in rows for _ in range(k)]
-        self.blit(big, x, y)
-
-    def rounded_box(self, x, y, w, h, fill, border="k", corner=2):
-        """A box with stepped corners and a one-cell border."""
-        for j in range(h):
-            for i in range(w):
-                dx = min(i, w - 1 - i)
-                dy = min(j, h - 1 - j)
-                if dx + dy < corner:
-                    continue
-                edge = dx == 0 or dy == 0 or dx + dy == corner
-                self.put(x + i, y + j, border if edge else fill)
-
-    def image(self, cell):
-        img = Image.new("RGBA", (self.w, self.h), (0, 0, 0, 0))
-        px = img.load()
-        for j in range(self.h):
-            for i in range(self.w):
-                ch = self.cells[j][i]
-                if ch == "*":
-                    px[i, j] = (0, 0, 0, 46)        # the drop shadow, black at 18 %
-                elif ch not in (" ", "."):
-                    px[i, j] = PALETTE[ch] + (255,)
-        return img.resize((self.w * cell, self.h * cell), Image.NEAREST)
-
-
-def shade_image(img):
-    r, g, b, a = img.split()
-    r, g, b = (ch.point(lambda v: int(v * 0.85)) for ch in (r, g, b))
-    return Image.merge("RGBA", (r, g, b, a))
 
 
 # ---- buttons ---------------------------------------------------------------------------------
@@ -247,4 +173,6 @@ def pictures():
     out.append(("pixelgames/pixelhome2.png", button("b", HOME_GLYPH, True)))
     out.append(("pixelgames/pixeltips7.png", tips_card(scene7)))
     out.append(("pixelgames/pixeltips8.png", tips_card(scene8)))
+    for group in (heroes, effects, lettering):
+        out += group.pictures()
     return out

@@ -40,6 +40,7 @@ struct Entry {
     std::string path;  // relative to assets/
     std::vector<SizeRule> rules;
     int line = 0;
+    std::vector<std::string> sameAs;  // pictures (relative to assets/) this one must match in size
 };
 
 struct Manifest {
@@ -70,7 +71,7 @@ Manifest parseManifest(std::istream& in, const std::string& name) {
         std::istringstream line(raw);
         std::string path;
         if (!(line >> path) || path[0] == '#') continue;
-        Entry e{path, {}, lineNo};
+        Entry e{path, {}, lineNo, {}};
         std::string kind;
         while (line >> kind) {
             std::string value;
@@ -78,6 +79,12 @@ Manifest parseManifest(std::istream& in, const std::string& name) {
             bool ok = static_cast<bool>(line >> value);
             if (ok && (kind == "size" || kind == "min" || kind == "max")) {
                 ok = parseDims(value, r.w, r.h);
+            } else if (ok && kind == "same") {
+                ok = fs::path(value).extension() == ".png";
+                if (ok) {
+                    e.sameAs.push_back(value);
+                    continue;
+                }
             } else if (ok && (kind == "width" || kind == "height")) {
                 try {
                     size_t used = 0;
@@ -92,7 +99,7 @@ Manifest parseManifest(std::istream& in, const std::string& name) {
             }
             if (!ok) {
                 m.errors.push_back(name + ":" + std::to_string(lineNo) + ": bad size rule '" + kind + " " + value +
-                                   "' for " + path + " (use size WxH, min WxH, max WxH, width W or height H)");
+                                   "' for " + path + " (use size WxH, min WxH, max WxH, width W, height H or same PICTURE)");
                 break;
             }
             e.rules.push_back(r);
@@ -121,12 +128,27 @@ std::string checkSize(const std::string& name, int w, int h, const std::vector<S
     return {};
 }
 
-std::string checkPicture(const fs::path& file, const std::string& name, const std::vector<SizeRule>& rules) {
+std::string checkPicture(const fs::path& file, const std::string& name, const std::vector<SizeRule>& rules,
+                         const std::vector<std::string>& sameAs = {}) {
     SDL_Surface* s = IMG_Load(file.string().c_str());
     if (!s) return name + " does not load as a picture: " + IMG_GetError();
-    std::string err = checkSize(name, s->w, s->h, rules);
+    const int w = s->w;
+    const int h = s->h;
     SDL_FreeSurface(s);
-    return err;
+    // Pictures the game swaps on one sprite or lays on one pitch must match in size.
+    for (const auto& twin : sameAs) {
+        const fs::path other = fs::path(twin).is_absolute() ? fs::path(twin) : assetsDir() / twin;
+        SDL_Surface* o = IMG_Load(other.string().c_str());
+        if (!o) return name + " must be the size of " + twin + ", which does not load: " + IMG_GetError();
+        const std::string want = std::to_string(o->w) + "x" + std::to_string(o->h);
+        const bool same = o->w == w && o->h == h;
+        SDL_FreeSurface(o);
+        if (!same) {
+            return name + " is " + std::to_string(w) + "x" + std::to_string(h) + ", must be the size of " + twin + " (" +
+                   want + ")";
+        }
+    }
+    return checkSize(name, w, h, rules);
 }
 
 std::string checkWav(const fs::path& file, const std::string& name) {
@@ -197,8 +219,8 @@ std::string checkEntry(const Entry& e) {
         }
     }
     const std::string ext = file.extension().string();
-    if (ext == ".png") return checkPicture(file, e.path, e.rules);
-    if (!e.rules.empty()) return e.path + " has size rules, but only pictures have sizes";
+    if (ext == ".png") return checkPicture(file, e.path, e.rules, e.sameAs);
+    if (!e.rules.empty() || !e.sameAs.empty()) return e.path + " has size rules, but only pictures have sizes";
     if (ext == ".wav") return checkWav(file, e.path);
     if (ext == ".plist") return checkPlist(file, e.path);
     if (ext == ".mp3") return checkMp3(file, e.path);
@@ -282,15 +304,18 @@ TEST(AssetManifest, NoFileNameInTwoAssetFolders) {
 }
 
 TEST(AssetManifest, RejectsMalformedSizeRulesNamingTheLine) {
-    std::istringstream in("res/a.png min 10x10\n# comment\n\nres/b.png size 10by10\nres/c.png depth 3\nres/d.png width\n");
+    std::istringstream in("res/a.png min 10x10 same res/z.png\n# comment\n\nres/b.png size 10by10\nres/c.png depth 3\n"
+                          "res/d.png width\nres/e.png same res/z.wav\n");
     auto m = parseManifest(in, "m.txt");
-    ASSERT_EQ(m.entries.size(), 4u);
-    ASSERT_EQ(m.errors.size(), 3u);
+    ASSERT_EQ(m.entries.size(), 5u);
+    ASSERT_EQ(m.errors.size(), 4u);
+    EXPECT_NE(m.errors[3].find("'same res/z.wav'"), std::string::npos) << m.errors[3];
     EXPECT_NE(m.errors[0].find("m.txt:4"), std::string::npos) << m.errors[0];
     EXPECT_NE(m.errors[1].find("'depth 3'"), std::string::npos) << m.errors[1];
     EXPECT_NE(m.errors[2].find("res/d.png"), std::string::npos) << m.errors[2];
-    EXPECT_EQ(m.entries[0].rules.size(), 1u);
+    ASSERT_EQ(m.entries[0].rules.size(), 1u);
     EXPECT_EQ(m.entries[0].rules[0].w, 10);
+    EXPECT_EQ(m.entries[0].sameAs, std::vector<std::string>{"res/z.png"});
 }
 
 // The checkers must fail where the asset is wrong, or the manifest test proves nothing.
@@ -316,6 +341,15 @@ TEST(AssetCheckers, PictureSizeRules) {
         std::string err = checkPicture(file, "pic.png", {c.rule});
         EXPECT_EQ(err.empty(), c.ok) << c.name << ": " << err;
     }
+    SDL_Surface* twin = SDL_CreateRGBSurfaceWithFormat(0, 160, 201, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(twin, nullptr);
+    ASSERT_EQ(IMG_SavePNG(twin, (dir.path() / "taller.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(twin);
+    EXPECT_EQ(checkPicture(file, "pic.png", {}, {file.string()}), "");
+    EXPECT_NE(checkPicture(file, "pic.png", {}, {(dir.path() / "taller.png").string()}).find("must be the size of"),
+              std::string::npos);
+    EXPECT_NE(checkPicture(file, "pic.png", {}, {(dir.path() / "none.png").string()}).find("does not load"),
+              std::string::npos);
     std::ofstream(dir.path() / "broken.png") << "not a png";
     EXPECT_NE(checkPicture(dir.path() / "broken.png", "broken.png", {}).find("does not load"), std::string::npos);
 }
