@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from registry import PICTURES  # noqa: E402
-import buttons, menus, game1, game2, game3, game4, game6, backgrounds, icons, tips  # noqa: E402,F401
+import buttons, menus, game1, game2, game3, game4, game5, game6, backgrounds, icons, tips  # noqa: E402,F401
 
 
 def main():

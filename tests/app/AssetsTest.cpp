@@ -416,6 +416,29 @@ TEST(AssetCheckers, PlistRules) {
     }
 }
 
+// A gauge's fill is placed with its left end this far inside its frame, centred in height, and scaled
+// in x up to 1: when full it must still end inside the frame.
+TEST(AssetFit, GaugeFillsEndInsideTheirFrames) {
+    struct Gauge {
+        const char* frame;
+        const char* fill;
+        int inset;
+    };
+    const Gauge gauges[] = {{"res/sfbarboard.png", "res/sfbar.png", 24}, {"res/cfbarboard.png", "res/cfbar.png", 78}};
+    for (const auto& gauge : gauges) {
+        SDL_Surface* frame = IMG_Load((assetsDir() / gauge.frame).string().c_str());
+        SDL_Surface* fill = IMG_Load((assetsDir() / gauge.fill).string().c_str());
+        if (frame && fill) {
+            EXPECT_LE(gauge.inset + fill->w, frame->w) << gauge.fill << " full sticks out of " << gauge.frame;
+            EXPECT_LT(fill->h, frame->h) << gauge.fill << " is taller than " << gauge.frame;
+        } else {
+            ADD_FAILURE() << gauge.frame << " or " << gauge.fill << " does not load: " << IMG_GetError();
+        }
+        SDL_FreeSurface(frame);
+        SDL_FreeSurface(fill);
+    }
+}
+
 class ManifestAsset : public testing::TestWithParam<Entry> {};
 
 TEST_P(ManifestAsset, IsInOneFolderLoadsAndKeepsItsSize) {
