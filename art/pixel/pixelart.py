@@ -9,6 +9,8 @@ card of about 1,100 x 860 units is 620 x 485 pixels (124 x 97 cells of 5 pixels,
 from PIL import Image
 
 import effects
+import game7
+import game8
 import heroes
 import lettering
 from pixelgrid import Grid, shade_image
@@ -173,6 +175,6 @@ def pictures():
     out.append(("pixelgames/pixelhome2.png", button("b", HOME_GLYPH, True)))
     out.append(("pixelgames/pixeltips7.png", tips_card(scene7)))
     out.append(("pixelgames/pixeltips8.png", tips_card(scene8)))
-    for group in (heroes, effects, lettering):
+    for group in (heroes, effects, lettering, game7, game8):
         out += group.pictures()
     return out

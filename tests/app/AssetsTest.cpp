@@ -447,3 +447,49 @@ TEST_P(ManifestAsset, IsInOneFolderLoadsAndKeepsItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, ManifestAsset, testing::ValuesIn(manifestEntries()), testName);
+
+namespace {
+
+// Size in design units of a pixel-game picture: those games draw at content scale 0.5546875.
+struct UnitSize {
+    float w = 0;
+    float h = 0;
+};
+
+UnitSize pixelGameSize(const std::string& name) {
+    const std::string file = (assetsDir() / "pixelgames" / name).string();
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) {
+        ADD_FAILURE() << "pixelgames/" << name << " does not load: " << IMG_GetError();
+        return {};
+    }
+    const UnitSize size{static_cast<float>(s->w) / 0.5546875f, static_cast<float>(s->h) / 0.5546875f};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+}  // namespace
+
+// Game 7's play rests on these heights: the hero stands on a platform (placed at two thirds of the
+// bottom spikes' height, its body offset by type) clear of the bottom spikes and below every enemy
+// patrol, and a leap of 1,600 units that meets no enemy must reach the top spikes' body.
+TEST(PixelGameArt, StartPlatformsPutTheHeroWhereItsLeapReachesTheTopSpikes) {
+    const float screenH = 2048;
+    const float bottomSpikes = pixelGameSize("ding2.png").h;
+    const float topSpikesUnderside = screenH + 5 - pixelGameSize("ding1.png").h / 2;
+    const float lowestPatrol = screenH / 3 + 300;
+    const float bodyOffset[] = {30, 6, 0};
+    for (int type = 1; type <= 3; ++type) {
+        const float floor = 2 * bottomSpikes / 3 + pixelGameSize("platform" + std::to_string(type) + ".png").h -
+                            bodyOffset[type - 1];
+        EXPECT_GT(floor, bottomSpikes) << "platform" << type << ": the hero would stand among the spike points";
+        for (int hero = 1; hero <= 5; ++hero) {
+            const std::string name = "hero" + std::to_string(hero) + "small.png";
+            const float heroH = pixelGameSize(name).h;
+            const float enemyRadius = pixelGameSize("enemy1.png").w / 2;
+            // 20 units to spare for the height the physics steps lose on the way up.
+            EXPECT_GT(floor + heroH + 1600 - 20, topSpikesUnderside) << name << " on platform" << type;
+            EXPECT_LT(floor + heroH, lowestPatrol - enemyRadius) << name << " on platform" << type;
+        }
+    }
+}
