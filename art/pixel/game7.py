@@ -12,6 +12,8 @@ Sizes follow the play (4-pixel cells, 7.2 units each):
   30 units lower); type 2 a lip of 6 units drawn behind them; type 3 is flat.
 - An enemy's body is a circle as wide as its picture, so each enemy is round and fills its square.
 """
+import math
+
 from pixelgrid import Grid
 
 CELL = 4
@@ -119,7 +121,9 @@ ENEMIES = {
         "     nnn",
         "      n ",
         "        ",
-    ]), [(7, 9, "k"), (8, 9, "k"), (7, 10, "w"), (8, 10, "w")]),
+    ]), [(7, 9, "k"), (8, 9, "k"), (7, 10, "w"), (8, 10, "w"),
+         # yellow eyes, or they would vanish in the dark fur
+         (6, 6, "y"), (5, 7, "y"), (10, 6, "y"), (9, 7, "y"), (6, 7, "k"), (10, 7, "k")]),
     # 2: a berry imp with night horns, small wings and a coral belly.
     2: (symmetric([
         "        ",
@@ -137,21 +141,21 @@ ENEMIES = {
         "    pppp",
         "     n  ",
     ]), [(7, 8, "k"), (8, 8, "k"), (6, 7, "k")]),
-    # 3: a green slime on little white wings, dripping.
+    # 3: a teal slime on little white wings, dripping (teal, not green: it must show on the green fields).
     3: (symmetric([
         "        ",
         "  ww    ",
         " wwww   ",
-        " wwww  g",
-        "  ww ggg",
-        "    gggg",
-        "   ggggg",
-        "  gggggg",
-        "  gggggg",
-        " ggggggg",
-        " ggggggg",
-        " hhhhhhh",
-        "  h hh h",
+        " wwww  t",
+        "  ww ttt",
+        "    tttt",
+        "   ttttt",
+        "  tttttt",
+        "  tttttt",
+        " ttttttt",
+        " ttttttt",
+        " ddddddd",
+        "  d dd d",
         "        ",
     ]), [(7, 10, "k"), (8, 10, "k"), (4, 5, "w")]),
     # 4: a striped bee with white wings and feelers.
@@ -171,27 +175,37 @@ ENEMIES = {
         "   yyyyy",
         "       k",
     ]), [(7, 8, "k"), (8, 8, "k")]),
-    # 5: a coral puffer bristling with berry spines, frowning.
-    5: (symmetric([
-        "        ",
-        "  p    p",
-        "   p rrr",
-        "    rrrr",
-        "  rrrrrr",
-        "p rrrrrr",
-        " prrrrrr",
-        "  rrrrrr",
-        "pprrrrrr",
-        "  rrrrrr",
-        " prrrrrr",
-        "p  rrrrr",
-        "    pppp",
-        "   p  pp",
-    ]), [(4, 5, "k"), (5, 5, "k"), (10, 5, "k"), (11, 5, "k"), (7, 9, "k"), (8, 9, "k"), (6, 10, "k"), (9, 10, "k")]),
 }
 
 
+def puffer():
+    """5: a cream puffer bristling with eight berry spines, frowning (cream shows on every field)."""
+    grid = Grid(16, 16)
+    for j in range(16):
+        for i in range(16):
+            x, y = i + 0.5 - 8, j + 0.5 - 8
+            d = math.hypot(x, y)
+            if d <= 5.0:
+                grid.put(i, j, "c" if y < 3.0 else "e")
+                continue
+            # Distance across the nearest spine, which narrows to a point 7.9 cells out.
+            a = math.atan2(y, x) % (math.pi / 4)
+            across = d * math.sin(min(a, math.pi / 4 - a))
+            if d <= 7.9 and across <= (7.9 - d) * 0.45:
+                grid.put(i, j, "p")
+    face = [(5, 5, "k"), (6, 6, "k"), (10, 5, "k"), (9, 6, "k"),                    # frown
+            (5, 7, "w"), (6, 7, "k"), (5, 8, "k"), (6, 8, "k"),
+            (9, 7, "w"), (10, 7, "k"), (9, 8, "k"), (10, 8, "k"),
+            (7, 10, "k"), (8, 10, "k"), (6, 11, "k"), (9, 11, "k")]
+    for x, y, ch in face:
+        grid.put(x, y, ch)
+    grid.outline()
+    return grid
+
+
 def enemy(kind):
+    if kind == 5:
+        return puffer()
     rows, face = ENEMIES[kind]
     grid = Grid(16, 16)
     grid.blit(rows, 0, 1)
@@ -249,8 +263,8 @@ def pictures():
     for kind in range(1, 6):
         out.append(("pixelgames/enemy%d.png" % kind, enemy(kind).image(CELL)))
     # Kinds 1 and 2 (the purple pair) share their pieces.
-    for name, colours in (("suikuaienemy", ("n", "k", "p")), ("suikuaienemy3", ("g", "h", "w")),
-                          ("suikuaienemy4", ("y", "o", "k")), ("suikuaienemy5", ("r", "p", "p"))):
+    for name, colours in (("suikuaienemy", ("n", "k", "p")), ("suikuaienemy3", ("t", "d", "w")),
+                          ("suikuaienemy4", ("y", "o", "k")), ("suikuaienemy5", ("c", "e", "p"))):
         out.append(("pixelgames/%s.png" % name, enemy_pieces(colours).image(CELL)))
     out.append(("pixelgames/cloud.png", cloud(36, 14, [(8, 9, 4.5), (16, 7, 6), (25, 8, 5.5), (31, 10, 3.5), (18, 10, 4)]).image(CELL)))
     out.append(("pixelgames/cloud2.png", cloud(26, 11, [(7, 7, 4), (14, 5.5, 5), (20, 7.5, 3.5)]).image(CELL)))
