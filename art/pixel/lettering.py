@@ -68,8 +68,13 @@ def pictures():
     for pattern, glyphs, cell, fills in FAMILIES:
         for d in range(10):
             out.append(("pixelgames/%s.png" % (pattern % d), glyph_grid(glyphs[str(d)], fills).image(cell)))
-    # "hits" in the combo number's colours, its letters as tall as the chunky digits.
-    out.append(("pixelgames/hits.png", word_grid("hits", ("y", "o"), 11).image(5)))
+    # "hits" in the combo number's colours, its letters as tall as the chunky digits. The game
+    # hangs it after the digits by the point 0.6 of its height up; two clear rows below the
+    # letters put that point where the letters' baseline meets the digits' baseline.
+    hits = word_grid("hits", ("y", "o"), 11)
+    padded = Grid(hits.w, hits.h + 2)
+    padded.blit(hits.rows(), 0, 0)
+    out.append(("pixelgames/hits.png", padded.image(5)))
     # "POW" over the power bar of game 8: narrow enough to stay on screen beside the bar.
     out.append(("pixelgames/pow.png", word_grid("POW", ("r", "p"), 9).image(3)))
     return out
