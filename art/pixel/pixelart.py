@@ -142,9 +142,8 @@ def scene7(grid):
     grid.blit(HAND, 96, 15)
     tap(grid, 98, 15)
     grid.blit(CLOUD, 14, 9)
-    # The hero waits between the buttons.
-    grid.blit_big(HERO, 48, 65)
-    grid.blit_big(SWORD, 66, 62)
+    # One of the game's heroes waits between the buttons, facing right as in the game.
+    grid.blit(heroes.hero_grid(1, "stand").mirrored().rows(), 51, 66)
 
 
 def scene8(grid):
@@ -162,7 +161,7 @@ def scene8(grid):
     for dx, dy in ((-3, -1), (-3, 1), (3, -1), (3, 1), (0, -3)):
         grid.put(98 + dx, 14 + dy, "y")
     grid.blit(CLOUD, 60, 7)
-    grid.blit_big(HERO, 50, 65)
+    grid.blit(heroes.hero_grid(3, "stand").mirrored().rows(), 51, 66)
 
 
 def pictures():
