@@ -1,5 +1,59 @@
 #include "games/StepsHeroGameScene.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/SoundHelper.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Random.h"
+
+namespace {
+
+constexpr int kWorldZ = 10;
+constexpr int kLabelZ = 100;
+constexpr int kFireZ = 101;
+constexpr int kStepZ = 1;
+constexpr int kHeroZ = 2;
+constexpr int kPuffZ = 3;
+
+constexpr const char* kStepName = "step";
+constexpr float kStartSinkSpeed = 2;
+constexpr float kScoreFontSize = 200;
+constexpr eng::Color4B kOutlineColour{164, 57, 57, 255};
+constexpr float kOutlineWidth = 4;
+constexpr float kPuffSecondsPerFrame = 0.05f;
+// How close a landing must come to a step's centre, sideways.
+constexpr float kLandingReach = 10;
+// The end of a run: the view shakes and hands over 1.1 s later; the hero waits, then drops a screen height.
+constexpr float kShakeWaitSeconds = 0.8f;
+constexpr float kDropDelaySeconds = 0.2f;
+constexpr float kDropSeconds = 0.4f;
+
+// The staircase sinks faster as the score grows: from `fromScore` on, `speed` units per frame.
+struct SinkStage {
+    int fromScore;
+    float speed;
+};
+constexpr SinkStage kSinkStages[] = {{126, 8}, {90, 7}, {60, 6}, {36, 5}, {18, 4}, {6, 3}};
+
+float sinkSpeedFor(int32_t score) {
+    for (const SinkStage& s : kSinkStages)
+        if (score >= s.fromScore) return s.speed;
+    return kStartSinkSpeed;
+}
+
+std::string scoreText(int32_t score) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%i", score);
+    return buf;
+}
+
+}  // namespace
+
 const MiniGameScene::Frame& StepsHeroGameScene::frameValues() {
     static const Frame frame = [] {
         Frame f;
@@ -18,12 +72,158 @@ std::unique_ptr<StepsHeroGameScene> StepsHeroGameScene::create() { return create
 
 std::unique_ptr<eng::Scene> StepsHeroGameScene::createScene() { return createSceneWith<StepsHeroGameScene>(frameValues()); }
 
-void StepsHeroGameScene::setupBackground() {
-    addCentredBackground("stepherobg.png");
-}
+void StepsHeroGameScene::setupBackground() { addCentredBackground("stepherobg.png"); }
 
 void StepsHeroGameScene::startGame() {
     gameStarted = true;
+    score = 0;
+    sinkSpeed = kStartSinkSpeed;
+    seedRandomWithClock();
+
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    auto label = eng::Label::createWithSystemFont(scoreText(score), "Arial", kScoreFontSize);
+    label->setTextColor(eng::Color4B::WHITE);
+    label->enableOutline(kOutlineColour, kOutlineWidth);
+    label->setPosition(w / 2, h - 400);
+    scoreLabel = addChild(std::move(label), kLabelZ);
+
+    auto world = eng::Node::create();
+    world->setPosition(0, 0);
+    worldNode = addChild(std::move(world), kWorldZ);
+
+    nextStepPosition = {w / 2, h / 4};
+    nextStepFlipped = false;
+    for (int i = 0; i < kFirstSteps; ++i) addNextStep();
+
+    auto figure = eng::Sprite::create("shhero.png");
+    figure->setAnchorPoint({0.5f, 0});
+    figure->setPosition(w / 2, h / 4 + stepSize.height / 2 - kFeetBelowStepTop);
+    hero = worldNode->addChild(std::move(figure), kHeroZ);
+
+    auto fire = eng::ParticleSystem::create("firefloor_particle.plist");
+    fire->setPosition(w / 2, 0);
+    addChild(std::move(fire), kFireZ);
+
     registerUpdate();
     registerTouchListener();
+}
+
+void StepsHeroGameScene::addNextStep() {
+    eng::Node* wn = worldNode.get();
+    if (!wn) return;
+    auto step = eng::Sprite::create("shstep.png");
+    const eng::Vec2 at = nextStepPosition;
+    step->setPosition(at);
+    step->setFlippedX(nextStepFlipped);
+    stepSize = step->getContentSize();
+    wn->addChild(std::move(step), kStepZ, kStepName);
+
+    // Even draws climb up-left (those steps are drawn mirrored), odd ones up-right.
+    const bool left = eng::Random::next() % 2 == 0;
+    nextStepPosition = {at.x + (left ? -stepSize.width : stepSize.width), at.y + stepSize.height};
+    nextStepFlipped = left;
+}
+
+void StepsHeroGameScene::update(float dt) {
+    if (isFallen) return;
+    eng::Node* wn = worldNode.get();
+    eng::Sprite* h = hero.get();
+    if (!wn || !h) return;
+    const float w = visibleSize.width, height = visibleSize.height;
+
+    // Read once: the corrections below do not feed back into this frame's tests.
+    const eng::Vec2 p = wn->convertToWorldSpace(h->getPosition());
+    if (p.y - height / 2 > 0) wn->setPositionY(wn->getPositionY() - (p.y - height / 2));
+    if (p.x - w / 3 < 0) {
+        wn->setPositionX(wn->getPositionX() - (p.x - w / 3));
+    } else if (p.x - 2 * w / 3 > 0) {
+        wn->setPositionX(wn->getPositionX() - (p.x - 2 * w / 3));
+    }
+    // A one-frame move every frame: the sinking is per displayed frame and adds up with the camera.
+    wn->runAction(eng::MoveBy::create(dt, {0, -sinkSpeed}));
+
+    if (p.y < kBurnLine) endRun(true);
+}
+
+bool StepsHeroGameScene::onTouchBegan(eng::Touch& touch) {
+    // Claimed always, so nothing under the game sees the touch; only a running climb jumps.
+    if (isFallen) return true;
+    eng::Node* wn = worldNode.get();
+    eng::Sprite* h = hero.get();
+    if (!wn || !h) return true;
+
+    addSmokePuff(wn, h->getPosition(), kPuffSecondsPerFrame, kPuffZ);
+
+    // The middle itself counts as the right half.
+    const bool left = touch.getLocation().x < visibleSize.width / 2;
+    eng::Ref<StepsHeroGameScene> self(this);
+    h->runAction(eng::Sequence::create(
+        eng::MoveBy::create(kJumpSeconds, {left ? -stepSize.width : stepSize.width, stepSize.height}),
+        eng::CallFunc::create([self] {
+            if (StepsHeroGameScene* g = self.get()) g->checkFallOff();
+        })));
+    h->setFlippedX(left);
+
+    if (soundOn) SoundHelper::playSwipeSound();
+    addNextStep();
+    pruneSunkNodes();
+    return true;
+}
+
+void StepsHeroGameScene::pruneSunkNodes() {
+    eng::Node* wn = worldNode.get();
+    if (!wn) return;
+    const float limit = -visibleSize.height / 4;
+    // Collected first, so the removal does not disturb the walk.
+    std::vector<eng::Node*> gone;
+    for (eng::Node* child : wn->getChildren())
+        if (wn->convertToWorldSpace(child->getPosition()).y < limit) gone.push_back(child);
+    for (eng::Node* child : gone) {
+        child->removeFromParent();
+        eng::log("node removed");
+    }
+}
+
+void StepsHeroGameScene::checkFallOff() {
+    // A jump still in the air when the run ended is not judged: a run ends once.
+    if (isFallen) return;
+    eng::Node* wn = worldNode.get();
+    eng::Sprite* h = hero.get();
+    if (!wn || !h) return;
+
+    const eng::Vec2 feet = h->getPosition();
+    bool onStep = false;
+    for (eng::Node* child : wn->getChildren()) {
+        if (child->getName() != kStepName) continue;
+        const float below = child->getPositionY() - feet.y;
+        if (std::fabs(child->getPositionX() - feet.x) < kLandingReach && -stepSize.height < below && below < 0) {
+            onStep = true;
+            break;
+        }
+    }
+    if (!onStep) {
+        endRun(false);
+        return;
+    }
+
+    score += 1;
+    if (eng::Label* l = scoreLabel.get()) l->setString(scoreText(score));
+    sinkSpeed = sinkSpeedFor(score);
+}
+
+void StepsHeroGameScene::endRun(bool burnt) {
+    isFallen = true;
+    if (soundOn) SoundHelper::playFallOffSound();
+    eng::Node* wn = worldNode.get();
+    if (wn) {
+        runViewShake(wn, kShakeWaitSeconds);
+    } else {
+        gameOver();
+    }
+    eng::Sprite* h = hero.get();
+    if (!h) return;
+    if (burnt && wn) addSmokePuff(wn, h->getPosition(), kPuffSecondsPerFrame, kPuffZ);
+    h->runAction(eng::Sequence::create(eng::DelayTime::create(kDropDelaySeconds),
+                                       eng::MoveBy::create(kDropSeconds, {0, -visibleSize.height})));
 }

@@ -5,12 +5,14 @@ namespace octotap {
 // Each bot lives in its own <Game>Autoplayer.cpp.
 std::unique_ptr<Autoplayer> makeSwipeFistAutoplayer();
 std::unique_ptr<Autoplayer> makeBackToBankAutoplayer();
+std::unique_ptr<Autoplayer> makeStepsHeroAutoplayer();
 std::unique_ptr<Autoplayer> makeStickHeroAutoplayer();
 
 std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
     switch (gameNo) {
         case 1: return makeSwipeFistAutoplayer();
         case 2: return makeBackToBankAutoplayer();
+        case 4: return makeStepsHeroAutoplayer();
         case 6: return makeStickHeroAutoplayer();
         default: return nullptr;
     }

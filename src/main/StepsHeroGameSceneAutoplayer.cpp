@@ -1,0 +1,106 @@
+// The bot of "Zuza Red": once the hero has landed it looks at the step one level up and taps the half of the
+// screen on that side. It is a player, not a machine: each look takes a reaction time of at least 0.2 s
+// (shorter when the fire is close, as a hurried player taps faster), and now and then, more often in a hurry,
+// it taps the wrong side. Its pace is fine while the staircase sinks slowly; as the sinking speeds up the
+// hero loses height with every jump and in the end the fire or a hurried wrong tap ends the run.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "Autoplayer.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "games/StepsHeroGameScene.h"
+
+namespace octotap {
+namespace {
+
+using Game = StepsHeroGameScene;
+
+constexpr int kFingerId = 0;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Reaction time from seeing the hero land to the finger going down, seconds: never below the minimum; its
+// mean slides from calm to hurried as the hero's feet sink from the screen's middle towards the fire.
+constexpr float kMinReaction = 0.2f;
+constexpr float kCalmReaction = 0.32f;
+constexpr float kHurriedReaction = 0.23f;
+constexpr float kReactionSpread = 0.04f;
+// Chance of tapping the wrong half, calm and hurried.
+constexpr double kCalmSlip = 0.004;
+constexpr double kHurriedSlip = 0.03;
+
+class StepsHeroAutoplayer final : public Autoplayer {
+public:
+    StepsHeroAutoplayer()
+        : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
+                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+
+    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
+        auto* game = dynamic_cast<Game*>(&gameLayer);
+        if (!game || !game->isGameStarted() || game->getIsFallen()) return;
+        eng::Node* world = game->getWorldNode();
+        eng::Sprite* hero = game->getHero();
+        if (!world || !hero) return;
+
+        // Nothing to judge while the hero is in the air.
+        if (hero->getNumberOfRunningActions() > 0) {
+            waitFrames_ = -1;
+            return;
+        }
+        const eng::Size v = director.getVisibleSize();
+        const float feetY = world->convertToWorldSpace(hero->getPosition()).y;
+        // 0 with the feet at the middle of the screen, 1 at the fire.
+        const float hurry = std::clamp((v.height / 2 - feetY) / (v.height / 2 - Game::kBurnLine), 0.0f, 1.0f);
+        if (waitFrames_ < 0) waitFrames_ = reactionFrames(hurry);
+        if (waitFrames_-- > 0) return;
+        waitFrames_ = -1;
+
+        int side = nextStepSide(*game, *hero);
+        if (side == 0) return;
+        const double slip = kCalmSlip + (kHurriedSlip - kCalmSlip) * hurry;
+        if (std::bernoulli_distribution(slip)(random_)) side = -side;
+
+        std::uniform_real_distribution<float> across(0.12f, 0.38f), up(0.2f, 0.45f);
+        const float x = side < 0 ? v.width * across(random_) : v.width * (1 - across(random_));
+        const eng::Vec2 at{x, v.height * up(random_)};
+        director.queueTouch(eng::TouchPhase::Down, kFingerId, at);
+        director.queueTouch(eng::TouchPhase::Up, kFingerId, at);
+    }
+
+private:
+    int reactionFrames(float hurry) {
+        const float mean = kCalmReaction + (kHurriedReaction - kCalmReaction) * hurry;
+        const float seconds = std::max(kMinReaction, std::normal_distribution<float>(mean, kReactionSpread)(random_));
+        return static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-3f));
+    }
+
+    /// -1 when the step one level above the hero's feet lies to the left, +1 to the right, 0 when none shows.
+    static int nextStepSide(const Game& game, const eng::Sprite& hero) {
+        const eng::Size step = game.getStepSize();
+        const eng::Vec2 feet = hero.getPosition();
+        // The centre of the step the hero stands on lies a little less than half a step below the feet.
+        const float nextY = feet.y - (step.height / 2 - Game::kFeetBelowStepTop) + step.height;
+        const eng::Node* best = nullptr;
+        float bestGap = step.height / 2;
+        for (const eng::Node* child : game.getWorldNode()->getChildren()) {
+            if (child->getName() != "step") continue;
+            const float gap = std::fabs(child->getPositionY() - nextY);
+            if (gap < bestGap) {
+                bestGap = gap;
+                best = child;
+            }
+        }
+        if (!best) return 0;
+        return best->getPositionX() < feet.x ? -1 : 1;
+    }
+
+    std::mt19937 random_;
+    int waitFrames_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Autoplayer> makeStepsHeroAutoplayer() { return std::make_unique<StepsHeroAutoplayer>(); }
+
+}  // namespace octotap
