@@ -58,7 +58,7 @@ public:
 
         int side = nextStepSide(*game, *hero);
         if (side == 0) return;
-        const double slip = kCalmSlip + (kHurriedSlip - kCalmSlip) * hurry;
+        const double slip = kCalmSlip + (kHurriedSlip - kCalmSlip) * static_cast<double>(hurry);
         if (std::bernoulli_distribution(slip)(random_)) side = -side;
 
         std::uniform_real_distribution<float> across(0.12f, 0.38f), up(0.2f, 0.45f);

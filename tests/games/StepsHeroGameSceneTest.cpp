@@ -1,0 +1,483 @@
+// "Zuza Red" played headless through the engine's touch queue and clock: the staircase the draws build,
+// the camera and the sinking, which half of the screen jumps which way, landings and misses, the sinking
+// speed by score, the fire line, pruning, the end of a run with its hand-off, sound, and the bot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/GameCatalogue.h"
+#include "engine/Label.h"
+#include "engine/ParticleSystem.h"
+#include "games/StepsHeroGameScene.h"
+#include "main/Autoplayer.h"
+#include "screens/GameOverScene.h"
+#include "support/GameTestFixture.h"
+
+namespace {
+
+using Game = StepsHeroGameScene;
+
+// Frames of a jump: it takes its first step in the frame of the tap and is judged in its sixth.
+constexpr int kJumpFrames = 6;
+// Frames from the end of a run to the hand-off: the 0.3 s shake and the 0.8 s wait.
+constexpr int kEndFrames = 66;
+
+// Draws that build a staircase climbing only one way (even: up-left, odd: up-right).
+const std::vector<int> kAllLeft = {0};
+const std::vector<int> kAllRight = {1};
+
+}  // namespace
+
+class StepsHeroTest : public GameTestFixture {
+protected:
+    /// Opens the game (with scripted draws when given), presses Play and lets the overlay fade away.
+    Game* play(const std::vector<int>& draws = {}) {
+        if (!draws.empty()) scriptRandom(draws);
+        runScene(Game::createScene());
+        tapNode(findByName("play"));
+        step(15);
+        return game();
+    }
+    Game* restart(const std::vector<int>& draws = {}) {
+        eng::Director::instance().reset();
+        eng::Random::setSource(nullptr);
+        audio().clearEvents();
+        logs().clear();
+        currentGameNo = 0;
+        currentNumberScore = 0;
+        return play(draws);
+    }
+    [[nodiscard]] Game* game() const { return layer<Game>(); }
+
+    /// Finger down and up delivered in one frame, at screen x (as the bot taps).
+    void tapAt(float x) {
+        auto& d = eng::Director::instance();
+        d.queueTouch(eng::TouchPhase::Down, 0, {x, 300});
+        d.queueTouch(eng::TouchPhase::Up, 0, {x, 300});
+        step();
+    }
+    /// A tap on the left (side < 0) or right half, then the frames until that jump is judged.
+    void jump(int side) {
+        tapAt(side < 0 ? visibleSize().width / 4 : visibleSize().width * 3 / 4);
+        step(kJumpFrames - 1);
+    }
+    /// Jumps towards the next step `jumps` times, each landing checked.
+    void climb(int jumps) {
+        for (int i = 0; i < jumps; ++i) {
+            const int before = game()->getScore();
+            jump(nextSide());
+            ASSERT_EQ(game()->getScore(), before + 1) << "jump " << i << " did not land";
+        }
+    }
+
+    /// The world node's steps in the order they were added.
+    [[nodiscard]] std::vector<eng::Node*> steps() const {
+        std::vector<eng::Node*> out;
+        for (eng::Node* n : game()->getWorldNode()->getChildren())
+            if (n->getName() == "step") out.push_back(n);
+        return out;
+    }
+    [[nodiscard]] static eng::Vec2 onScreen(const eng::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    [[nodiscard]] eng::Vec2 heroOnScreen() const { return onScreen(game()->getHero()); }
+    /// The step one level above the hero's feet (null when there is none).
+    [[nodiscard]] eng::Node* nextStep() const {
+        const eng::Size s = game()->getStepSize();
+        const float y = game()->getHero()->getPositionY() - (s.height / 2 - Game::kFeetBelowStepTop) + s.height;
+        for (eng::Node* n : steps())
+            if (std::fabs(n->getPositionY() - y) < s.height / 4) return n;
+        return nullptr;
+    }
+    [[nodiscard]] int nextSide() const {
+        eng::Node* n = nextStep();
+        EXPECT_NE(n, nullptr) << "no step above the hero";
+        return n && n->getPositionX() < game()->getHero()->getPositionX() ? -1 : 1;
+    }
+    [[nodiscard]] eng::ParticleSystem* fire() const {
+        for (eng::Node* n : game()->getChildren())
+            if (auto* p = dynamic_cast<eng::ParticleSystem*>(n)) return p;
+        return nullptr;
+    }
+    [[nodiscard]] size_t puffs() const { return findSprites("sfsmoke1.png", game()->getWorldNode()).size(); }
+};
+
+TEST_F(StepsHeroTest, PlayBuildsTwentyStepsTheHeroTheScoreAndTheFire) {
+    // Draws: left, right, right, left, left, ... (even climbs up-left).
+    Game* g = play({0, 1, 1, 0, 0});
+    ASSERT_NE(g, nullptr);
+    const float w = visibleSize().width, h = visibleSize().height;
+    const eng::Size s = g->getStepSize();
+    ASSERT_GT(s.height, 2 * Game::kFeetBelowStepTop) << "the step picture is too short to stand on";
+
+    auto all = steps();
+    ASSERT_EQ(all.size(), 20u);
+    struct Expected {
+        float across;  // step widths from the screen's middle
+        bool flipped;
+    };
+    // The first step is never mirrored; each step up-left of the one before is.
+    const Expected first[] = {{0, false}, {-1, true}, {0, false}, {1, false}, {0, true}, {-1, true}, {-2, true}};
+    for (size_t i = 0; i < std::size(first); ++i) {
+        SCOPED_TRACE(i);
+        auto* st = static_cast<eng::Sprite*>(all[i]);
+        EXPECT_FLOAT_EQ(st->getPositionX(), w / 2 + first[i].across * s.width);
+        EXPECT_FLOAT_EQ(st->getPositionY(), h / 4 + static_cast<float>(i) * s.height);
+        EXPECT_EQ(st->isFlippedX(), first[i].flipped);
+    }
+    for (eng::Node* st : all) {
+        EXPECT_EQ(st->getLocalZOrder(), 1);
+        EXPECT_EQ(st->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
+    }
+    EXPECT_FLOAT_EQ(g->getNextStepPosition().y, h / 4 + 20 * s.height);
+
+    eng::Sprite* hero = g->getHero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->getAnchorPoint(), eng::Vec2(0.5f, 0));
+    EXPECT_EQ(hero->getPosition(), eng::Vec2(w / 2, h / 4 + s.height / 2 - 10));
+    EXPECT_EQ(hero->getLocalZOrder(), 2);
+    EXPECT_FALSE(hero->isFlippedX());
+
+    eng::Node* world = g->getWorldNode();
+    EXPECT_EQ(world->getParent(), g);
+    EXPECT_EQ(world->getLocalZOrder(), 10);
+    EXPECT_FLOAT_EQ(world->getPositionX(), 0);
+
+    eng::Label* label = g->getScoreLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "0");
+    EXPECT_EQ(label->getPosition(), eng::Vec2(w / 2, h - 400));
+    EXPECT_EQ(label->getLocalZOrder(), 100);
+    EXPECT_EQ(label->getTextColor(), eng::Color4B::WHITE);
+
+    eng::ParticleSystem* flames = fire();
+    ASSERT_NE(flames, nullptr);
+    EXPECT_EQ(flames->getPosition(), eng::Vec2(w / 2, 0));
+    EXPECT_EQ(flames->getLocalZOrder(), 101);
+
+    EXPECT_EQ(eng::Random::lastSeed(), static_cast<unsigned>(kClockStart));
+    EXPECT_FLOAT_EQ(g->getSinkSpeed(), 2);
+    EXPECT_FALSE(g->getIsFallen());
+}
+
+TEST_F(StepsHeroTest, ViewFollowsUpToTheMiddleAndSidewaysIntoTheMiddleThird) {
+    struct Case {
+        const char* name;
+        const std::vector<int>& draws;
+        float restX;  // where the hero ends up on screen, in widths
+    };
+    for (const Case& c : {Case{"climbing right", kAllRight, 2.0f / 3}, Case{"climbing left", kAllLeft, 1.0f / 3}}) {
+        SCOPED_TRACE(c.name);
+        Game* g = restart(c.draws);
+        const float w = visibleSize().width, h = visibleSize().height;
+        eng::Node* world = g->getWorldNode();
+        bool reachedMiddle = false;
+        for (int i = 0; i < 24; ++i) {
+            tapAt(nextSide() < 0 ? w / 4 : w * 3 / 4);
+            for (int f = 0; f < kJumpFrames; ++f) {
+                const float worldX = world->getPositionX();
+                step();
+                const eng::Vec2 p = heroOnScreen();
+                // Never above the middle once the frame's update has run.
+                EXPECT_LE(p.y, h / 2 + 0.01f);
+                reachedMiddle |= std::fabs(p.y - h / 2) < 0.01f;
+                // The view moves sideways only to put the hero back on an edge of the middle third.
+                EXPECT_GE(p.x, w / 3 - 0.01f);
+                EXPECT_LE(p.x, 2 * w / 3 + 0.01f);
+                if (world->getPositionX() != worldX) {
+                    EXPECT_NEAR(p.x, c.restX * w, 0.01f) << "the view followed the hero inside the middle third";
+                }
+            }
+        }
+        EXPECT_EQ(g->getScore(), 24);
+        EXPECT_TRUE(reachedMiddle);
+        EXPECT_NEAR(heroOnScreen().x, c.restX * w, 0.01f);
+    }
+}
+
+TEST_F(StepsHeroTest, TapSideChoosesTheJumpAndOnlyTheWayToTheNextStepLands) {
+    struct Case {
+        const char* name;
+        const std::vector<int>& draws;
+        float tapX;  // in widths; the middle itself counts as the right half
+        bool jumpsLeft;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"exactly the middle, next step right", kAllRight, 0.5f, false, true},
+        {"exactly the middle, next step left", kAllLeft, 0.5f, false, false},
+        {"just left of the middle, next step left", kAllLeft, 0.4999f, true, true},
+        {"just left of the middle, next step right", kAllRight, 0.4999f, true, false},
+        {"left edge, next step left", kAllLeft, 0.0f, true, true},
+        {"right edge, next step right", kAllRight, 0.9999f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game* g = restart(c.draws);
+        const eng::Size s = g->getStepSize();
+        eng::Sprite* hero = g->getHero();
+        const eng::Vec2 start = hero->getPosition();
+        const size_t stepsBefore = steps().size();
+        tapAt(c.tapX * visibleSize().width);
+        // Mirrored at once to face the way it jumps; a puff where it stood; one more step on top.
+        EXPECT_EQ(hero->isFlippedX(), c.jumpsLeft);
+        EXPECT_EQ(puffs(), 1u);
+        EXPECT_EQ(steps().size(), stepsBefore + 1);
+        step(kJumpFrames - 1);
+        EXPECT_NEAR(hero->getPositionX(), start.x + (c.jumpsLeft ? -s.width : s.width), 0.01f);
+        EXPECT_NEAR(hero->getPositionY(), start.y + s.height, 0.01f);
+        EXPECT_EQ(g->getIsFallen(), !c.lands);
+        EXPECT_EQ(g->getScore(), c.lands ? 1 : 0);
+        EXPECT_EQ(g->getScoreLabel()->getString(), c.lands ? "1" : "0");
+    }
+}
+
+TEST_F(StepsHeroTest, JumpsTowardsTheNextStepAlwaysLandAndTheOtherWayAlwaysMisses) {
+    // Random staircases from the game's own generator; the wrong jump comes at a different height each time.
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        setClock(kClockStart + 101.0 * run);
+        Game* g = restart();
+        climb(8 + 7 * run);
+        ASSERT_FALSE(g->getIsFallen());
+        const int score = g->getScore();
+        jump(-nextSide());
+        EXPECT_TRUE(g->getIsFallen());
+        EXPECT_EQ(g->getScore(), score);
+    }
+}
+
+TEST_F(StepsHeroTest, ASecondTapBeforeTheFirstJumpIsJudgedEndsTheRunWithTheScoreBeforeBoth) {
+    // Gaps in frames between the two taps. A jump is judged in its sixth frame (0.1 s), before a jump tapped in
+    // that same frame has moved at all; so taps one to four frames apart catch the hero between steps, while
+    // five frames (83 ms) and six frames (0.1 s) apart are two clean jumps.
+    struct Case {
+        int gapFrames;
+        bool secondTowardsStep;
+        bool bothLand;
+    };
+    const Case cases[] = {{1, true, false}, {2, false, false}, {3, true, false}, {4, true, false},
+                          {4, false, false}, {5, true, true}, {6, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gapFrames << " frames apart, second "
+                                        << (c.secondTowardsStep ? "towards" : "away from") << " its step");
+        Game* g = restart({1, 0, 0, 1, 1, 1, 0});
+        climb(2);
+        ASSERT_EQ(g->getScore(), 2);
+        audio().clearEvents();
+
+        const int firstSide = nextSide();
+        // The step after the next one, seen from where the first jump lands.
+        const int secondSide = steps()[4]->getPositionX() < steps()[3]->getPositionX() ? -1 : 1;
+        const float w = visibleSize().width;
+        tapAt(firstSide < 0 ? w / 4 : w * 3 / 4);
+        step(c.gapFrames - 1);
+        const int second = c.secondTowardsStep ? secondSide : -secondSide;
+        tapAt(second < 0 ? w / 4 : w * 3 / 4);
+        step(2 * kJumpFrames);
+
+        EXPECT_EQ(g->getIsFallen(), !c.bothLand);
+        EXPECT_EQ(g->getScore(), c.bothLand ? 4 : 2);
+        if (c.bothLand) continue;
+        // The later jump's landing test did nothing: one fall, one hand-off with the score before the taps.
+        EXPECT_EQ(audio().effectCount("falloff.wav"), 1);
+        step(kEndFrames);
+        EXPECT_EQ(currentGameNo, 4);
+        EXPECT_EQ(currentNumberScore, 2);
+    }
+}
+
+TEST_F(StepsHeroTest, SinkingSpeedsUpWithTheScore) {
+    struct Case {
+        int score;
+        float speed;
+    };
+    const Case cases[] = {{0, 2},   {5, 2},   {6, 3},   {17, 3},  {18, 4},  {35, 4},  {36, 5},
+                          {59, 5},  {60, 6},  {89, 6},  {90, 7},  {125, 7}, {126, 8}, {140, 8}};
+    Game* g = play(kAllRight);
+    eng::Node* world = g->getWorldNode();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        climb(c.score - g->getScore());
+        ASSERT_EQ(g->getScore(), c.score);
+        EXPECT_FLOAT_EQ(g->getSinkSpeed(), c.speed);
+        // And the world does sink that far in a frame (the speed set on landing moves it from the next frame).
+        step();
+        const float y = world->getPositionY();
+        step();
+        EXPECT_FLOAT_EQ(world->getPositionY(), y - c.speed);
+    }
+}
+
+TEST_F(StepsHeroTest, FeetAtTheFireLineDoNotBurnBelowItTheyDo) {
+    Game* g = play(kAllRight);
+    eng::Node* world = g->getWorldNode();
+    // Put the feet 6 units above the line; the world then sinks 2 a frame: 354, 352, 350, 348.
+    world->setPositionY(Game::kBurnLine + 6 - g->getHero()->getPositionY());
+    for (float expected : {354.0f, 352.0f, 350.0f}) {
+        step();
+        ASSERT_FLOAT_EQ(heroOnScreen().y, expected);
+        EXPECT_FALSE(g->getIsFallen()) << "burnt at " << expected;
+    }
+    step();
+    EXPECT_FLOAT_EQ(heroOnScreen().y, 348);
+    EXPECT_TRUE(g->getIsFallen());
+    // A puff where it burns.
+    EXPECT_EQ(puffs(), 1u);
+    EXPECT_EQ(findSprites("sfsmoke1.png", world)[0]->getPosition(), g->getHero()->getPosition());
+}
+
+TEST_F(StepsHeroTest, LeftStandingTheHeroSinksIntoTheFire) {
+    // No tap at all: the world sinks 2 a frame until the feet pass the line, and not a frame earlier.
+    Game* g = play(kAllRight);
+    int frames = 0;
+    while (!g->getIsFallen() && frames < 600) {
+        step();
+        ++frames;
+        if (!g->getIsFallen()) {
+            ASSERT_GE(heroOnScreen().y, Game::kBurnLine);
+        }
+    }
+    ASSERT_TRUE(g->getIsFallen());
+    EXPECT_LT(heroOnScreen().y, Game::kBurnLine);
+    EXPECT_GE(heroOnScreen().y, Game::kBurnLine - 2);
+}
+
+TEST_F(StepsHeroTest, RunEndsOnceShakesAndHandsOverOnePointOneSecondsLater) {
+    enum class End { Miss, Burn };
+    for (End end : {End::Miss, End::Burn}) {
+        SCOPED_TRACE(end == End::Miss ? "miss" : "burn");
+        Game* g = restart(kAllRight);
+        climb(3);
+        eng::Node* world = g->getWorldNode();
+        eng::Sprite* hero = g->getHero();
+        if (end == End::Miss) {
+            jump(-1);
+        } else {
+            // Feet 1 unit above the line; the frame's sinking takes them below it.
+            world->setPositionY(Game::kBurnLine + 1 - hero->getPositionY());
+            step();
+        }
+        ASSERT_TRUE(g->getIsFallen());
+        audio().clearEvents();
+        // A burn comes from the update, which has already started that frame's sinking.
+        const eng::Vec2 rest = world->getPosition() - eng::Vec2(0, end == End::Burn ? g->getSinkSpeed() : 0);
+        const eng::Vec2 feet = hero->getPosition();
+        const bool flipped = hero->isFlippedX();
+        const size_t stepCount = steps().size();
+
+        // Taps and frames change nothing of play from here on: no jump, step, puff, sound, score or sinking.
+        step(3);
+        EXPECT_NE(world->getPosition(), rest) << "no view shake";
+        for (int i = 0; i < 4; ++i) {
+            tapAt(visibleSize().width * (i % 2 ? 0.2f : 0.8f));
+            step(5);
+        }
+        EXPECT_EQ(steps().size(), stepCount);
+        EXPECT_EQ(hero->isFlippedX(), flipped);
+        EXPECT_EQ(g->getScore(), 3);
+        EXPECT_EQ(audio().effectCount(), 0);
+        EXPECT_EQ(puffs(), 0u);
+        // The shake is over and the world is back where it stopped; the hero has waited 0.2 s, then dropped h
+        // in 0.4 s.
+        EXPECT_NEAR(world->getPositionX(), rest.x, 0.01f);
+        EXPECT_NEAR(world->getPositionY(), rest.y, 0.01f);
+        EXPECT_FLOAT_EQ(hero->getPositionX(), feet.x);
+        EXPECT_GT(hero->getPositionY(), feet.y - visibleSize().height);
+        step(36 - 3 - 4 * 6);
+        EXPECT_NEAR(hero->getPositionY(), feet.y - visibleSize().height, 0.01f);
+
+        step(kEndFrames - 1 - 36);
+        EXPECT_EQ(currentGameNo, 0) << "handed over before 1.1 s";
+        step();
+        EXPECT_EQ(currentGameNo, 4);
+        EXPECT_EQ(currentNumberScore, 3);
+        finishTransition();
+        EXPECT_NE(layer<GameOverScene>(), nullptr);
+        EXPECT_EQ(GameCatalogue::bestScore(4), 3);
+    }
+}
+
+TEST_F(StepsHeroTest, TapPrunesTheNodesSunkAQuarterScreenBelowTheBottom) {
+    // A staircase that zig-zags in place, so the camera never moves sideways.
+    Game* g = play({0, 1});
+    const float limit = -visibleSize().height / 4;
+    size_t pruned = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<eng::Node*> sunk, kept;
+        for (eng::Node* n : g->getWorldNode()->getChildren())
+            (onScreen(n).y < limit ? sunk : kept).push_back(n);
+        std::vector<eng::Ref<eng::Node>> sunkRefs(sunk.begin(), sunk.end()), keptRefs(kept.begin(), kept.end());
+        tapAt(nextSide() < 0 ? 100 : visibleSize().width - 100);
+        for (auto& r : sunkRefs) EXPECT_EQ(r.get(), nullptr) << "a sunk node stayed";
+        for (auto& r : keptRefs) EXPECT_NE(r.get(), nullptr) << "a node above the limit went";
+        pruned += sunk.size();
+        step(kJumpFrames - 1);
+    }
+    ASSERT_EQ(g->getScore(), 40);
+    EXPECT_GT(pruned, 10u);
+    EXPECT_EQ(logs().count("node removed"), pruned);
+    EXPECT_NE(g->getHero(), nullptr);
+    EXPECT_EQ(steps().size(), 20u + 40u - pruned);
+}
+
+TEST_F(StepsHeroTest, SoundFollowsTheSetting) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        GameCatalogue::setSoundOn(on);
+        restart(kAllRight);
+        audio().clearEvents();
+        jump(1);
+        jump(1);
+        jump(-1);
+        step(30);
+        // A swipe per tap, nothing on landing, one fall.
+        const std::vector<std::string> expected =
+            on ? std::vector<std::string>{"swipe.wav", "swipe.wav", "swipe.wav", "falloff.wav"} : std::vector<std::string>{};
+        EXPECT_EQ(audio().effectsPlayed(), expected);
+    }
+}
+
+TEST_F(StepsHeroTest, BotClimbsLikeAPlayerAndLosesOnceTheSinkingSpeedsUp) {
+    std::vector<int> scores;
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        eng::Director::instance().reset();
+        currentGameNo = 0;
+        setClock(kClockStart + 977.0 * run);
+        runScene(Game::createScene());
+        tapNode(findByName("play"));
+        auto bot = octotap::makeAutoplayer(4);
+        ASSERT_NE(bot, nullptr);
+        auto& d = eng::Director::instance();
+        audio().clearEvents();
+        int lastTap = -1000, lastLanding = -1000, lastScore = 0, taps = 0;
+        for (int frame = 0; frame < 60 * 60 * 10 && currentGameNo == 0; ++frame) {
+            auto* g = layer<Game>();
+            if (!g) break;
+            bot->beforeFrame(d, *g);
+            step();
+            // Every jump plays its swipe.
+            if (const int n = audio().effectCount("swipe.wav"); n > taps) {
+                taps = n;
+                EXPECT_GE(frame - lastTap, 9) << "two taps within 0.15 s";
+                EXPECT_GE(frame - lastLanding, 12) << "faster than a 0.2 s reaction to the landing";
+                lastTap = frame;
+            }
+            if (g->getScore() != lastScore) {
+                lastScore = g->getScore();
+                lastLanding = frame;
+            }
+        }
+        ASSERT_EQ(currentGameNo, 4) << "the run did not end";
+        scores.push_back(currentNumberScore);
+    }
+    std::sort(scores.begin(), scores.end());
+    std::string list;
+    for (int s : scores) list += std::to_string(s) + " ";
+    std::printf("bot scores: %s\n", list.c_str());
+    // It gets well past the slow start, and every run ends.
+    EXPECT_GE(scores[scores.size() / 2], 25);
+}
