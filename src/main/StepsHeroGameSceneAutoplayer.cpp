@@ -1,8 +1,8 @@
 // The bot of "Zuza Red": once the hero has landed it looks at the step one level up and taps the half of the
-// screen on that side. It is a player, not a machine: each look takes a reaction time of at least 0.2 s
-// (shorter when the fire is close, as a hurried player taps faster), and now and then, more often in a hurry,
-// it taps the wrong side. Its pace is fine while the staircase sinks slowly; as the sinking speeds up the
-// hero loses height with every jump and in the end the fire or a hurried wrong tap ends the run.
+// screen on that side. It is a player, not a machine: each look takes a reaction time of at least 0.2 s, from a
+// form of its own for the run and quicker when the fire is close, and now and then, more often in a hurry, it
+// taps the wrong side. Its pace outruns the slow sinking; from about 5 units a frame the sinking outruns it,
+// the hero loses height with every jump, and the fire or a hurried wrong tap ends the run.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,21 +20,24 @@ using Game = StepsHeroGameScene;
 
 constexpr int kFingerId = 0;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-// Reaction time from seeing the hero land to the finger going down, seconds: never below the minimum; its
-// mean slides from calm to hurried as the hero's feet sink from the screen's middle towards the fire.
+// Reaction time from seeing the hero land to the finger going down, seconds. Each run the player is in a form
+// of their own: a calm reaction between these two; in a hurry it is this much quicker, never below the minimum.
+// The mean slides from calm to hurried as the hero's feet sink from the screen's middle towards the fire.
 constexpr float kMinReaction = 0.2f;
-constexpr float kCalmReaction = 0.32f;
-constexpr float kHurriedReaction = 0.23f;
-constexpr float kReactionSpread = 0.04f;
+constexpr float kBestCalmReaction = 0.24f;
+constexpr float kWorstCalmReaction = 0.34f;
+constexpr float kHurryGain = 0.07f;
+constexpr float kReactionSpread = 0.035f;
 // Chance of tapping the wrong half, calm and hurried.
-constexpr double kCalmSlip = 0.004;
-constexpr double kHurriedSlip = 0.03;
+constexpr double kCalmSlip = 0.003;
+constexpr double kHurriedSlip = 0.015;
 
 class StepsHeroAutoplayer final : public Autoplayer {
 public:
     StepsHeroAutoplayer()
         : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
-                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())),
+          calmReaction_(std::uniform_real_distribution<float>(kBestCalmReaction, kWorstCalmReaction)(random_)) {}
 
     void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
         auto* game = dynamic_cast<Game*>(&gameLayer);
@@ -70,7 +73,7 @@ public:
 
 private:
     int reactionFrames(float hurry) {
-        const float mean = kCalmReaction + (kHurriedReaction - kCalmReaction) * hurry;
+        const float mean = calmReaction_ - kHurryGain * hurry;
         const float seconds = std::max(kMinReaction, std::normal_distribution<float>(mean, kReactionSpread)(random_));
         return static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-3f));
     }
@@ -96,6 +99,7 @@ private:
     }
 
     std::mt19937 random_;
+    float calmReaction_;
     int waitFrames_ = -1;
 };
 

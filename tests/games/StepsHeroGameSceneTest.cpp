@@ -128,6 +128,7 @@ TEST_F(StepsHeroTest, PlayBuildsTwentyStepsTheHeroTheScoreAndTheFire) {
         EXPECT_EQ(st->isFlippedX(), first[i].flipped);
     }
     for (eng::Node* st : all) {
+        EXPECT_EQ(pictureOf(st), "shstep.png");
         EXPECT_EQ(st->getLocalZOrder(), 1);
         EXPECT_EQ(st->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
     }
@@ -135,6 +136,7 @@ TEST_F(StepsHeroTest, PlayBuildsTwentyStepsTheHeroTheScoreAndTheFire) {
 
     eng::Sprite* hero = g->getHero();
     ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(pictureOf(hero), "shhero.png");
     EXPECT_EQ(hero->getAnchorPoint(), eng::Vec2(0.5f, 0));
     EXPECT_EQ(hero->getPosition(), eng::Vec2(w / 2, h / 4 + s.height / 2 - 10));
     EXPECT_EQ(hero->getLocalZOrder(), 2);
@@ -154,6 +156,8 @@ TEST_F(StepsHeroTest, PlayBuildsTwentyStepsTheHeroTheScoreAndTheFire) {
 
     eng::ParticleSystem* flames = fire();
     ASSERT_NE(flames, nullptr);
+    EXPECT_TRUE(flames->isValid());
+    EXPECT_GT(flames->getParticleCount(), 0);
     EXPECT_EQ(flames->getPosition(), eng::Vec2(w / 2, 0));
     EXPECT_EQ(flames->getLocalZOrder(), 101);
 
@@ -478,6 +482,7 @@ TEST_F(StepsHeroTest, BotClimbsLikeAPlayerAndLosesOnceTheSinkingSpeedsUp) {
     std::string list;
     for (int s : scores) list += std::to_string(s) + " ";
     std::printf("bot scores: %s\n", list.c_str());
-    // It gets well past the slow start, and every run ends.
-    EXPECT_GE(scores[scores.size() / 2], 25);
+    // Half the runs get past the first three speeds; and every run ended, none beyond what its taps can outrun.
+    EXPECT_GE(scores[scores.size() / 2], 36);
+    EXPECT_LT(scores.back(), 126);
 }
