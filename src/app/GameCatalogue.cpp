@@ -1,5 +1,7 @@
 #include "app/GameCatalogue.h"
 
+#include <limits>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -54,6 +56,14 @@ void writeInt(const char* key, int value) {
     store().flush();
 }
 
+// Adds one to a counter and saves it; a counter at the largest int stays there instead of wrapping negative.
+int countOne(const char* key) {
+    const int now = store().getIntegerForKey(key, 0);
+    const int next = now < std::numeric_limits<int>::max() ? now + 1 : now;
+    writeInt(key, next);
+    return next;
+}
+
 }  // namespace
 
 bool GameCatalogue::isGameNumber(int gameNo) { return gameNo >= 1 && gameNo <= kGameCount; }
@@ -99,6 +109,8 @@ int GameCatalogue::bestScore(int gameNo) {
 
 void GameCatalogue::setSoundOn(bool on) { writeBool(kSoundKey, on); }
 void GameCatalogue::setFinishedGames(int count) { writeInt(kGameTimesKey, count); }
+int GameCatalogue::countFinishedGame() { return countOne(kGameTimesKey); }
+int GameCatalogue::countHomeVisit() { return countOne(kAskReviewKey); }
 void GameCatalogue::setReviewed(bool reviewed) { writeBool(kReviewKey, reviewed); }
 void GameCatalogue::setHomeVisits(int count) { writeInt(kAskReviewKey, count); }
 

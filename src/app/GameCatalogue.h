@@ -59,6 +59,10 @@ public:
     static void setFinishedGames(int count);
     static void setReviewed(bool reviewed);
     static void setHomeVisits(int count);
+    /// Counts one more finished game and saves it; returns the new count (it stops at the largest int).
+    static int countFinishedGame();
+    /// Counts one more visit of the home screen and saves it; returns the new count (it stops at the largest int).
+    static int countHomeVisit();
     /// Ignored (logged) for a number that is not a game.
     static void setBestScore(int gameNo, int best);
 };

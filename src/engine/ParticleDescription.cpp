@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <unordered_map>
 
 namespace eng {
@@ -314,24 +316,37 @@ std::optional<ParticleDescription> parseParticleDescription(std::string_view xml
     }
 }
 
+namespace {
+// "name|path" of every description that failed: it is not read, parsed and logged again at every emitter.
+std::mutex failedMutex;
+std::set<std::string> failed;
+}  // namespace
+
+void forgetFailedParticleDescriptions() {
+    std::lock_guard lock(failedMutex);
+    failed.clear();
+}
+
 std::optional<ParticleDescription> loadParticleDescription(const std::string& name) {
     const std::string path = FileUtils::instance().fullPathForFilename(name);
-    if (path.empty()) {
-        log("particle description '%s' not found in the search paths", name.c_str());
-        return std::nullopt;
+    const std::string failureKey = name + "|" + path;
+    {
+        std::lock_guard lock(failedMutex);
+        if (failed.count(failureKey) != 0) return std::nullopt;
     }
+    auto fail = [&](const std::string& why) -> std::optional<ParticleDescription> {
+        log("%s", why.c_str());
+        std::lock_guard lock(failedMutex);
+        failed.insert(failureKey);
+        return std::nullopt;
+    };
+    if (path.empty()) return fail("particle description '" + name + "' not found in the search paths");
     const auto bytes = FileUtils::instance().readFile(path);
-    if (!bytes) {
-        log("particle description '%s' could not be read from '%s'", name.c_str(), path.c_str());
-        return std::nullopt;
-    }
+    if (!bytes) return fail("particle description '" + name + "' could not be read from '" + path + "'");
     std::string error;
     auto description = parseParticleDescription(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
-    if (!description) {
-        log("particle description '%s' is broken: %s", name.c_str(), error.c_str());
-        return std::nullopt;
-    }
+    if (!description) return fail("particle description '" + name + "' is broken: " + error);
     description->sourcePath = path;
     return description;
 }

@@ -103,6 +103,9 @@ inline constexpr int kMaxParticlesLimit = 20000;
 /// Returns nullopt and sets *error (when given) to a one-line reason on failure.
 [[nodiscard]] std::optional<ParticleDescription> parseParticleDescription(std::string_view xml, std::string* error);
 
+/// Forgets which descriptions failed to load, so the next use reads them again (after the files change).
+void forgetFailedParticleDescriptions();
+
 /// Finds `name` through FileUtils' search paths and parses it; on failure logs a line naming the file
 /// and the reason and returns nullopt.
 [[nodiscard]] std::optional<ParticleDescription> loadParticleDescription(const std::string& name);

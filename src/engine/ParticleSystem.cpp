@@ -84,17 +84,10 @@ void ParticleSystem::loadTexture() {
     }
     if (!desc_.textureImageData.empty()) {
         const std::string key = name.empty() ? "embedded texture of " + desc_.sourcePath : name;
-        if (cache.hasImage(key)) {
-            texture_ = cache.addImage(key);
-            return;
-        }
-        SDL_RWops* rw = SDL_RWFromConstMem(desc_.textureImageData.data(), static_cast<int>(desc_.textureImageData.size()));
-        if (SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr) {
-            texture_ = cache.addSurface(surface, key);
-            return;
-        }
-        log("particle description '%s': its embedded texture '%s' is not a readable picture (%s)",
-            desc_.sourcePath.c_str(), name.c_str(), IMG_GetError());
+        // The cache decodes each embedded texture once and remembers one it refused, so every emitter of
+        // a damaged description costs nothing after the first.
+        texture_ = cache.addEncodedImage(key, desc_.textureImageData.data(), desc_.textureImageData.size());
+        if (texture_) return;
     }
     // A named picture found nowhere: the cache logs it and hands out the visible placeholder.
     if (!name.empty()) texture_ = cache.addImage(name);

@@ -8,6 +8,7 @@
 
 #include "FileUtils.h"
 #include "Log.h"
+#include "PictureCheck.h"
 
 namespace eng {
 
@@ -55,20 +56,28 @@ void Texture::releaseDeviceTexture() {
 
 namespace {
 
+// The outcome of decoding one picture file: its pixels, or why there are none.
+struct DecodedPicture {
+    SDL_Surface* surface = nullptr;
+    std::string why;
+};
+
 // Decodes one picture and brings it to the textures' pixel format; safe off the main thread.
-SDL_Surface* decodePicture(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+DecodedPicture decodePicture(const std::string& path) {
+    DecodedPicture out;
+    SDL_Surface* s = loadCheckedPicture(path, out.why);
     if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(s);
         s = converted;
     }
-    return s;
+    out.surface = s;
+    return out;
 }
 
 struct PendingPicture {
     std::string path;  // where the search paths found it when the decoding started
-    std::future<SDL_Surface*> surface;
+    std::future<DecodedPicture> picture;
 };
 
 }  // namespace
@@ -78,10 +87,12 @@ struct TextureCache::Impl {
     std::unordered_set<std::string> missingLogged;
     std::shared_ptr<Texture> white, placeholder;
     std::unordered_map<std::string, PendingPicture> pending;
+    // Pictures that could not be decoded, by name, with the file that failed: never decoded again.
+    std::unordered_map<std::string, std::string> failedPath;
 
     void dropPending() {
         for (auto& [name, p] : pending)
-            if (SDL_Surface* s = p.surface.get()) SDL_FreeSurface(s);
+            if (SDL_Surface* s = p.picture.get().surface) SDL_FreeSurface(s);
         pending.clear();
     }
     ~Impl() { dropPending(); }
@@ -129,6 +140,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (impl_->byName.count(name) || impl_->pending.count(name)) continue;
         std::string path = FileUtils::instance().fullPathForFilename(name, /*quiet=*/true);
         if (path.empty()) continue;
+        if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path) continue;
         impl_->pending.emplace(name, PendingPicture{path, std::async(std::launch::async, decodePicture, path)});
     }
 }
@@ -137,25 +149,44 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     auto it = impl_->byName.find(name);
     if (it != impl_->byName.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForFilename(name);
-    SDL_Surface* s = nullptr;
+    if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path)
+        return placeholder();  // refused once already, and logged then
+    DecodedPicture decoded;
     if (auto p = impl_->pending.find(name); p != impl_->pending.end()) {
-        s = p->second.surface.get();  // waits for the worker if it is not done yet
+        decoded = p->second.picture.get();  // waits for the worker if it is not done yet
         // The search paths changed since: the picture found now is the one to show.
-        if (s && p->second.path != path) {
-            SDL_FreeSurface(s);
-            s = nullptr;
+        if (p->second.path != path) {
+            if (decoded.surface) SDL_FreeSurface(decoded.surface);
+            decoded = {};
         }
         impl_->pending.erase(p);
     }
-    if (!s && !path.empty()) s = IMG_Load(path.c_str());
-    if (!s) {
-        if (impl_->missingLogged.insert(name).second)
-            log("missing picture: %s%s%s", name.c_str(), path.empty() ? "" : " (", path.empty() ? "" : (std::string(IMG_GetError()) + ")").c_str());
+    if (!decoded.surface && decoded.why.empty() && !path.empty()) decoded = decodePicture(path);
+    if (!decoded.surface) {
+        if (path.empty()) {
+            if (impl_->missingLogged.insert(name).second) log("missing picture: %s", name.c_str());
+        } else {
+            log("refused picture %s (%s): %s; showing the placeholder", name.c_str(), path.c_str(), decoded.why.c_str());
+            impl_->failedPath[name] = path;
+        }
         return placeholder();  // not cached under the name, so a later search path can still supply it
     }
-    auto tex = std::make_shared<Texture>(s, name);
+    auto tex = std::make_shared<Texture>(decoded.surface, name);
     impl_->byName.emplace(name, tex);
     return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::addEncodedImage(const std::string& key, const uint8_t* data, size_t size) {
+    if (auto it = impl_->byName.find(key); it != impl_->byName.end()) return it->second;
+    if (impl_->failedPath.count(key)) return nullptr;
+    std::string why;
+    SDL_Surface* s = decodeCheckedPicture(data, size, why);
+    if (!s) {
+        log("refused picture %s: %s", key.c_str(), why.c_str());
+        impl_->failedPath[key] = {};
+        return nullptr;
+    }
+    return addSurface(s, key);
 }
 
 std::shared_ptr<Texture> TextureCache::addSurface(SDL_Surface* surface, const std::string& key) {
@@ -170,6 +201,7 @@ void TextureCache::removeAll() {
     impl_->dropPending();
     impl_->byName.clear();
     impl_->missingLogged.clear();
+    impl_->failedPath.clear();
 }
 
 void TextureCache::releaseDeviceTextures() {

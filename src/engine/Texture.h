@@ -3,6 +3,9 @@
 // without a GPU; the SDL texture for a renderer is made on first draw and remade if the renderer changes.
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,13 +46,17 @@ private:
 class TextureCache {
 public:
     static TextureCache& instance();
-    /// The picture of that file name, loaded once. A picture found nowhere (or unreadable) gives the
-    /// shared placeholder, and its name is logged once.
+    /// The picture of that file name, loaded once. A picture found nowhere, or refused by the picture
+    /// checks (damaged, or too large to use), gives the shared placeholder and is logged once; a refused
+    /// file is not decoded again until removeAll.
     std::shared_ptr<Texture> addImage(const std::string& name);
     /// Starts decoding these pictures on worker threads, so that a later addImage finds them ready instead
     /// of decoding them in the middle of a frame. Names already cached or being decoded, and names the
     /// search paths do not find now, are skipped (addImage reports those as usual).
     void prefetch(const std::vector<std::string>& names);
+    /// The picture encoded in `size` bytes at `data` (a PNG, checked like a file), cached under key; null
+    /// when it is refused, which is logged once: a key refused once stays refused until removeAll.
+    std::shared_ptr<Texture> addEncodedImage(const std::string& key, const uint8_t* data, size_t size);
     /// A texture from a surface the caller made (takes ownership), cached under key.
     std::shared_ptr<Texture> addSurface(SDL_Surface* surface, const std::string& key);
     /// 1 x 1 white texture, for solid colour quads.

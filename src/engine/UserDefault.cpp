@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,11 +63,12 @@ bool validKey(std::string_view key) {
     return true;
 }
 
-// Parses the whole file; returns "" and fills `out`, or the reason the file cannot be trusted.
+// Parses the file line by line into `out`, keeping every good line; returns one reason per bad line
+// (empty when the whole file is good). The first of two lines with the same key wins: the game writes each
+// key once, so a second copy is damage.
 template <typename Map>
-std::string parseStore(const std::string& text, Map& out) {
-    if (text.find('\0') != std::string::npos) return "binary data (NUL bytes)";
-    if (!isUtf8(text)) return "not UTF-8 text";
+std::vector<std::string> parseStore(const std::string& text, Map& out) {
+    std::vector<std::string> bad;
     std::string_view rest(text);
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);  // a text editor's byte-order mark
     int lineNo = 0;
@@ -73,15 +77,32 @@ std::string parseStore(const std::string& text, Map& out) {
         const size_t nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+        const std::string where = "line " + std::to_string(lineNo);
+        if (line.find('\0') != std::string_view::npos) {
+            bad.push_back(where + ": binary data (NUL bytes)");
+            continue;
+        }
+        if (!isUtf8(std::string(line))) {
+            bad.push_back(where + ": not UTF-8 text");
+            continue;
+        }
         line = trim(line);
         if (line.empty()) continue;
-        const std::string where = "line " + std::to_string(lineNo);
         const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return where + ": no '=' in \"" + std::string(line.substr(0, 40)) + "\"";
+        if (eq == std::string_view::npos) {
+            bad.push_back(where + ": no '=' in \"" + std::string(line.substr(0, 40)) + "\"");
+            continue;
+        }
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
-        if (!validKey(key)) return where + ": bad key \"" + std::string(key.substr(0, 40)) + "\"";
-        if (out.count(std::string(key)) != 0) return where + ": key " + std::string(key) + " appears twice";
+        if (!validKey(key)) {
+            bad.push_back(where + ": bad key \"" + std::string(key.substr(0, 40)) + "\"");
+            continue;
+        }
+        if (out.count(std::string(key)) != 0) {
+            bad.push_back(where + ": key " + std::string(key) + " appears twice");
+            continue;
+        }
         if (value == "true") {
             out.emplace(std::string(key), true);
         } else if (value == "false") {
@@ -92,13 +113,21 @@ std::string parseStore(const std::string& text, Map& out) {
             const char* last = value.data() + value.size();
             const auto [end, ec] = std::from_chars(first, last, n);
             if (value.empty() || ec != std::errc() || end != last) {
-                return where + ": value of " + std::string(key) + " is neither true/false nor an integer in range: \"" +
-                       std::string(value.substr(0, 40)) + "\"";
+                bad.push_back(where + ": value of " + std::string(key) +
+                              " is neither true/false nor an integer in range: \"" + std::string(value.substr(0, 40)) +
+                              "\"");
+                continue;
             }
             out.emplace(std::string(key), n);
         }
     }
-    return {};
+    return bad;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string all;
+    for (const std::string& p : parts) all += (all.empty() ? "" : "; ") + p;
+    return all;
 }
 
 // Reads at most kMaxFileBytes; returns "" or the reason it failed.
@@ -145,6 +174,48 @@ bool writeAll(int fd, const std::string& data) {
 
 fs::path folderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// The file a chain of symbolic links at `file` ends in (the file itself when it is not a link).
+fs::path linkTarget(const fs::path& file) {
+    fs::path at = file;
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) return at;
+        at = next.is_absolute() ? next : folderOf(at) / next;
+    }
+    return at;  // a loop of links: the rename will report it
+}
+
+// Removes the temporary files that copies of the game killed in the middle of a write left beside `file`
+// (the store link's target); a live copy's file is left alone.
+void removeStaleTemps(const fs::path& file) {
+    const fs::path target = linkTarget(file);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        std::error_code rm;
+        fs::remove(it->path(), rm);
+    }
+}
+
+// Creates "<file>.tmp-<pid>-<n>" exclusively beside `file`; returns its descriptor (or -1 with errno set)
+// and its name in `temp`.
+int createUniqueTemp(const fs::path& file, fs::path& temp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = file;
+        temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 } // namespace
@@ -218,30 +289,32 @@ bool UserDefault::openLocked(const fs::path& file) {
     onDisk_ = false;
     mustKeepAside_ = false;
 
+    removeStaleTemps(file);
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(file, ec);
     if (st.type() == fs::file_type::not_found) return true;  // a fresh store: every key reads its default
 
-    std::string reason;
-    std::string kind = "unreadable";
-    if (ec) {
-        reason = ec.message();
-    } else {
-        std::string text;
-        reason = readWhole(file, text);
-        if (reason.empty()) {
-            kind = "corrupt";
-            decltype(values_) parsed;
-            reason = parseStore(text, parsed);
-            if (reason.empty()) {
-                values_ = std::move(parsed);
-                onDisk_ = true;
-                return true;
-            }
-        }
+    std::string text;
+    if (const std::string reason = ec ? ec.message() : readWhole(file, text); !reason.empty()) {
+        log("settings file %s is unreadable (%s); starting from defaults", file.c_str(), reason.c_str());
+        keepAsideLocked();
+        return false;
     }
-    log("settings file %s is %s (%s); starting from defaults", file.c_str(), kind.c_str(), reason.c_str());
-    keepAsideLocked();
+    decltype(values_) parsed;
+    const std::vector<std::string> bad = parseStore(text, parsed);
+    values_ = std::move(parsed);
+    if (bad.empty()) {
+        onDisk_ = true;
+        return true;
+    }
+    // One damaged line must not cost the player every other record: keep the good lines, keep the file
+    // aside for a person to look at, and write the good values back at once so they survive the next start.
+    log("settings file %s is corrupt (%s); kept its %zu good value(s), the rest start from defaults", file.c_str(),
+        joined(bad).c_str(), values_.size());
+    if (keepAsideLocked() && !values_.empty()) {
+        dirty_ = true;
+        flushLocked();
+    }
     return false;
 }
 
@@ -354,11 +427,16 @@ bool UserDefault::flushLocked() {
         text += '\n';
     }
 
-    const fs::path folder = folderOf(file_);
+    // A settings file that is a symbolic link (kept in a synced folder, say) is written through to its
+    // target, so the link survives the replace.
+    const fs::path target = linkTarget(file_);
+    const fs::path folder = folderOf(target);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    fs::path temp = file_;
-    temp += ".tmp";
+    // Each write has a temporary file of its own, created exclusively: two copies of the game on one
+    // folder never write into each other's file, and the last complete write wins.
+    fs::path temp;
+    const int fd = createUniqueTemp(target, temp);
 
     auto fail = [&](const char* step, int err, bool removeTemp) {
         log("cannot save settings to %s: %s failed: %s", file_.c_str(), step, std::strerror(err));
@@ -368,7 +446,6 @@ bool UserDefault::flushLocked() {
 
     // The old file stays intact until the rename, and rename within one folder is atomic: a crash at
     // any point leaves either the old or the new complete file.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("creating the temporary file", errno, false);
     if (!writeAll(fd, text)) {
         const int err = errno;
@@ -381,7 +458,7 @@ bool UserDefault::flushLocked() {
         return fail("fsync", err, true);
     }
     if (::close(fd) != 0) return fail("closing", errno, true);
-    if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("renaming the temporary file", errno, true);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("renaming the temporary file", errno, true);
     onDisk_ = true;
 
     // Without this the rename itself may not survive a power cut.

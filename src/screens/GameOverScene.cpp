@@ -66,9 +66,8 @@ bool GameOverScene::init() {
     eng::FileUtils::instance().addSearchPath("particle");
     eng::FileUtils::instance().addSearchPath("res");
 
-    const int finished = GameCatalogue::finishedGames() + 1;
+    const int finished = GameCatalogue::countFinishedGame();
     if (finished > kAdsAfterGames && finished % 2 == 0) eng::Services::showFullScreenAd();
-    GameCatalogue::setFinishedGames(finished);
 
     visibleSize = director.getVisibleSize();
     soundOn = GameCatalogue::isSoundOn();

@@ -253,8 +253,7 @@ void HomeScene::startGame(int gameNo) {
 void HomeScene::setupReviewPrompt() {
     const bool reviewed = GameCatalogue::hasReviewed();
     // Every visit counts, before the decision and whether or not the prompt shows.
-    const int count = GameCatalogue::homeVisits() + 1;
-    GameCatalogue::setHomeVisits(count);
+    const int count = GameCatalogue::countHomeVisit();
     if (count < 10 || count % 5 != 0 || reviewed) return;
 
     const float w = visibleSize.width, h = visibleSize.height;

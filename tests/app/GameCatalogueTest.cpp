@@ -1,6 +1,8 @@
 // The games by number and the persisted settings.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/GameCatalogue.h"
 #include "support/GameTestFixture.h"
 
@@ -70,4 +72,16 @@ TEST_F(GameCatalogueTest, EveryWriteIsOnDiskAtOnce) {
 
     GameCatalogue::setBestScore(9, 5);
     EXPECT_TRUE(logs().contains("no game has the number 9"));
+}
+
+TEST_F(GameCatalogueTest, CountersStopAtTheLargestIntInsteadOfWrapping) {
+    GameCatalogue::setFinishedGames(std::numeric_limits<int>::max() - 1);
+    GameCatalogue::setHomeVisits(std::numeric_limits<int>::max() - 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(GameCatalogue::countFinishedGame(), std::numeric_limits<int>::max());
+        EXPECT_EQ(GameCatalogue::countHomeVisit(), std::numeric_limits<int>::max());
+    }
+    ASSERT_TRUE(store().setFilePath(store().filePath()));
+    EXPECT_EQ(GameCatalogue::finishedGames(), std::numeric_limits<int>::max());
+    EXPECT_EQ(GameCatalogue::homeVisits(), std::numeric_limits<int>::max());
 }

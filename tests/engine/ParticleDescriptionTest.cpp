@@ -134,6 +134,7 @@ TEST_F(ParticleDescriptionFiles, RadialEmitterZlibTextureAndDefaults) {
 }
 
 TEST_F(ParticleDescriptionFiles, BrokenOrMissingFileGivesNothingAndALogLineNamingIt) {
+    eng::forgetFailedParticleDescriptions();
     eng::LogCapture logs;
     EXPECT_FALSE(eng::loadParticleDescription("broken_truncated.plist").has_value());
     EXPECT_TRUE(logs.contains("particle description 'broken_truncated.plist' is broken: not well-formed XML"));

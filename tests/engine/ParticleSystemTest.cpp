@@ -176,11 +176,18 @@ TEST_F(ParticleSystemTest, EmittedParticlesStayBehindWhenTheEmitterMoves) {
 }
 
 TEST_F(ParticleSystemTest, MissingOrBrokenDescriptionGivesAnEmptySystemThatDrawsNothing) {
-    for (const char* name : {"no_such_effect.plist", "broken_truncated.plist"}) {
+    eng::forgetFailedParticleDescriptions();
+    struct Use {
+        const char* name;
+        size_t logLines;  // a broken effect is reported the first time only, not again at every use
+    };
+    for (const Use& use : {Use{"no_such_effect.plist", 1}, Use{"broken_truncated.plist", 1},
+                           Use{"no_such_effect.plist", 0}, Use{"broken_truncated.plist", 0}}) {
+        const char* name = use.name;
         SCOPED_TRACE(name);
         eng::LogCapture logs;
         auto* ps = scene_->addChild(ParticleSystem::create(name));
-        EXPECT_TRUE(logs.contains(std::string("particle description '") + name + "'"));
+        EXPECT_EQ(logs.count(std::string("particle description '") + name + "'"), use.logLines);
         EXPECT_FALSE(ps->isValid());
         ps->setTotalParticles(50);
         ps->setLife(1);

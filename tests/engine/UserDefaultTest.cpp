@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <random>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -115,41 +116,56 @@ TEST_F(UserDefaultTest, HandEditedFileWithSpacesCrlfAndBlankLinesLoads) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
-TEST_F(UserDefaultTest, CorruptFileIsKeptAsideAndDefaultsAreUsed) {
+// One damaged line costs only that line: every good value is kept and written back at once, and the
+// damaged file is kept aside for a person to look at.
+TEST_F(UserDefaultTest, BadLinesAreDroppedAndEveryGoodLineIsKept) {
     std::string junk;
     std::mt19937 rng(7);
     for (int i = 0; i < 300; ++i) junk += static_cast<char>(rng() & 0xFF);
     struct Case {
         const char* name;
         std::string bytes;
+        std::string badLine;  // what the log line names
+        std::string kept;     // the file written back ("" when nothing was worth keeping)
     };
     const Case cases[] = {
-        {"value neither bool nor int", "SOUNDKEY=maybe\n"},
-        {"line without '='", "SOUNDKEY=true\njust words\n"},
-        {"empty key", "=5\n"},
-        {"bad key", "BAD KEY=5\n"},
-        {"integer out of range", "BEST=2147483648\n"},
-        {"negative out of range", "BEST=-2147483649\n"},
-        {"fraction", "BEST=1.5\n"},
-        {"empty value", "BEST=\n"},
-        {"plus sign only", "BEST=+\n"},
-        {"key twice", "BEST=1\nBEST=2\n"},
-        {"not UTF-8", "SOUNDKEY=true\n\xC3\x28=1\n"},
-        {"NUL byte", std::string("SOUNDKEY=true\n\0BEST=1\n", 22)},
-        {"binary junk", junk},
+        {"value neither bool nor int", "SOUNDKEY=maybe\nBEST=4\n", "line 1: value of SOUNDKEY", "BEST=4\n"},
+        {"line without '='", "SOUNDKEY=false\njust words\n", "line 2: no '='", "SOUNDKEY=false\n"},
+        {"empty key", "=5\nBEST=4\n", "line 1: bad key", "BEST=4\n"},
+        {"bad key", "BAD KEY=5\nBEST=4\n", "line 1: bad key", "BEST=4\n"},
+        {"integer out of range", "BEST=2147483648\nSOUNDKEY=false\n", "line 1: value of BEST", "SOUNDKEY=false\n"},
+        {"negative out of range", "BEST=-2147483649\n", "line 1: value of BEST", ""},
+        {"fraction", "BEST=1.5\n", "line 1: value of BEST", ""},
+        {"empty value", "BEST=\n", "line 1: value of BEST", ""},
+        {"key twice: the first wins", "BEST=1\nBEST=2\n", "line 2: key BEST appears twice", "BEST=1\n"},
+        {"not UTF-8", "SOUNDKEY=false\n\xC3\x28=1\n", "line 2: not UTF-8", "SOUNDKEY=false\n"},
+        {"NUL byte", std::string("SOUNDKEY=false\n\0BEST=1\n", 22), "line 2: binary data", "SOUNDKEY=false\n"},
+        {"trailing NUL bytes", std::string("BEST=4\nSOUNDKEY=false\n\0\0\0\0", 26), "line 3: binary data",
+         "BEST=4\nSOUNDKEY=false\n"},
+        {"cut mid-line", "BEST=4\nSOUNDKEY=fal", "line 2: value of SOUNDKEY", "BEST=4\n"},
+        {"binary junk", junk, "line 1", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(tmp / "settings.txt.corrupt-1");
+        fs::remove_all(file());
         tmp.write("settings.txt", c.bytes);
         eng::LogCapture capture;
         EXPECT_FALSE(store.setDataDir(tmp.path()));
         EXPECT_TRUE(capture.contains(file().string() + " is corrupt")) << testing::PrintToString(capture.lines());
+        EXPECT_TRUE(capture.contains(c.badLine)) << testing::PrintToString(capture.lines());
         EXPECT_TRUE(capture.contains("settings.txt.corrupt-1"));
-        EXPECT_TRUE(store.getBoolForKey("SOUNDKEY", true));
-        EXPECT_EQ(store.getIntegerForKey("BEST", 77), 77);
-        EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt.corrupt-1"});
         EXPECT_EQ(slurp(tmp / "settings.txt.corrupt-1"), c.bytes);
+        if (c.kept.empty()) {
+            EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt.corrupt-1"});
+        } else {
+            EXPECT_EQ(slurp(file()), c.kept);
+        }
+        // What was kept reads back; what was bad reads its default.
+        ASSERT_TRUE(store.setDataDir(tmp.path()));
+        EXPECT_EQ(store.getBoolForKey("SOUNDKEY", true), c.kept.find("SOUNDKEY=false") == std::string::npos);
+        const size_t best = c.kept.find("BEST=");
+        EXPECT_EQ(store.getIntegerForKey("BEST", 77), best == std::string::npos ? 77 : c.kept[best + 5] - '0');
     }
 
     // The game goes on: the next save writes a clean file, and a second bad file does not replace the first.
@@ -161,6 +177,71 @@ TEST_F(UserDefaultTest, CorruptFileIsKeptAsideAndDefaultsAreUsed) {
     EXPECT_FALSE(store.setDataDir(tmp.path()));
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt.corrupt-1", "settings.txt.corrupt-2"}));
     EXPECT_EQ(slurp(tmp / "settings.txt.corrupt-2"), "garbage");
+}
+
+TEST_F(UserDefaultTest, ASettingsFileThatIsALinkIsWrittenThroughToItsTarget) {
+    fs::create_directories(tmp / "synced");
+    tmp.write("synced/real.txt", "BEST=1\n");
+    fs::create_symlink(fs::path("synced") / "real.txt", file());
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 1);
+    store.setIntegerForKey("BEST", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(slurp(tmp / "synced" / "real.txt"), "BEST=2\n");
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt", "synced"}));
+}
+
+// Two copies of the game on one data folder: each write has its own temporary file, so a reader only
+// ever finds one whole file, written by one of them.
+TEST_F(UserDefaultTest, TwoCopiesWritingAtOnceNeverPublishAnEmptyOrTornFile) {
+    constexpr int kKeys = 30;
+    std::vector<pid_t> writers;
+    for (int id = 1; id <= 2; ++id) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            eng::UserDefault& s = eng::UserDefault::instance();
+            s.setDataDir(tmp.path());
+            for (int gen = 1;; ++gen) {
+                for (int k = 0; k < kKeys; ++k) s.setIntegerForKey("KEY_" + std::to_string(k), gen * 10 + id);
+                if (!s.flush()) _exit(3);
+            }
+        }
+        writers.push_back(pid);
+    }
+    int reads = 0, whole = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+        if (!fs::exists(file())) continue;  // before the first write
+        const std::string text = slurp(file());
+        ++reads;
+        // Whole: kKeys lines, every key holding the same value.
+        std::istringstream in(text);
+        std::string line, value;
+        int lines = 0;
+        bool same = true;
+        while (std::getline(in, line)) {
+            const std::string v = line.substr(line.find('=') + 1);
+            if (lines++ == 0) value = v;
+            same = same && v == value;
+        }
+        if (lines == kKeys && same && !text.empty() && text.back() == '\n') ++whole;
+        else ADD_FAILURE() << "read " << reads << " found a torn file: \"" << text.substr(0, 80) << "\"";
+        if (reads - whole > 3) break;
+    }
+    for (const pid_t pid : writers) {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "a writer stopped by itself, status " << status;
+    }
+    std::printf("[ info ] %d reads during two concurrent writers, %d whole\n", reads, whole);
+    EXPECT_GT(reads, 100);
+    EXPECT_EQ(whole, reads);
+    // The next start removes the temporary files the killed writers left.
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt"});
 }
 
 TEST_F(UserDefaultTest, UnreadableFileIsKeptAsideToo) {
@@ -236,7 +317,8 @@ TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
     const auto start = std::chrono::steady_clock::now();
     for (int kill = 0; kill < kKills; ++kill) {
         // So that a temporary file seen after the kill was left by this writer.
-        fs::remove(tmp / "settings.txt.tmp");
+        for (const std::string& name : filesInDir())
+            if (name.rfind("settings.txt.tmp-", 0) == 0) fs::remove(tmp / name);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -257,7 +339,7 @@ TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer stopped by itself, status " << status;
 
-        if (fs::exists(tmp / "settings.txt.tmp")) ++killedMidWrite;
+        if (filesInDir().size() > 1) ++killedMidWrite;
         eng::LogCapture capture;
         ASSERT_TRUE(store.setDataDir(tmp.path())) << "after kill " << kill << ": "
                                                   << testing::PrintToString(capture.lines());
