@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 
 #include "Application.h"
 #include "Director.h"
@@ -23,23 +24,49 @@ void takeScreenshotsFor(const RunOptions& o, long long frame, bool last) {
     if (last && !o.finalScreenshot.empty()) d.requestScreenshot(o.finalScreenshot);
 }
 
+// The signal that asked a headless run to stop (SIGTERM or SIGINT), 0 while none has.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) { stopSignal = signal; }
+
+// Headless there is no event loop to turn SIGTERM and SIGINT into a quit, so they are caught here and end
+// the run at the end of the frame: a `timeout` or Ctrl-C stops it cleanly, with its results written.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 int runHeadless(Application& app, const RunOptions& o) {
     auto& d = Director::instance();
     d.setFrameSize(o.width > 0 ? o.width : 1536, o.height > 0 ? o.height : 2048);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    stopSignal = 0;
+    catchStopSignals();
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) return 1;
+    catchStopSignals();  // in case the launch started SDL, which installs handlers of its own
     const float dt = static_cast<float>(d.getAnimationInterval());
+    int code = 0;
     for (long long frame = 1; o.frames < 0 || frame <= o.frames; ++frame) {
         if (o.beforeFrame) o.beforeFrame(frame);
         takeScreenshotsFor(o, frame, frame == o.frames);
         d.drawFrame(dt);
-        if (o.afterFrame && !o.afterFrame(frame)) {
-            if (!o.finalScreenshot.empty()) d.saveScreenshot(o.finalScreenshot);
+        const bool goOn = !o.afterFrame || o.afterFrame(frame);
+        if (stopSignal != 0) {
+            log("stopped by signal %d after frame %lld", static_cast<int>(stopSignal), frame);
+            // As shells expect: Ctrl-C is 128 + SIGINT, a polite SIGTERM a clean end.
+            code = stopSignal == SIGINT ? 128 + SIGINT : 0;
+        }
+        if (!goOn || stopSignal != 0) {
+            if (!o.finalScreenshot.empty()) (void)d.saveScreenshot(o.finalScreenshot);
             break;
         }
     }
     d.reset();
-    return 0;
+    return code;
 }
 
 struct Window {
