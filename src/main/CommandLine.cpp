@@ -1,7 +1,10 @@
 #include "CommandLine.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace octotap {
 
@@ -49,6 +52,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
                 return false;
             }
             out = argv[++i];
+            // An empty path would quietly mean "the default" (the real settings folder, say).
+            if (out.empty()) {
+                error = a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         auto number = [&](long long& out, long long min, long long max) {
@@ -146,7 +154,61 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         error = "--monkey cannot be used with --bot";
         return std::nullopt;
     }
+    if (c.frames == 0 && (!c.screenshot.empty() || !c.screenshotsAt.empty())) {
+        error = std::string(c.screenshot.empty() ? "--screenshot-at" : "--screenshot") +
+                " needs at least one frame to show (--frames 0)";
+        return std::nullopt;
+    }
+    for (const auto& [frame, path] : c.screenshotsAt)
+        if (c.frames >= 0 && frame > c.frames) {
+            error = "--screenshot-at " + std::to_string(frame) + ":" + path + ": past the last frame (--frames " +
+                    std::to_string(c.frames) + ")";
+            return std::nullopt;
+        }
     return c;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Why `path` cannot be written as a new or replaced file, or "".
+std::string unwritable(const std::string& path) {
+    std::error_code ec;
+    const fs::path p(path);
+    if (fs::is_directory(p, ec)) return "is a folder, not a file";
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "its folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "its folder " + folder.string() + " is not writable";
+    if (fs::exists(p, ec) && ::access(p.c_str(), W_OK) != 0) return "is not writable";
+    return {};
+}
+
+}  // namespace
+
+std::string checkCommandLineFiles(const CommandLine& c) {
+    std::error_code ec;
+    if (!c.assetsDir.empty()) {
+        const fs::path assets(c.assetsDir);
+        if (!fs::is_directory(assets, ec)) return "--assets " + c.assetsDir + ": no such folder";
+        // The home screen's background is the first picture the game needs; without it this is not
+        // the game's assets folder.
+        if (!fs::is_regular_file(assets / "res" / "homebg.png", ec))
+            return "--assets " + c.assetsDir + ": not the game's assets folder (it has no res/homebg.png)";
+    }
+    if (!c.script.empty() && !fs::is_regular_file(c.script, ec))
+        return "--script " + c.script + ": " + (fs::is_directory(c.script, ec) ? "is a folder, not a file" : "no such file");
+    if (!c.dataDir.empty() && fs::exists(c.dataDir, ec) && !fs::is_directory(c.dataDir, ec))
+        return "--data-dir " + c.dataDir + ": is a file, not a folder";
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--screenshot", &c.screenshot}, {"--stats", &c.stats}, {"--record", &c.record}};
+    for (const auto& [option, path] : outputs)
+        if (!path->empty())
+            if (const std::string why = unwritable(*path); !why.empty()) return std::string(option) + " " + *path + ": " + why;
+    for (const auto& [frame, path] : c.screenshotsAt)
+        if (const std::string why = unwritable(path); !why.empty())
+            return "--screenshot-at " + std::to_string(frame) + ":" + path + ": " + why;
+    return {};
 }
 
 }  // namespace octotap

@@ -31,6 +31,9 @@ struct CommandLine {
 
 /// Parses argv. On a bad argument returns nullopt and sets error to one line naming it.
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error);
+/// Checks the files and folders the command line names before the run starts: the assets folder holds the
+/// game's pictures, a script is a file, every output can be written. Returns "" or one line naming the option.
+std::string checkCommandLineFiles(const CommandLine& c);
 /// The --help text.
 std::string usageText();
 

@@ -82,6 +82,10 @@ int runDesktop(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (const std::string bad = checkCommandLineFiles(cl); !bad.empty()) {
+        std::fprintf(stderr, "octotap: %s\n", bad.c_str());
+        return 2;
+    }
     std::vector<ScriptedTouch> script;
     if (!cl.script.empty()) {
         auto s = readTouchScript(cl.script, error);

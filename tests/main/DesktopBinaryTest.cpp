@@ -35,10 +35,28 @@ TEST(DesktopBinary, HeadlessRunWritesAScreenshotAndExitsZero) {
 }
 
 TEST(DesktopBinary, BadArgumentsExitTwoNamingTheArgument) {
-    const struct { const char* args; const char* named; } rows[] = {
+    const fs::path dir = tempDir();
+    fs::create_directories(dir / "empty-assets");
+    fs::create_directories(dir / "a-folder");
+    std::ofstream(dir / "a-file") << "x";
+    const std::string d = "'" + dir.string();
+    const struct { std::string args; const char* named; } rows[] = {
         {"--frames abc", "--frames"},       {"--size 10", "--size"},   {"--lang fr", "--lang"},
         {"--screenshot-at 5", "--screenshot-at"}, {"--nope", "--nope"}, {"--frames", "--frames"},
         {"--game 9", "--game"},             {"--runs 0", "--runs"},    {"--script /nonexistent/x.txt", "x.txt"},
+        // Files and folders that cannot be what the option needs are refused before the run starts.
+        {"--assets " + d + "/empty-assets'", "--assets"},
+        {"--assets " + d + "/missing'", "--assets"},
+        {"--script " + d + "/a-folder'", "--script"},
+        {"--data-dir " + d + "/a-file'", "--data-dir"},
+        {"--data-dir ''", "--data-dir"},
+        {"--frames 10 --screenshot-at 11:" + d + "/x.png'", "past the last frame"},
+        {"--frames 0 --screenshot " + d + "/x.png'", "--screenshot"},
+        {"--frames 1 --screenshot " + d + "/no-folder/x.png'", "--screenshot"},
+        {"--frames 1 --screenshot " + d + "/a-folder'", "--screenshot"},
+        {"--frames 1 --screenshot-at 1:" + d + "/no-folder/x.png'", "--screenshot-at"},
+        {"--frames 1 --stats " + d + "/no-folder/s.json'", "--stats"},
+        {"--frames 1 --record " + d + "/a-folder'", "--record"},
     };
     for (auto& row : rows) {
         BinaryResult r = runBinary(std::string("--headless ") + row.args);
@@ -46,6 +64,7 @@ TEST(DesktopBinary, BadArgumentsExitTwoNamingTheArgument) {
         EXPECT_NE(r.output.find(row.named), std::string::npos) << row.args << " -> " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
     }
+    fs::remove_all(dir);
 }
 
 TEST(TouchScriptFile, ReadsEventsAndNamesTheBadLine) {
