@@ -1,13 +1,128 @@
 #include "games/ComeFlyGameScene.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/SoundHelper.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsContact.h"
+#include "engine/Random.h"
 #include "engine/Texture.h"
+
+namespace {
+
+// Drawing order in the scene layer.
+constexpr int kStarsZ = 2;
+constexpr int kWorldZ = 10;
+constexpr int kHudZ = 100;
+constexpr int kBarZ = 2;
+// Drawing order in the world node.
+constexpr int kTriggerZ = 1;
+constexpr int kSmokeZ = 3;
+constexpr int kPickupZ = 5;
+constexpr int kHeroZ = 10;
+constexpr int kEnemyZ = 10;
+constexpr int kWingZ = -1;
+
+// The creature rises a third of the screen into view and hovers 30 units up and down until the first tap.
+constexpr float kRiseSeconds = 0.4f;
+constexpr float kHoverHeight = 30;
+constexpr float kHoverSeconds = 0.4f;
+constexpr float kFlapDegrees = 30;
+constexpr float kFlapSeconds = 0.4f;
+// Where the wing roots sit on the body picture: 10 units in from each side, 80 up.
+constexpr float kWingInset = 10;
+constexpr float kWingHeight = 80;
+
+// A launch turns the body 10 degrees towards its side; the wing on that side folds to 60, the other to 10.
+constexpr float kLaunchBodyTurn = 10;
+constexpr float kLaunchLeadWing = 60;
+constexpr float kLaunchTrailWing = 10;
+
+constexpr float kSmokeFrameSeconds = 0.05f;
+
+// The gauge: its frame 50 units in from the left and 100 below the top, the fill starting 78 units in.
+constexpr float kBoardInset = 50;
+constexpr float kBoardFromTop = 100;
+constexpr float kBarInset = 78;
+constexpr float kPulseScale = 1.1f;
+constexpr float kPulseSeconds = 0.1f;
+
+// Endings: the creature waits, drops a screen's height and spins the whole time.
+constexpr float kTumbleWait = 0.4f;
+constexpr float kTumbleSeconds = 0.6f;
+constexpr float kSpinDegreesPerSecond = 720;
+constexpr float kShakeWait = 0.8f;
+
+// A collected coin's ghost drops 100 units and fades.
+constexpr float kGhostDrop = 100;
+constexpr float kGhostSeconds = 0.1f;
+
+constexpr float kTriggerHeight = 5;
+
+struct Layout {
+    std::vector<eng::Vec2> coins;
+    eng::Vec2 pill;
+};
+
+// The ten coin patterns around a pattern's centre; each holds exactly one pill bottle.
+const Layout kLayouts[10] = {
+    {{{-250, 250}, {250, 250}, {250, -250}, {-250, -250}}, {0, 0}},
+    {{{0, 250}, {-250, -250}, {250, -250}}, {0, 0}},
+    {{{-250, 0}, {250, 0}, {-125, 250}, {125, 250}, {-125, -250}, {125, -250}}, {0, 0}},
+    {{{0, 250}, {-125, 0}, {125, 0}, {-250, -250}, {250, -250}}, {0, 0}},
+    {{{-250, 250}, {250, 250}, {0, -125}, {0, -250}}, {0, 125}},
+    {{{0, 250}, {-250, 125}, {250, 125}, {0, -125}, {0, -250}}, {0, 125}},
+    {{{0, 250}, {-250, -125}, {250, -125}, {0, -125}, {0, -250}}, {0, 125}},
+    {{{0, 250}, {0, 125}, {0, -125}, {0, -250}}, {0, 0}},
+    {{{0, 250}, {-125, 125}, {125, 125}, {0, -125}, {0, -250}, {-250, -250}, {250, -250}}, {0, 125}},
+    {{{-250, 250}, {250, 250}, {0, 125}, {-125, 0}, {125, 0}, {0, -250}}, {0, 0}},
+};
+
+struct Leg {
+    eng::Vec2 by;
+    float seconds;
+};
+
+// The five enemy patrols; each returns to where it started. The first crosses the whole screen width.
+std::vector<Leg> patrolLegs(int kind, float w) {
+    switch (kind) {
+        case 0: return {{{-w / 2, 0}, 3}, {{w, 0}, 6}, {{-w / 2, 0}, 3}};
+        case 1: return {{{0, -500}, 3}, {{0, 1000}, 6}, {{0, -500}, 3}};
+        case 2: return {{{-250, 0}, 2}, {{0, -500}, 4}, {{500, 0}, 4}, {{0, 500}, 4}, {{-250, 0}, 2}};
+        case 3: return {{{-500, -250}, 2}, {{1000, 0}, 4}, {{-500, 250}, 2}};
+        default: return {{{-250, 0}, 2}, {{0, -500}, 4}, {{500, 500}, 4}, {{0, -500}, 4}, {{-250, 500}, 2}};
+    }
+}
+
+// Course objects never move by physics and never push: they only report touching the creature.
+std::unique_ptr<eng::PhysicsBody> courseBody(std::unique_ptr<eng::PhysicsBody> body, uint32_t category) {
+    body->setDynamic(false);
+    body->setGravityEnable(false);
+    body->setCategoryBitmask(category);
+    body->setCollisionBitmask(0);
+    body->setContactTestBitmask(ComeFlyGameScene::kHeroCategory);
+    return body;
+}
+
+std::unique_ptr<eng::Action> flap(float firstDegrees) {
+    return eng::RepeatForever::create(eng::Sequence::create(eng::RotateBy::create(kFlapSeconds, firstDegrees),
+                                                            eng::RotateBy::create(kFlapSeconds, -firstDegrees)));
+}
+
+}  // namespace
 
 const MiniGameScene::Frame& ComeFlyGameScene::frameValues() {
     static const Frame frame = [] {
         Frame f;
         f.gameNumber = 5;
         f.physics = true;
-        f.gravity = {0, -5000};
+        f.gravity = {0, -kGravity};
         f.instructionPicture = "tips5.png";
         f.instructionTextChinese = "点击屏幕左边往左跳，点击屏幕右边往右跳";
         f.instructionTextEnglish = "Tap left screen jump left, Tap right jump right";
@@ -22,9 +137,7 @@ std::unique_ptr<ComeFlyGameScene> ComeFlyGameScene::create() { return createLaye
 
 std::unique_ptr<eng::Scene> ComeFlyGameScene::createScene() { return createSceneWith<ComeFlyGameScene>(frameValues()); }
 
-void ComeFlyGameScene::setupBackground() {
-    addCentredBackground("comeflybg.png");
-}
+void ComeFlyGameScene::setupBackground() { addCentredBackground("comeflybg.png"); }
 
 void ComeFlyGameScene::afterInstruction() {
     auto& cache = eng::TextureCache::instance();
@@ -34,7 +147,280 @@ void ComeFlyGameScene::afterInstruction() {
 
 void ComeFlyGameScene::startGame() {
     gameStarted = true;
+    maxEnergy = kMaxEnergy;
+    energy = maxEnergy;
+    const float w = visibleSize.width, h = visibleSize.height;
+    nextSpawnY = h;
+    seedRandomWithClock();
+
+    auto label = eng::Label::createWithSystemFont(std::to_string(score), "Arial", 200);
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline({164, 57, 57, 255}, 4);
+    label->setPosition(w / 2, h - 400);
+    scoreLabel = addChild(std::move(label), kHudZ);
+
+    auto stars = eng::ParticleSystem::create("star_particle.plist");
+    stars->setPosition(w / 2, h / 2);
+    addChild(std::move(stars), kStarsZ);
+
+    auto world = eng::Node::create();
+    world->setPosition(0, 0);
+    worldNode = addChild(std::move(world), kWorldZ);
+
+    buildHero();
+    buildEnergyGauge();
+
+    // The first three patterns, at h, 5h/3 and 7h/3, have no enemies.
+    for (int i = 0; i < 3; ++i) spawnCoinAndPillbottle();
+
     registerUpdate();
-    registerTouchListener();
     registerContactListener();
+    registerTouchListener();
+}
+
+void ComeFlyGameScene::buildHero() {
+    const float w = visibleSize.width, h = visibleSize.height;
+    auto body = eng::Sprite::create("cfbody.png");
+    const eng::Size bodySize = body->getContentSize();
+    body->setPosition(w / 2, 0);
+    body->runAction(eng::MoveBy::create(kRiseSeconds, {0, h / 3}));
+    body->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::MoveBy::create(kHoverSeconds, {0, kHoverHeight}), eng::MoveBy::create(kHoverSeconds, {0, -kHoverHeight}))));
+
+    auto left = eng::Sprite::create("cfwing.png");
+    left->setName("leftwing");
+    left->setAnchorPoint({1, 0.5f});
+    left->setPosition(kWingInset, kWingHeight);
+    left->runAction(flap(-kFlapDegrees));
+    leftWing = body->addChild(std::move(left), kWingZ);
+
+    // The one wing picture is drawn as the left wing; mirrored, its root is on its left edge.
+    auto right = eng::Sprite::create("cfwing.png");
+    right->setName("rightwing");
+    right->setFlippedX(true);
+    right->setAnchorPoint({0, 0.5f});
+    right->setPosition(bodySize.width - kWingInset, kWingHeight);
+    right->runAction(flap(kFlapDegrees));
+    rightWing = body->addChild(std::move(right), kWingZ);
+
+    auto physics = eng::PhysicsBody::createBox(bodySize);
+    physics->setDynamic(true);
+    physics->setCategoryBitmask(kHeroCategory);
+    physics->setCollisionBitmask(0);
+    physics->setContactTestBitmask(kCoinCategory | kPillCategory | kTriggerCategory | kEnemyCategory);
+    physics->setGravityEnable(false);
+    body->setPhysicsBody(std::move(physics));
+
+    hero = worldNode->addChild(std::move(body), kHeroZ);
+}
+
+void ComeFlyGameScene::buildEnergyGauge() {
+    const float h = visibleSize.height;
+    auto board = eng::Sprite::create("cfbarboard.png");
+    const eng::Size boardSize = board->getContentSize();
+    board->setPosition(boardSize.width / 2 + kBoardInset, h - kBoardFromTop);
+
+    auto bar = eng::Sprite::create("cfbar.png");
+    bar->setAnchorPoint({0, 0.5f});
+    bar->setPosition(kBarInset, boardSize.height / 2);
+    bar->setScaleX(energy / maxEnergy);
+    energyBar = board->addChild(std::move(bar), kBarZ);
+
+    energyBoard = addChild(std::move(board), kHudZ);
+}
+
+bool ComeFlyGameScene::onTouchBegan(eng::Touch& touch) {
+    if (!gameStarted || isGameOver) return true;
+    eng::Sprite* body = hero.get();
+    eng::Node* world = worldNode.get();
+    if (!body || !world) return true;
+    eng::PhysicsBody* physics = body->getPhysicsBody();
+    eng::Sprite* left = leftWing.get();
+    eng::Sprite* right = rightWing.get();
+
+    if (!isFlying) {
+        // The first tap ends the rise, the hover and the flapping; from now on gravity has the creature.
+        body->stopAllActions();
+        if (left) left->stopAllActions();
+        if (right) right->stopAllActions();
+        if (physics) physics->setGravityEnable(true);
+        isFlying = true;
+    }
+
+    addSmokePuff(world, body->getPosition(), kSmokeFrameSeconds, kSmokeZ);
+
+    // The launch replaces the velocity, so every tap gives the same rise whatever the creature was doing.
+    const bool toLeft = touch.getLocation().x < visibleSize.width / 2;
+    const float side = toLeft ? -1.0f : 1.0f;
+    if (physics) physics->setVelocity({side * kLaunchSpeedX, kLaunchSpeedY});
+    body->setRotation(side * kLaunchBodyTurn);
+    if (left) left->setRotation(toLeft ? kLaunchTrailWing : -kLaunchLeadWing);
+    if (right) right->setRotation(toLeft ? kLaunchLeadWing : -kLaunchTrailWing);
+
+    if (soundOn) SoundHelper::playSwipeSound();
+
+    energy -= kTapCost;
+    if (energy <= 0) {
+        energy = 0;
+        endPlay("gameover energy<0");
+        tumbleHero();
+    }
+    showEnergy();
+    return true;
+}
+
+void ComeFlyGameScene::showEnergy() {
+    if (eng::Sprite* board = energyBoard.get()) {
+        // One pulse at a time; a stopped pulse leaves the board at its own size.
+        board->stopAllActions();
+        board->setScale(1);
+        if (energy / maxEnergy < kLowEnergyShare)
+            board->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::ScaleTo::create(kPulseSeconds, kPulseScale), eng::ScaleTo::create(kPulseSeconds, 1))));
+    }
+    if (eng::Sprite* bar = energyBar.get()) bar->setScaleX(energy / maxEnergy);
+}
+
+void ComeFlyGameScene::update(float) {
+    if (!gameStarted || isGameOver) return;
+    eng::Sprite* body = hero.get();
+    eng::Node* world = worldNode.get();
+    if (!body || !world) return;
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    // Only x changes: the body keeps its velocity.
+    if (body->getPositionX() < -kWrapMargin)
+        body->setPositionX(w + kWrapMargin);
+    else if (body->getPositionX() > w + kWrapMargin)
+        body->setPositionX(-kWrapMargin);
+
+    const eng::Vec2 onScreen = world->convertToWorldSpace(body->getPosition());
+    // The view follows the creature up, never down.
+    if (onScreen.y > h / 2) world->setPositionY(world->getPositionY() - (onScreen.y - h / 2));
+    if (onScreen.y < 0) endPlay("gameover pos<0");
+}
+
+void ComeFlyGameScene::endPlay(const char* logLine) {
+    isGameOver = true;
+    if (soundOn) SoundHelper::playFallOffSound();
+    runViewShake(worldNode.get(), kShakeWait);
+    eng::log("%s", logLine);
+}
+
+void ComeFlyGameScene::tumbleHero() {
+    eng::Sprite* body = hero.get();
+    if (!body) return;
+    body->runAction(eng::Sequence::create(eng::DelayTime::create(kTumbleWait),
+                                          eng::MoveBy::create(kTumbleSeconds, {0, -visibleSize.height})));
+    body->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
+}
+
+eng::Sprite* ComeFlyGameScene::addCourseObject(std::unique_ptr<eng::Sprite> sprite, eng::Vec2 position, int zOrder,
+                                               std::unique_ptr<eng::PhysicsBody> body, uint32_t category) {
+    eng::Node* world = worldNode.get();
+    if (!world) return nullptr;
+    sprite->setPosition(position);
+    sprite->setPhysicsBody(courseBody(std::move(body), category));
+    return world->addChild(std::move(sprite), zOrder);
+}
+
+void ComeFlyGameScene::spawnCoinAndPillbottle() {
+    const float w = visibleSize.width, h = visibleSize.height;
+    auto line = eng::Sprite::create("cfstar.png");
+    line->setOpacity(0);
+    addCourseObject(std::move(line), {w / 2, nextSpawnY}, kTriggerZ,
+                    eng::PhysicsBody::createBox({w, kTriggerHeight}), kTriggerCategory);
+
+    const Layout& layout = kLayouts[eng::Random::next() % 10];
+    for (eng::Vec2 offset : layout.coins) addCoinSpriteForNodeAtPos(offset);
+    addPillbottleSpriteForNodeAtPos(layout.pill);
+
+    nextSpawnY += 2 * h / 3;
+}
+
+void ComeFlyGameScene::addCoinSpriteForNodeAtPos(eng::Vec2 offset) {
+    addCourseObject(eng::Sprite::createWithTexture(coinTexture), {visibleSize.width / 2 + offset.x, nextSpawnY + offset.y},
+                    kPickupZ, eng::PhysicsBody::createCircle(kPickupRadius), kCoinCategory);
+}
+
+void ComeFlyGameScene::addPillbottleSpriteForNodeAtPos(eng::Vec2 offset) {
+    addCourseObject(eng::Sprite::createWithTexture(pillTexture), {visibleSize.width / 2 + offset.x, nextSpawnY + offset.y},
+                    kPickupZ, eng::PhysicsBody::createCircle(kPickupRadius), kPillCategory);
+}
+
+void ComeFlyGameScene::spawnEnemy() {
+    eng::Sprite* enemy = addCourseObject(eng::Sprite::create("cfenemy.png"), {visibleSize.width / 2, nextSpawnY},
+                                         kEnemyZ, eng::PhysicsBody::createBox({kEnemyBox, kEnemyBox}), kEnemyCategory);
+    if (!enemy) return;
+    std::vector<eng::ActionPtr> legs;
+    for (const Leg& leg : patrolLegs(eng::Random::next() % 5, visibleSize.width))
+        legs.push_back(eng::MoveBy::create(leg.seconds, leg.by));
+    enemy->runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(legs))));
+}
+
+bool ComeFlyGameScene::onContactBegin(eng::PhysicsContact& contact) {
+    eng::PhysicsBody* first = contact.getBodyA();
+    eng::PhysicsBody* second = contact.getBodyB();
+    if (!first || !second) return true;
+    if (first->getCategoryBitmask() > second->getCategoryBitmask()) std::swap(first, second);
+    if (isGameOver || first->getCategoryBitmask() != kHeroCategory) return true;
+
+    eng::Node* other = second->getNode();
+    switch (second->getCategoryBitmask()) {
+        case kPillCategory: collectPill(other); break;
+        case kCoinCategory: collectCoin(other); break;
+        case kEnemyCategory:
+            // The creature stops dead where it hit; the enemy stays.
+            first->setVelocity({0, 0});
+            first->setGravityEnable(false);
+            endPlay("gameover enemy");
+            tumbleHero();
+            break;
+        case kTriggerCategory: crossTriggerLine(other); break;
+        default: break;
+    }
+    return true;
+}
+
+void ComeFlyGameScene::collectPill(eng::Node* pill) {
+    if (soundOn) SoundHelper::playEatSound();
+    energy = std::min(energy + kPillEnergy, maxEnergy);
+    if (eng::Sprite* bar = energyBar.get()) bar->setScaleX(energy / maxEnergy);
+    if (eng::Sprite* board = energyBoard.get()) {
+        board->stopAllActions();
+        board->setScale(1);
+    }
+    if (pill) pill->removeFromParent();
+}
+
+void ComeFlyGameScene::collectCoin(eng::Node* coin) {
+    if (soundOn) SoundHelper::playGetCoinSound();
+    ++score;
+    if (eng::Label* label = scoreLabel.get()) label->setString(std::to_string(score));
+    eng::Node* world = worldNode.get();
+    if (coin && world) {
+        auto ghost = eng::Sprite::create("cfcoin.png");
+        ghost->setPosition(coin->getPosition());
+        ghost->runAction(eng::Sequence::create(eng::MoveBy::create(kGhostSeconds, {0, -kGhostDrop}),
+                                               eng::FadeOut::create(kGhostSeconds), eng::RemoveSelf::create()));
+        world->addChild(std::move(ghost), kPickupZ);
+    }
+    if (coin) coin->removeFromParent();
+}
+
+void ComeFlyGameScene::crossTriggerLine(eng::Node* line) {
+    spawnEnemy();
+    spawnCoinAndPillbottle();
+    if (line) line->removeFromParent();
+
+    eng::Node* world = worldNode.get();
+    if (!world) return;
+    const float limit = -visibleSize.height / 4;
+    // getChildren is a copy, so removing while walking it is safe.
+    for (eng::Node* child : world->getChildren()) {
+        if (world->convertToWorldSpace(child->getPosition()).y < limit) {
+            child->removeFromParent();
+            eng::log("node removed");
+        }
+    }
 }

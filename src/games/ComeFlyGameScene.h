@@ -1,7 +1,16 @@
 #pragma once
 // Game 5, "Zavi Zav": tap left or right to launch the winged creature upward.
+//
+// The creature hovers near the bottom until the first tap; from then on every tap replaces its velocity
+// with a launch up and to the side of the tap, gravity pulls it back between taps, and it wraps from one
+// side of the screen to the other. The world node carrying the creature and the course scrolls down to keep
+// it at most half-way up the screen, never back up. Every tap costs energy; pill bottles refill it, coins
+// score, enemies patrolling the patterns end the game, and so do an empty gauge and a fall below the screen.
+#include <cstdint>
 #include <memory>
 
+#include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "games/MiniGameScene.h"
 
 namespace eng {
@@ -10,6 +19,22 @@ class Texture;
 
 class ComeFlyGameScene : public MiniGameScene {
 public:
+    /// Physics categories: the creature and the four kinds of course object it reports touching.
+    static constexpr uint32_t kHeroCategory = 1, kCoinCategory = 2, kPillCategory = 4, kTriggerCategory = 8,
+                              kEnemyCategory = 16;
+    /// The launch every tap gives the creature, units per second (x towards the side of the tap).
+    static constexpr float kLaunchSpeedX = 500, kLaunchSpeedY = 1500;
+    /// World gravity, units per second squared (downward).
+    static constexpr float kGravity = 5000;
+    /// Energy of a full gauge, the cost of a tap and the refill of a pill bottle.
+    static constexpr float kMaxEnergy = 100, kTapCost = 5, kPillEnergy = 50;
+    /// Below this share of a full gauge the gauge pulses.
+    static constexpr float kLowEnergyShare = 0.3f;
+    /// The creature wraps to the other side once it is this far beyond an edge.
+    static constexpr float kWrapMargin = 80;
+    /// Radius of the contact circle of coins and pill bottles; side of an enemy's contact box.
+    static constexpr float kPickupRadius = 40, kEnemyBox = 100;
+
     ComeFlyGameScene();
     /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
     [[nodiscard]] static std::unique_ptr<ComeFlyGameScene> create();
@@ -18,12 +43,68 @@ public:
     /// The frame values of this game.
     [[nodiscard]] static const Frame& frameValues();
 
+    // --- read-only state of play (bots, tests) ---
+    /// The creature's body sprite (in the world node), or null before Play.
+    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
+    /// The scrolling container of the creature and the course, or null before Play.
+    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
+    [[nodiscard]] eng::Sprite* getEnergyBoard() const { return energyBoard.get(); }
+    [[nodiscard]] eng::Sprite* getEnergyBar() const { return energyBar.get(); }
+    [[nodiscard]] float getEnergy() const { return energy; }
+    [[nodiscard]] float getMaxEnergy() const { return maxEnergy; }
+    /// World y of the centre of the next pattern to be laid out.
+    [[nodiscard]] float getNextSpawnY() const { return nextSpawnY; }
+    [[nodiscard]] bool getIsFlying() const { return isFlying; }
+    [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
+
 protected:
     void setupBackground() override;
     void afterInstruction() override;
     void startGame() override;
+    void update(float dt) override;
+    bool onTouchBegan(eng::Touch& touch) override;
+    bool onContactBegin(eng::PhysicsContact& contact) override;
 
+    /// Lays out a trigger line and one of the ten coin patterns (with its pill bottle) centred at
+    /// (w/2, nextSpawnY), then raises nextSpawnY by two thirds of a screen.
+    void spawnCoinAndPillbottle();
+    /// One coin at (w/2 + dx, nextSpawnY + dy) in the world node.
+    void addCoinSpriteForNodeAtPos(eng::Vec2 offset);
+    /// One pill bottle at (w/2 + dx, nextSpawnY + dy) in the world node.
+    void addPillbottleSpriteForNodeAtPos(eng::Vec2 offset);
+    /// An enemy at (w/2, nextSpawnY) patrolling one of five looping paths.
+    void spawnEnemy();
+
+private:
+    void buildHero();
+    void buildEnergyGauge();
+    /// Adds a course object of `texture` at `position` in the world node with a body that only reports
+    /// touching the creature.
+    eng::Sprite* addCourseObject(std::unique_ptr<eng::Sprite> sprite, eng::Vec2 position, int zOrder,
+                                 std::unique_ptr<eng::PhysicsBody> body, uint32_t category);
+    void showEnergy();
+    /// The three endings share this: the fall-off sound and the view shake before the results screen.
+    void endPlay(const char* logLine);
+    /// The creature of the out-of-energy and enemy endings drops out of the view, spinning.
+    void tumbleHero();
+    void collectPill(eng::Node* pill);
+    void collectCoin(eng::Node* coin);
+    void crossTriggerLine(eng::Node* line);
+
+    eng::Ref<eng::Label> scoreLabel;
+    bool isGameOver = false;
+    eng::Ref<eng::Node> worldNode;
+    eng::Ref<eng::Sprite> hero;
+    eng::Ref<eng::Sprite> leftWing;
+    eng::Ref<eng::Sprite> rightWing;
+    eng::Ref<eng::Sprite> energyBoard;
+    eng::Ref<eng::Sprite> energyBar;
+    float maxEnergy = 0;
+    float energy = 0;
+    float nextSpawnY = 0;
     /// The coin and pill-bottle pictures, loaded at creation; every coin and pill bottle is made from them.
     std::shared_ptr<eng::Texture> coinTexture;
     std::shared_ptr<eng::Texture> pillTexture;
+    bool isFlying = false;
 };
