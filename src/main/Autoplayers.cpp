@@ -6,6 +6,7 @@ namespace octotap {
 std::unique_ptr<Autoplayer> makeSwipeFistAutoplayer();
 std::unique_ptr<Autoplayer> makeBackToBankAutoplayer();
 std::unique_ptr<Autoplayer> makeStepsHeroAutoplayer();
+std::unique_ptr<Autoplayer> makeComeFlyAutoplayer();
 std::unique_ptr<Autoplayer> makeStickHeroAutoplayer();
 
 std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
@@ -13,6 +14,7 @@ std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
         case 1: return makeSwipeFistAutoplayer();
         case 2: return makeBackToBankAutoplayer();
         case 4: return makeStepsHeroAutoplayer();
+        case 5: return makeComeFlyAutoplayer();
         case 6: return makeStickHeroAutoplayer();
         default: return nullptr;
     }

@@ -1,0 +1,314 @@
+// The bot of "Zavi Zav": it plans a second of flight at a time. Every few frames it plays out in its head
+// the futures that start with a tap to the left, a tap to the right or a short wait, each followed by a
+// couple of later taps, flying the creature as the game does (a launch replaces the velocity, gravity pulls,
+// the creature wraps at the sides, the view only climbs), and picks the start of the best one: coins and,
+// when the gauge runs low, pill bottles are worth reaching, enemies and the bottom edge are to be avoided,
+// and height is progress.
+//
+// Its eyes and hands are a player's: a course object is noticed only a while after it scrolls into view,
+// an enemy's patrol is judged from where it was a reaction time ago, each object's place is misjudged a
+// little, two taps are never closer than 0.15 s, a decided tap lands a frame or two late now and then, and
+// once in a while the player hesitates for a moment. So the runs differ, and each of the three endings
+// comes now and then.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "Autoplayer.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/PhysicsBody.h"
+#include "games/ComeFlyGameScene.h"
+
+namespace octotap {
+namespace {
+
+using Game = ComeFlyGameScene;
+
+constexpr int kFingerId = 5;
+constexpr float kFrame = 1.0f / 60.0f;
+// Frames an object must have been in view before the bot takes it into account (0.2 s and a bit more).
+constexpr int kNoticeMinFrames = 12;
+constexpr int kNoticeMaxFrames = 20;
+// An enemy's motion is judged from where it was this many frames ago (a reaction time).
+constexpr int kEnemyLagFrames = 12;
+// Never two taps closer than this (0.15 s), plus a little.
+constexpr int kMinTapGapFrames = 10;
+// A planned future: how far it looks ahead, and how often the plan is made again.
+constexpr int kHorizon = 60;
+constexpr int kReplanFrames = 2;
+// Misjudged places and reaches, design units.
+constexpr float kPlaceError = 18;
+constexpr float kEnemyMargin = 14;
+// Chance per frame of a moment's hesitation, and its length in frames.
+constexpr float kHesitationPerFrame = 0.004f;
+constexpr int kHesitationMinFrames = 12;
+constexpr int kHesitationMaxFrames = 40;
+
+class ComeFlyAutoplayer final : public Autoplayer {
+public:
+    ComeFlyAutoplayer()
+        : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
+                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+
+    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
+        auto* game = dynamic_cast<Game*>(&gameLayer);
+        if (!game || !game->isGameStarted() || game->getIsGameOver()) return;
+        eng::Sprite* hero = game->getHero();
+        eng::Node* world = game->getWorldNode();
+        if (!hero || !world || !hero->getPhysicsBody()) return;
+        ++frame_;
+        const eng::Size v = director.getVisibleSize();
+        w_ = v.width;
+        h_ = v.height;
+        look(*game, *hero, *world);
+
+        if (pendingTap_ && frame_ >= pendingAt_) {
+            tap(director, pendingLeft_);
+            pendingTap_ = false;
+            return;
+        }
+        if (pendingTap_) return;
+        if (frame_ < hesitateUntil_) return;
+        if (chance(kHesitationPerFrame)) {
+            hesitateUntil_ = frame_ + uniform(kHesitationMinFrames, kHesitationMaxFrames);
+            return;
+        }
+        // The first tap comes after a look at the course, like a player's.
+        if (!game->getIsFlying() && frame_ < startAfter_) return;
+        if (frame_ - lastTap_ < kMinTapGapFrames) return;
+        if (frame_ % kReplanFrames != 0) return;
+
+        const Choice c = plan();
+        if (c == Choice::Wait) return;
+        const bool left = c == Choice::Left;
+        // Most taps land when meant; some a frame or two late.
+        const int late = chance(0.25f) ? uniform(1, 2) : 0;
+        if (late == 0) {
+            tap(director, left);
+        } else {
+            pendingTap_ = true;
+            pendingLeft_ = left;
+            pendingAt_ = frame_ + late;
+        }
+    }
+
+private:
+    enum class Choice { Wait, Left, Right };
+    enum class Kind { Coin, Pill, Enemy };
+
+    struct Seen {
+        eng::Ref<eng::Node> node;
+        Kind kind = Kind::Coin;
+        long long firstInView = -1;
+        int noticeFrames = 0;
+        eng::Vec2 error;
+        std::deque<eng::Vec2> trail;  // recent places of an enemy, newest last
+    };
+    struct Thing {
+        Kind kind;
+        float x, y, vx, vy, reach;
+    };
+    struct State {
+        float x, y, vx, vy, camera, energy;
+    };
+
+    void tap(eng::Director& director, bool left) {
+        const eng::Vec2 at{left ? w_ * 0.25f + jitter(60) : w_ * 0.75f + jitter(60), h_ * 0.3f + jitter(80)};
+        director.queueTouch(eng::TouchPhase::Down, kFingerId, at);
+        director.queueTouch(eng::TouchPhase::Up, kFingerId, at);
+        lastTap_ = frame_;
+    }
+
+    /// Reads what a player sees now.
+    void look(Game& game, eng::Sprite& hero, eng::Node& world) {
+        const eng::Vec2 p = hero.getPosition();
+        const eng::Vec2 vel = hero.getPhysicsBody()->getVelocity();
+        const float camera = -world.getPositionY();
+        now_ = {p.x, p.y, vel.x, vel.y, camera, game.getEnergy()};
+        flying_ = game.getIsFlying();
+        const eng::Size size = hero.getContentSize();
+        halfW_ = size.width / 2;
+        halfH_ = size.height / 2;
+        if (startAfter_ < 0) startAfter_ = frame_ + uniform(20, 45);
+
+        std::erase_if(seen_, [](const Seen& s) { return !s.node; });
+        for (eng::Node* n : world.getChildren()) {
+            const eng::PhysicsBody* b = n->getPhysicsBody();
+            if (!b) continue;
+            const uint32_t cat = b->getCategoryBitmask();
+            Kind kind;
+            if (cat == Game::kCoinCategory) kind = Kind::Coin;
+            else if (cat == Game::kPillCategory) kind = Kind::Pill;
+            else if (cat == Game::kEnemyCategory) kind = Kind::Enemy;
+            else continue;
+            auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.node.get() == n; });
+            if (it == seen_.end()) {
+                Seen s;
+                s.node = n;
+                s.kind = kind;
+                s.noticeFrames = uniform(kNoticeMinFrames, kNoticeMaxFrames);
+                s.error = {jitter(kPlaceError), jitter(kPlaceError)};
+                it = seen_.insert(seen_.end(), std::move(s));
+            }
+            const float screenY = n->getPositionY() - camera;
+            if (it->firstInView < 0 && screenY < h_ + 40 && screenY > -40) it->firstInView = frame_;
+            if (kind == Kind::Enemy) {
+                it->trail.push_back(n->getPosition());
+                if (it->trail.size() > kEnemyLagFrames + 8) it->trail.pop_front();
+            }
+        }
+
+        things_.clear();
+        for (const Seen& s : seen_) {
+            if (s.firstInView < 0 || frame_ - s.firstInView < s.noticeFrames) continue;
+            eng::Node* n = s.node.get();
+            if (!n) continue;
+            Thing t{s.kind, n->getPositionX() + s.error.x, n->getPositionY() + s.error.y, 0, 0, Game::kPickupRadius};
+            if (s.kind == Kind::Enemy) {
+                t.reach = Game::kEnemyBox / 2 + kEnemyMargin;
+                // Where it was a reaction time ago, and how it was moving then, carried on to now.
+                const size_t count = s.trail.size();
+                if (count > kEnemyLagFrames + 4) {
+                    const eng::Vec2 then = s.trail[count - 1 - kEnemyLagFrames];
+                    const eng::Vec2 before = s.trail[count - 1 - kEnemyLagFrames - 4];
+                    const eng::Vec2 speed = (then - before) * (1.0f / 4.0f);
+                    t.vx = speed.x;
+                    t.vy = speed.y;
+                    t.x = then.x + speed.x * kEnemyLagFrames + s.error.x * 0.5f;
+                    t.y = then.y + speed.y * kEnemyLagFrames + s.error.y * 0.5f;
+                }
+            }
+            // Only what the next second of flight can reach matters.
+            if (t.y < now_.y - 900 || t.y > now_.y + 1100) continue;
+            things_.push_back(t);
+        }
+    }
+
+    /// The best first move: the best future that starts with it.
+    Choice plan() {
+        double best = -1e18;
+        Choice choice = Choice::Wait;
+        for (Choice first : {Choice::Left, Choice::Right}) {
+            const double v = bestAfter(first == Choice::Left ? -1 : 1, 0);
+            if (v > best) {
+                best = v;
+                choice = first;
+            }
+        }
+        // Waiting: the first tap of the future comes a little later (and a new plan is made before then).
+        double wait = -1e18;
+        for (int delay : {6, 12, 20, 30})
+            for (int side : {-1, 1}) wait = std::max(wait, bestAfter(side, delay));
+        // The first tap is not put off: the player has had a look at the course already.
+        if (!flying_) return choice;
+        return wait >= best ? Choice::Wait : choice;
+    }
+
+    /// The best future whose first tap is to `side` at frame `at`, with up to two later taps.
+    [[nodiscard]] double bestAfter(int side, int at) const {
+        std::array<int, 3> frames{at, -1, -1};
+        std::array<int, 3> sides{side, 0, 0};
+        double best = simulate(frames, sides);
+        for (int gap2 : {14, 20, 27, 35}) {
+            frames[1] = at + gap2;
+            for (int s2 : {-1, 1}) {
+                sides[1] = s2;
+                frames[2] = -1;
+                best = std::max(best, simulate(frames, sides));
+                for (int gap3 : {16, 24}) {
+                    frames[2] = frames[1] + gap3;
+                    for (int s3 : {-1, 1}) {
+                        sides[2] = s3;
+                        best = std::max(best, simulate(frames, sides));
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
+    [[nodiscard]] static float energyValue(float e) { return 8 * std::min(e, 50.0f) + 2 * std::max(0.0f, e - 50); }
+
+    /// Flies one future and rates it.
+    [[nodiscard]] double simulate(const std::array<int, 3>& tapFrames, const std::array<int, 3>& tapSides) const {
+        State s = now_;
+        bool flying = flying_;
+        const float startY = s.y;
+        uint32_t taken = 0;  // bit i: things_[i] reached (at most 32 are looked at)
+        int coins = 0;
+        float clearance = 400;
+        const size_t count = std::min<size_t>(things_.size(), 32);
+        for (int k = 0; k < kHorizon; ++k) {
+            for (int i = 0; i < 3; ++i) {
+                if (tapFrames[static_cast<size_t>(i)] != k) continue;
+                flying = true;
+                s.vx = static_cast<float>(tapSides[static_cast<size_t>(i)]) * Game::kLaunchSpeedX;
+                s.vy = Game::kLaunchSpeedY;
+                s.energy -= Game::kTapCost;
+            }
+            if (!flying) continue;  // hovering: nothing changes that matters
+            if (s.x < -Game::kWrapMargin) s.x = w_ + Game::kWrapMargin;
+            else if (s.x > w_ + Game::kWrapMargin) s.x = -Game::kWrapMargin;
+            const float screenY = s.y - s.camera;
+            if (screenY > h_ / 2) s.camera += screenY - h_ / 2;
+            if (screenY < 0) return -1e6 + 1000.0 * k;
+            s.vy -= Game::kGravity * kFrame;
+            s.x += s.vx * kFrame;
+            s.y += s.vy * kFrame;
+            const float t = static_cast<float>(k + 1);
+            for (size_t i = 0; i < count; ++i) {
+                if (taken & (1u << i)) continue;
+                const Thing& th = things_[i];
+                const float dx = std::fabs(th.x + th.vx * t - s.x) - halfW_ - th.reach;
+                const float dy = std::fabs(th.y + th.vy * t - s.y) - halfH_ - th.reach;
+                if (th.kind == Kind::Enemy) {
+                    if (dx < 0 && dy < 0) return -1e6 + 1000.0 * k;
+                    clearance = std::min(clearance, std::max(dx, dy));
+                } else if (dx < 0 && dy < 0) {
+                    taken |= 1u << i;
+                    if (th.kind == Kind::Coin) ++coins;
+                    else s.energy = std::min(s.energy + Game::kPillEnergy, Game::kMaxEnergy);
+                }
+            }
+        }
+        // Height counts with the rise still to come, so a future is not rated by where in a hop it ends.
+        const float apex = s.y + (s.vy > 0 ? s.vy * s.vy / (2 * Game::kGravity) : 0);
+        float value = 100.0f * static_cast<float>(coins) + energyValue(s.energy) + 0.35f * (apex - startY) +
+                      0.5f * std::min(clearance, 200.0f);
+        // Ending the look-ahead low on the screen is a risk the next plan may not undo.
+        const float finalScreenY = s.y - s.camera;
+        if (finalScreenY < 500) value -= 2.0f * (500 - finalScreenY);
+        value -= 0.05f * std::fabs(s.x - w_ / 2);
+        return value;
+    }
+
+    bool chance(float p) { return std::uniform_real_distribution<float>(0, 1)(random_) < p; }
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+    float jitter(float r) { return std::uniform_real_distribution<float>(-r, r)(random_); }
+
+    std::mt19937 random_;
+    long long frame_ = 0;
+    long long lastTap_ = -1000;
+    long long hesitateUntil_ = 0;
+    long long startAfter_ = -1;
+    bool pendingTap_ = false;
+    bool pendingLeft_ = false;
+    long long pendingAt_ = 0;
+    float w_ = 1536, h_ = 2048;
+    float halfW_ = 50, halfH_ = 50;
+    bool flying_ = false;
+    State now_{};
+    std::vector<Seen> seen_;
+    std::vector<Thing> things_;
+};
+
+}  // namespace
+
+std::unique_ptr<Autoplayer> makeComeFlyAutoplayer() { return std::make_unique<ComeFlyAutoplayer>(); }
+
+}  // namespace octotap
