@@ -1,8 +1,45 @@
 #include "games/DragonBallGameScene.h"
 
+#include <algorithm>
 #include <string>
 
+#include "app/SoundHelper.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
+
+namespace {
+
+constexpr int kCloudZ = 2;
+constexpr int kWorldZ = 10;
+constexpr int kSmokeZ = 13;
+constexpr int kScoreZ = 100;
+// In the world node.
+constexpr int kFloorZ = 9;
+constexpr int kDragonZ = 10;
+constexpr int kBallZ = 10;
+
+const char* const kFloorName = "floor";
+constexpr float kBallMass = 1;
+// The ball spins 720 degrees a second, clockwise, from the start; each edge turn adds another spin.
+constexpr float kSpinDegreesPerSecond = 720;
+// The floor gives under a landing ball: down 30 units and back, 0.1 s each way.
+constexpr float kFloorGive = 30;
+constexpr float kFloorGiveSeconds = 0.1f;
+// A scoring landing scrolls the tower down one floor after a short pause.
+constexpr float kScrollDelay = 0.4f;
+constexpr float kScrollSeconds = 0.4f;
+constexpr float kSmokeFrameSeconds = 0.1f;
+constexpr float kBallFadeSeconds = 0.2f;
+constexpr float kShakeWait = 0.8f;
+constexpr float kDragonFrameSeconds = 0.125f;
+// Frame times are sums of float steps: 12 frames of 1/60 s add up to a hair over 0.2 s. A hold is high only
+// when it is longer than 0.2 s by more than this.
+constexpr float kHoldTolerance = 1e-4f;
+
+}  // namespace
 
 const MiniGameScene::Frame& DragonBallGameScene::frameValues() {
     static const Frame frame = [] {
@@ -31,9 +68,307 @@ void DragonBallGameScene::setupBackground() {
     addCentredBackground("dragonballbg" + std::to_string(r % 4 + 1) + ".png");
 }
 
+DragonBallGameScene::SpeedClass DragonBallGameScene::speedClass(int c) {
+    if (c <= 1) return {true, eng::Color3B::RED, 1.5f};
+    if (c <= 3) return {true, eng::Color3B::YELLOW, 2};
+    if (c <= 5) return {true, eng::Color3B::BLUE, 3};
+    if (c <= 7) return {true, eng::Color3B::GREEN, 4};
+    return {false, eng::Color3B::WHITE, 4};
+}
+
+std::vector<DragonBallGameScene::Floor> DragonBallGameScene::getFloors() const {
+    std::vector<Floor> live;
+    for (const Floor& f : floors_)
+        if (f.node) live.push_back(f);
+    return live;
+}
+
 void DragonBallGameScene::startGame() {
     gameStarted = true;
+    isMovingRight = true;
+    score = 0;
+
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    auto label = eng::Label::createWithSystemFont(std::to_string(score), "Arial", 200);
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline({164, 57, 57, 255}, 4);
+    label->setPosition(w / 2, h - 400);
+    scoreLabel = addChild(std::move(label), kScoreZ);
+
+    auto world = eng::Sprite::create();
+    world->setPosition(0, 0);
+    eng::Sprite* worldSprite = addChild(std::move(world), kWorldZ);
+    worldNode = worldSprite;
+
+    // The ball starts half a screen up and falls onto the first floor.
+    auto b = eng::Sprite::create("dbball.png");
+    b->setPosition(w / 2, h / 2);
+    ballWidth_ = b->getContentSize().width;
+    auto body = eng::PhysicsBody::createCircle(ballWidth_ / 2);
+    body->setCategoryBitmask(kBallCategory);
+    body->setContactTestBitmask(kDragonCategory | kFloorCategory);
+    body->setCollisionBitmask(kFloorCategory);
+    body->setGravityEnable(true);
+    body->setDynamic(true);
+    body->setMass(kBallMass);
+    b->setPhysicsBody(std::move(body));
+    b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
+    ball = worldSprite->addChild(std::move(b), kBallZ);
+
+    nextFloorY = h / 3;
+    dragonRunLength = 1;
+    floorsUntilGap = 1;
+    for (int i = 0; i < 5; ++i) addFloor();
+
     registerUpdate();
-    registerTouchListener();
     registerContactListener();
+    registerTouchListener();
+}
+
+void DragonBallGameScene::addFloor() {
+    eng::Sprite* world = worldNode.get();
+    if (!world) return;
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    auto f = eng::Sprite::create("dbfloor.png");
+    f->setPosition(w / 2, nextFloorY);
+    f->setName(kFloorName);
+    // The ball rolls from edge to edge: a floor picture narrower than the screen is stretched across it.
+    const float floorW = f->getContentSize().width;
+    if (floorW > 0 && floorW < w) f->setScaleX(w / floorW);
+    Floor record;
+    record.node = world->addChild(std::move(f), kFloorZ);
+
+    // Runs of 1, 2, 3, ... dragon floors, each run after one free floor.
+    floorsUntilGap -= 1;
+    if (floorsUntilGap == 0) {
+        dragonRunLength += 1;
+        floorsUntilGap = dragonRunLength;
+    } else {
+        auto d = eng::Sprite::create("dbdragon1.png");
+        const eng::Size ds = d->getContentSize();
+        const float dw = ds.width, dh = ds.height;
+
+        const int r1 = eng::Random::next();
+        const int r2 = eng::Random::next();
+        const SpeedClass speed = speedClass(r1 % 5 + r2 % 5);
+        if (speed.tinted) d->setColor(speed.tint);
+        const float T = speed.crossingSeconds;
+
+        const float y = nextFloorY + dh / 2;
+        const eng::Vec2 leftEnd{dw / 2, y}, rightEnd{w - dw / 2, y};
+        const int r3 = eng::Random::next();
+        // The pictures face right: walking left is shown mirrored.
+        if (r3 % 2 == 0) {
+            d->setPosition(leftEnd);
+            d->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::MoveTo::create(T, rightEnd), eng::FlipX::create(true), eng::MoveTo::create(T, leftEnd),
+                eng::FlipX::create(false))));
+        } else {
+            d->setPosition(rightEnd);
+            d->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::FlipX::create(true), eng::MoveTo::create(T, leftEnd), eng::FlipX::create(false),
+                eng::MoveTo::create(T, rightEnd))));
+        }
+        d->runAction(eng::RepeatForever::create(eng::Animate::create(
+            {"dbdragon1.png", "dbdragon2.png", "dbdragon3.png", "dbdragon4.png"}, kDragonFrameSeconds)));
+
+        auto body = eng::PhysicsBody::createBox({dw * 4 / 5, dh / 2});
+        body->setCategoryBitmask(kDragonCategory);
+        body->setContactTestBitmask(kBallCategory);
+        body->setCollisionBitmask(0);
+        body->setGravityEnable(false);
+        body->setDynamic(false);
+        d->setPhysicsBody(std::move(body));
+        record.dragon = world->addChild(std::move(d), kDragonZ);
+        record.crossingSeconds = T;
+    }
+    std::erase_if(floors_, [](const Floor& fl) { return !fl.node; });
+    floors_.push_back(record);
+
+    nextFloorY += h / 4;
+}
+
+void DragonBallGameScene::update(float dt) {
+    if (!gameStarted || isGameOver) return;
+    rollAndTurn(dt);
+    solidifyAndPrune();
+
+    if (isHolding && !isHighJump) {
+        holdTimer += dt;
+        if (holdTimer > kHighJumpHoldSeconds + kHoldTolerance && isJumping) {
+            holdTimer = 0;
+            isHighJump = true;
+            isHolding = false;
+            if (eng::Sprite* b = ball.get())
+                if (eng::PhysicsBody* body = b->getPhysicsBody()) body->setVelocity({0, kHighJumpPush});
+            if (soundOn) SoundHelper::playSwipeSound();
+        }
+    }
+
+    cloudTimer += dt;
+    if (cloudTimer > kCloudInterval) {
+        cloudTimer = 0;
+        addCloud();
+    }
+}
+
+void DragonBallGameScene::rollAndTurn(float dt) {
+    eng::Sprite* b = ball.get();
+    if (!b) return;
+    // A one-frame move every frame: the speed is per displayed frame, whatever the frame's length.
+    const float d = isJumping ? kAirRollStep : kRollStep;
+    lastRollStep_ = isMovingRight ? d : -d;
+    b->runAction(eng::MoveBy::create(dt, {lastRollStep_, 0}));
+
+    // Spins already running go on: every turn adds one, and so does every frame spent beyond an edge.
+    const float half = ballWidth_ / 2;
+    const float x = b->getPositionX();
+    if (x > visibleSize.width - half) {
+        isMovingRight = false;
+        b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, -kSpinDegreesPerSecond)));
+    }
+    if (x < half) {
+        isMovingRight = true;
+        b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
+    }
+}
+
+void DragonBallGameScene::solidifyAndPrune() {
+    eng::Sprite* world = worldNode.get();
+    eng::Sprite* b = ball.get();
+    if (!world || !b) return;
+    const float ballY = b->getPositionY();
+    const float bottom = -visibleSize.height / 4;
+    // getChildren is a copy and removal is deferred to the end of the frame: every child is seen once.
+    for (eng::Node* child : world->getChildren()) {
+        if (child->getName() == kFloorName && !child->getPhysicsBody() && child->getPositionY() < ballY - kSolidBelowBall) {
+            // The box's top edge lies on the floor's centre line.
+            const eng::Size fs = child->getContentSize();
+            const eng::Size size{fs.width * child->getScaleX(), fs.height};
+            auto body = eng::PhysicsBody::createBox(size, {}, {0, -fs.height / 2});
+            body->setCategoryBitmask(kFloorCategory);
+            body->setContactTestBitmask(kBallCategory);
+            body->setCollisionBitmask(kBallCategory);
+            body->setGravityEnable(false);
+            body->setDynamic(false);
+            child->setPhysicsBody(std::move(body));
+        }
+        if (world->convertToWorldSpace(child->getPosition()).y < bottom) {
+            child->removeFromParent();
+            eng::log("node removed");
+        }
+    }
+}
+
+void DragonBallGameScene::startJump() {
+    holdTimer = 0;
+    isHighJump = false;
+    isJumping = true;
+    isHolding = true;
+    if (eng::Sprite* b = ball.get())
+        if (eng::PhysicsBody* body = b->getPhysicsBody()) body->setVelocity({0, kJumpSpeed});
+    if (soundOn) SoundHelper::playSlideSound();
+}
+
+bool DragonBallGameScene::onTouchBegan(eng::Touch&) {
+    isTouchDown = true;
+    if (gameStarted && !isJumping && !isGameOver) startJump();
+    return true;
+}
+
+void DragonBallGameScene::onTouchEnded(eng::Touch&) {
+    isTouchDown = false;
+    isHolding = false;
+}
+
+void DragonBallGameScene::addCloud() {
+    const int r1 = eng::Random::next();
+    const int r2 = eng::Random::next();
+    const int r3 = eng::Random::next();
+    const int r4 = eng::Random::next();
+    const int r5 = eng::Random::next();
+    const int r6 = eng::Random::next();
+    const int s = r1 % 3 + 3;
+    const int t = r2 % 15 + r3 % 15 + 1;
+    const int v = r4 % 3 + 1;
+    const int picture = r5 % 3 + 1;
+
+    const float w = visibleSize.width, h = visibleSize.height;
+    auto cloud = eng::Sprite::create("dbcloud" + std::to_string(picture) + ".png");
+    cloud->setScale(static_cast<float>(s) / 5);
+    const float y = static_cast<float>(t) * (h - 600) / 30 + 300;
+    const float seconds = 20.0f / static_cast<float>(v);
+    // Clouds live in the layer, not the world node: they do not scroll with the tower.
+    if (r6 % 2 == 0) {
+        cloud->setPosition(-w / 4, y);
+        cloud->runAction(eng::Sequence::create(eng::MoveBy::create(seconds, {3 * w / 2, 0}), eng::RemoveSelf::create()));
+    } else {
+        cloud->setPosition(5 * w / 4, y);
+        cloud->setFlippedX(true);
+        cloud->runAction(eng::Sequence::create(eng::MoveBy::create(seconds, {-3 * w / 2, 0}), eng::RemoveSelf::create()));
+    }
+    addChild(std::move(cloud), kCloudZ);
+}
+
+bool DragonBallGameScene::onContactBegin(eng::PhysicsContact& contact) {
+    eng::PhysicsBody* low = contact.getBodyA();
+    eng::PhysicsBody* high = contact.getBodyB();
+    if (!low || !high) return true;
+    if (low->getCategoryBitmask() > high->getCategoryBitmask()) std::swap(low, high);
+    if (low->getCategoryBitmask() != kBallCategory) return true;
+
+    // Once a dragon has caught the ball nothing else happens to it, neither a landing nor a second catch.
+    if (isGameOver) return true;
+    if (high->getCategoryBitmask() == kFloorCategory)
+        land(high->getNode());
+    else if (high->getCategoryBitmask() == kDragonCategory)
+        caughtByDragon();
+    return true;
+}
+
+void DragonBallGameScene::land(eng::Node* floor) {
+    eng::Sprite* b = ball.get();
+    eng::PhysicsBody* body = b ? b->getPhysicsBody() : nullptr;
+    if (!floor || !body) return;
+    if (floor == lastFloor.get()) {
+        body->setVelocity({0, 0});
+    } else {
+        lastFloor = floor;
+        floor->runAction(eng::Sequence::create(eng::MoveBy::create(kFloorGiveSeconds, {0, -kFloorGive}),
+                                               eng::MoveBy::create(kFloorGiveSeconds, {0, kFloorGive})));
+        body->setVelocity({0, kLandingBounce});
+    }
+
+    if (isHighJump) {
+        isHighJump = false;
+        score += 1;
+        if (eng::Label* label = scoreLabel.get()) label->setString(std::to_string(score));
+        if (eng::Sprite* world = worldNode.get())
+            world->runAction(eng::Sequence::create(eng::DelayTime::create(kScrollDelay),
+                                                   eng::MoveBy::create(kScrollSeconds, {0, -visibleSize.height / 4})));
+        addFloor();
+    }
+    isJumping = false;
+    if (isTouchDown) startJump();
+}
+
+void DragonBallGameScene::caughtByDragon() {
+    isGameOver = true;
+    if (soundOn) SoundHelper::playHitSound();
+    // The tower shakes; the results screen comes 1.1 s after the catch.
+    runViewShake(worldNode.get(), kShakeWait);
+
+    eng::Sprite* b = ball.get();
+    if (!b) return;
+    eng::PhysicsBody* body = b->getPhysicsBody();
+    const eng::Vec2 at = body ? body->getPosition() : b->convertToWorldSpaceAR({0, 0});
+    addSmokePuff(this, convertToNodeSpace(at), kSmokeFrameSeconds, kSmokeZ);
+    b->stopAllActions();
+    if (body) {
+        body->setGravityEnable(false);
+        body->setVelocity({0, 0});
+    }
+    b->runAction(eng::Sequence::create(eng::FadeOut::create(kBallFadeSeconds), eng::RemoveSelf::create()));
 }
