@@ -40,15 +40,19 @@ constexpr int kReleaseMin = 18, kReleaseMax = 32;
 // Floors climbed in one hold at most.
 constexpr int kMaxChain = 3;
 // After a landing the plan must stay safe this long with the finger off, so there is time to decide again.
-constexpr int kSafeAfterLanding = 30;
+constexpr int kSafeAfterLanding = 24;
+// After a plan, the ball must be able to wait this long or find a press within it.
+constexpr int kEscapeWait = 50;
 // Frames played forward for a plan, at most.
 constexpr int kHorizon = 240;
 // Waiting is fine while the first danger is further away than this (frames after the reaction time).
 constexpr int kWaitComfort = 30;
 // How far from a dragon's box the bot wants the ball, design units, and the spread of its misjudgement.
 constexpr float kMargin = 10, kMarginSpread = 8;
+// Further ahead the bot is less sure: the margin grows by this much a frame.
+constexpr float kMarginGrowth = 0.1f;
 // A dragon's speed is misjudged by up to this share.
-constexpr float kSpeedError = 0.04f;
+constexpr float kSpeedError = 0.02f;
 // Chance per decision that attention slips: the press comes this many frames late, unchecked.
 constexpr double kLapseChance = 0.025;
 constexpr int kLapseMin = 4, kLapseMax = 9;
@@ -107,7 +111,8 @@ public:
 
     /// Plays `plan` forward. The plan is complete `kSafeAfterLanding` frames after the landing it aims at
     /// (the chain's last, or the tap's) with no dragon touched; a plan without a press runs for `waitFrames`.
-    [[nodiscard]] Outcome play(const Plan& plan, int waitFrames, float margin) const {
+    /// When `end` is given it receives the world as it is when the plan is complete.
+    [[nodiscard]] Outcome play(const Plan& plan, int waitFrames, float margin, World* end = nullptr) const {
         World s = *this;
         Outcome out;
         const int target = plan.down < 0 ? 0 : std::max(plan.chain, 0);
@@ -167,7 +172,7 @@ public:
                     }
                 }
             }
-            if (s.touchesDragon(x0, y0, margin)) {
+            if (s.touchesDragon(x0, y0, margin + kMarginGrowth * static_cast<float>(k))) {
                 out.dead = true;
                 out.deathFrame = k;
                 return out;
@@ -180,6 +185,7 @@ public:
             }
             if (doneAt >= 0 && k >= doneAt) {
                 out.settledFrame = k;
+                if (end) *end = s;
                 return out;
             }
         }
@@ -303,7 +309,7 @@ private:
         }
     }
 
-    /// The game as the bot's model of it; false when there is nothing to play.
+    /// The game as the bot's model of it; false when there is nothing to play yet.
     bool readWorld(Game& game, eng::Director& director, World& m) const {
         eng::Sprite* ball = game.getBall();
         eng::PhysicsBody* body = ball ? ball->getPhysicsBody() : nullptr;
@@ -335,7 +341,11 @@ private:
             eng::Sprite* d = f.dragon.get();
             if (!d || f.crossingSeconds <= 0) continue;
             auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.node.get() == d; });
-            if (it == seen_.end() || it->frames < kReactionMin) continue;
+            if (it == seen_.end() || it->frames < kReactionMin) {
+                // A dragon the bot has not had time to take in, near enough to matter: it looks first.
+                if (d->getPositionY() < m.y + 3 * h / 4) return false;
+                continue;
+            }
             const eng::Size ds = d->getContentSize();
             const float speed = (m.w - ds.width) / f.crossingSeconds * kFrameSeconds * it->speedFactor;
             m.dragons.push_back({d->getPositionX(), d->getPositionY(), ds.width * 0.4f, ds.height * 0.25f, ds.width / 2,
@@ -365,18 +375,49 @@ private:
         // Climb, through as many floors as are clear.
         for (int chain = kMaxChain; chain >= 1; --chain) {
             Plan p{earliest, -1, chain, releaseDelay_};
-            if (safeWithJitter(m, p)) return commit(m, p);
+            if (good(m, p)) return commit(m, p);
         }
         const Outcome wait = m.play(Plan{}, earliest + kWaitComfort + 10, margin_);
         if (!wait.dead || wait.deathFrame > earliest + kWaitComfort) return;
-        // A dragon is coming: hop over it.
-        Plan tap{earliest, earliest + tapFrames_, 0, 0};
-        if (safeWithJitter(m, tap)) return commit(m, tap);
+        // A dragon is coming: the first press before it arrives that gets the ball past it, a hop or a climb.
+        const int last = std::max(earliest, wait.deathFrame - 1);
+        for (int k = earliest; k <= last; ++k) {
+            Plan tap{k, k + tapFrames_, 0, 0};
+            if (good(m, tap)) return commit(m, tap);
+            Plan climb{k, -1, 1, releaseDelay_};
+            if (good(m, climb)) return commit(m, climb);
+        }
         if (wait.deathFrame > earliest + 2) return;
         // Nothing is safe: the press that keeps the ball alive longest.
-        Plan climb{earliest, -1, 1, releaseDelay_};
-        const Outcome a = m.play(tap, 0, margin_), b = m.play(climb, 0, margin_);
-        commit(m, a.deathFrame >= b.deathFrame ? tap : climb);
+        Plan best{earliest, earliest + tapFrames_, 0, 0};
+        int bestDeath = -1;
+        for (int k = earliest; k <= last; ++k)
+            for (const Plan& p : {Plan{k, k + tapFrames_, 0, 0}, Plan{k, -1, 1, releaseDelay_}}) {
+                const Outcome o = m.play(p, 0, margin_);
+                if (o.deathFrame > bestDeath) {
+                    bestDeath = o.deathFrame;
+                    best = p;
+                }
+            }
+        commit(m, best);
+    }
+
+    /// Safe whatever the finger's small error, and leaving the ball where it can still get out of the way.
+    bool good(const World& m, const Plan& p) const {
+        if (!safeWithJitter(m, p)) return false;
+        World end;
+        if (m.play(p, 0, margin_, &end).dead) return false;
+        return canEscape(end);
+    }
+
+    /// From `s` the ball can wait a while, or hop or climb out of the way of what is coming.
+    bool canEscape(const World& s) const {
+        if (!s.play(Plan{}, kEscapeWait, margin_).dead) return true;
+        for (int k = kJitterEarly; k < kEscapeWait; k += 2) {
+            if (safeWithJitter(s, Plan{k, k + tapFrames_, 0, 0})) return true;
+            if (safeWithJitter(s, Plan{k, -1, 1, releaseDelay_})) return true;
+        }
+        return false;
     }
 
     bool safeWithJitter(const World& m, const Plan& p) const {
