@@ -35,9 +35,6 @@ constexpr float kSmokeFrameSeconds = 0.1f;
 constexpr float kBallFadeSeconds = 0.2f;
 constexpr float kShakeWait = 0.8f;
 constexpr float kDragonFrameSeconds = 0.125f;
-// Frame times are sums of float steps: 12 frames of 1/60 s add up to a hair over 0.2 s. A hold is high only
-// when it is longer than 0.2 s by more than this.
-constexpr float kHoldTolerance = 1e-4f;
 
 }  // namespace
 
@@ -134,9 +131,6 @@ void DragonBallGameScene::addFloor() {
     auto f = eng::Sprite::create("dbfloor.png");
     f->setPosition(w / 2, nextFloorY);
     f->setName(kFloorName);
-    // The ball rolls from edge to edge: a floor picture narrower than the screen is stretched across it.
-    const float floorW = f->getContentSize().width;
-    if (floorW > 0 && floorW < w) f->setScaleX(w / floorW);
     Floor record;
     record.node = world->addChild(std::move(f), kFloorZ);
 
@@ -197,7 +191,7 @@ void DragonBallGameScene::update(float dt) {
 
     if (isHolding && !isHighJump) {
         holdTimer += dt;
-        if (holdTimer > kHighJumpHoldSeconds + kHoldTolerance && isJumping) {
+        if (holdTimer > kHighJumpHoldSeconds && isJumping) {
             holdTimer = 0;
             isHighJump = true;
             isHolding = false;
@@ -246,8 +240,7 @@ void DragonBallGameScene::solidifyAndPrune() {
         if (child->getName() == kFloorName && !child->getPhysicsBody() && child->getPositionY() < ballY - kSolidBelowBall) {
             // The box's top edge lies on the floor's centre line.
             const eng::Size fs = child->getContentSize();
-            const eng::Size size{fs.width * child->getScaleX(), fs.height};
-            auto body = eng::PhysicsBody::createBox(size, {}, {0, -fs.height / 2});
+            auto body = eng::PhysicsBody::createBox(fs, {}, {0, -fs.height / 2});
             body->setCategoryBitmask(kFloorCategory);
             body->setContactTestBitmask(kBallCategory);
             body->setCollisionBitmask(kBallCategory);

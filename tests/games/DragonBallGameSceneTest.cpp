@@ -108,6 +108,7 @@ TEST_F(DragonBallGameSceneTest, PlayBuildsTheTowerAcrossEveryScreen) {
         // The ball starts half a screen up (it has begun to fall) and spins.
         eng::Sprite* b = ball();
         ASSERT_NE(b, nullptr);
+        EXPECT_EQ(pictureOf(b), "dbball.png");
         EXPECT_EQ(b->getParent(), world);
         EXPECT_EQ(b->getLocalZOrder(), 10);
         EXPECT_FLOAT_EQ(b->getPositionX(), w() / 2);
@@ -132,6 +133,7 @@ TEST_F(DragonBallGameSceneTest, PlayBuildsTheTowerAcrossEveryScreen) {
             eng::Sprite* f = floors[i].node.get();
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->getName(), "floor");
+            EXPECT_EQ(pictureOf(f), "dbfloor.png");
             EXPECT_EQ(f->getParent(), world);
             EXPECT_EQ(f->getLocalZOrder(), 9);
             EXPECT_FLOAT_EQ(f->getPositionX(), w() / 2);
@@ -172,7 +174,7 @@ TEST_F(DragonBallGameSceneTest, PlayBuildsTheTowerAcrossEveryScreen) {
         ASSERT_NE(fb, nullptr);
         const eng::Size fs = first->getContentSize();
         EXPECT_EQ(fb->getShape()->getType(), eng::PhysicsShape::Type::Box);
-        EXPECT_NEAR(fb->getShape()->getSize().width, std::max(fs.width, w()), 1e-2);
+        EXPECT_NEAR(fb->getShape()->getSize().width, fs.width, 1e-3);
         EXPECT_NEAR(fb->getShape()->getSize().height, fs.height, 1e-3);
         EXPECT_NEAR(fb->getShape()->getOffset().y, -fs.height / 2, 1e-3);
         EXPECT_EQ(fb->getCategoryBitmask(), 4u);
@@ -372,8 +374,9 @@ TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGr
     };
     for (size_t i = 0; i < seen.size(); ++i) {
         check(seen[i].floor, seen[i].y, "floor " + std::to_string(i + 1));
-        if (seen[i].hasDragon && seen[i].dragon.get())
+        if (seen[i].hasDragon && seen[i].dragon.get()) {
             EXPECT_GE(seen[i].dragon->getPositionY() + worldY, -h() / 4) << "dragon of floor " << i + 1;
+        }
     }
     int dragonsGone = 0;
     for (const Seen& s : seen) dragonsGone += s.hasDragon && !s.dragon.get();
@@ -502,16 +505,34 @@ TEST_F(DragonBallGameSceneTest, DragonDrawsGiveColourSpeedAndStartingEnd) {
         const int crossing = static_cast<int>(std::lround(c.crossingSeconds * 60));
         std::vector<float> xs{d->getPositionX()};
         std::vector<bool> facingLeft{d->isFlippedX()};
+        std::vector<std::string> pictures{pictureOf(d)};
         for (int f = 1; f <= 2 * crossing + 2; ++f) {
             step();
             xs.push_back(d->getPositionX());
             facingLeft.push_back(d->isFlippedX());
+            pictures.push_back(pictureOf(d));
+        }
+        // Meanwhile its legs go round: the four walking pictures in turn, 0.125 s (7 or 8 frames) each.
+        std::vector<std::pair<std::string, int>> runs;
+        for (const std::string& p : pictures) {
+            if (runs.empty() || runs.back().first != p) runs.push_back({p, 0});
+            ++runs.back().second;
+        }
+        ASSERT_GT(runs.size(), 8u);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].first, "dbdragon" + std::to_string(i % 4 + 1) + ".png") << "run " << i;
+            if (i > 0 && i + 1 < runs.size()) {
+                EXPECT_GE(runs[i].second, 7) << "run " << i;
+                EXPECT_LE(runs[i].second, 8) << "run " << i;
+            }
         }
         const float far = c.fromLeft ? rightX : leftX, near = c.fromLeft ? leftX : rightX;
         int arrivedFar = -1, arrivedBack = -1;
         for (size_t f = 1; f < xs.size(); ++f) {
             const bool atAnEnd = std::fabs(xs[f] - leftX) < frameWalk || std::fabs(xs[f] - rightX) < frameWalk;
-            if (!atAnEnd) EXPECT_EQ(facingLeft[f], xs[f] < xs[f - 1]) << "frame " << f;
+            if (!atAnEnd) {
+                EXPECT_EQ(facingLeft[f], xs[f] < xs[f - 1]) << "frame " << f;
+            }
             if (arrivedFar < 0 && std::fabs(xs[f] - far) < 1e-2f) arrivedFar = static_cast<int>(f);
             if (arrivedFar >= 0 && arrivedBack < 0 && std::fabs(xs[f] - near) < 1e-2f) arrivedBack = static_cast<int>(f);
         }
@@ -563,12 +584,13 @@ TEST_F(DragonBallGameSceneTest, CloudsDriftAcrossEveryTwoSeconds) {
         float scale;
         int heightStep;
         int speedStep;
+        const char* picture;
         bool fromLeft;
     };
     const Case cases[] = {
-        {"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, true},
-        {"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 3, false},
-        {"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 2, true},
+        {"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, "dbcloud1.png", true},
+        {"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 3, "dbcloud3.png", false},
+        {"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 2, "dbcloud2.png", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -583,6 +605,7 @@ TEST_F(DragonBallGameSceneTest, CloudsDriftAcrossEveryTwoSeconds) {
         eng::Node* cloud = clouds().front();
         auto* sprite = dynamic_cast<eng::Sprite*>(cloud);
         ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(pictureOf(sprite), c.picture);
         EXPECT_FLOAT_EQ(cloud->getScale(), c.scale);
         EXPECT_NEAR(cloud->getPositionY(), static_cast<float>(c.heightStep) * (h() - 600) / 30 + 300, 1e-3);
         EXPECT_NEAR(cloud->getPositionX(), c.fromLeft ? -w() / 4 : 5 * w() / 4, 1e-3);
