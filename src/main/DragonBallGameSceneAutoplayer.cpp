@@ -9,6 +9,7 @@
 // reach are misjudged a little, the finger goes down a frame or two early or late, taps vary in length, and
 // now and then its attention slips and a press comes late.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -93,7 +94,7 @@ struct Plan {
 struct Outcome {
     bool dead = false;
     int deathFrame = std::numeric_limits<int>::max();
-    int landings = 0;      // landings on a floor not landed on before
+    int landings = 0;      // landings after the press on a floor not landed on before
     int settledFrame = -1; // frame the plan was judged complete
     int upFrame = -1;      // frame the finger lifted
 };
@@ -166,7 +167,7 @@ public:
                         const bool wasJumping = s.jumping;
                         const bool fresh = s.land(f);
                         ++landingsAll;
-                        if (fresh) ++out.landings;
+                        if (fresh && k > plan.down) ++out.landings;
                         if (s.jumping) jumpStartedAt = k;
                         if (plan.down >= 0 && !tapLanded && wasJumping && plan.chain == 0) tapLanded = true;
                     }
@@ -381,18 +382,22 @@ private:
         if (!wait.dead || wait.deathFrame > earliest + kWaitComfort) return;
         // A dragon is coming: the first press before it arrives that gets the ball past it, a hop or a climb.
         const int last = std::max(earliest, wait.deathFrame - 1);
-        for (int k = earliest; k <= last; ++k) {
-            Plan tap{k, k + tapFrames_, 0, 0};
-            if (good(m, tap)) return commit(m, tap);
-            Plan climb{k, -1, 1, releaseDelay_};
-            if (good(m, climb)) return commit(m, climb);
-        }
-        if (wait.deathFrame > earliest + 2) return;
-        // Nothing is safe: the press that keeps the ball alive longest.
-        Plan best{earliest, earliest + tapFrames_, 0, 0};
+        auto presses = [&](int k) {
+            return std::array<Plan, 3>{Plan{k, k + tapFrames_, 0, 0}, Plan{k, -1, 1, releaseDelay_},
+                                       Plan{k, -1, 2, releaseDelay_}};
+        };
+        for (int k = earliest; k <= last; ++k)
+            for (const Plan& p : presses(k))
+                if (good(m, p)) return commit(m, p);
+        // None leaves a way out afterwards: one that at least gets past this dragon, whatever the finger's error;
+        // failing that, the press that keeps the ball alive longest.
+        for (int k = earliest; k <= last; ++k)
+            for (const Plan& p : presses(k))
+                if (safeWithJitter(m, p)) return commit(m, p);
+        Plan best = presses(earliest)[0];
         int bestDeath = -1;
         for (int k = earliest; k <= last; ++k)
-            for (const Plan& p : {Plan{k, k + tapFrames_, 0, 0}, Plan{k, -1, 1, releaseDelay_}}) {
+            for (const Plan& p : presses(k)) {
                 const Outcome o = m.play(p, 0, margin_);
                 if (o.deathFrame > bestDeath) {
                     bestDeath = o.deathFrame;
