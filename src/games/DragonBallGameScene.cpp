@@ -201,6 +201,10 @@ void DragonBallGameScene::update(float dt) {
         }
     }
 
+    // What the ball does as the world steps: a ball on its way up cannot land.
+    if (eng::Sprite* b = ball.get())
+        if (eng::PhysicsBody* body = b->getPhysicsBody()) risingIntoStep_ = body->getVelocity().y > 0;
+
     cloudTimer += dt;
     if (cloudTimer > kCloudInterval) {
         cloudTimer = 0;
@@ -314,10 +318,13 @@ bool DragonBallGameScene::onContactBegin(eng::PhysicsContact& contact) {
 
     // Once a dragon has caught the ball nothing else happens to it, neither a landing nor a second catch.
     if (isGameOver) return true;
-    if (high->getCategoryBitmask() == kFloorCategory)
-        land(high->getNode());
-    else if (high->getCategoryBitmask() == kDragonCategory)
+    // A ball at rest under this gravity lifts off its floor by a hair every other step and touches it again;
+    // such a touch, in the step that starts a jump, is no landing.
+    if (high->getCategoryBitmask() == kFloorCategory) {
+        if (!risingIntoStep_) land(high->getNode());
+    } else if (high->getCategoryBitmask() == kDragonCategory) {
         caughtByDragon();
+    }
     return true;
 }
 

@@ -118,4 +118,5 @@ private:
     std::vector<Floor> floors_;
     float ballWidth_ = 0;
     float lastRollStep_ = 0;
+    bool risingIntoStep_ = false;
 };

@@ -301,6 +301,28 @@ TEST_F(DragonBallGameSceneTest, HoldLongerThanAFifthOfASecondMakesTheJumpHigh) {
     }
 }
 
+TEST_F(DragonBallGameSceneTest, PressFromRestStartsOneJumpOnAnyFrame) {
+    // At rest the ball touches its floor anew every other step; a press on either kind of frame jumps once.
+    for (int wait : {0, 1}) {
+        SCOPED_TRACE("waited " + std::to_string(wait) + " frame(s)");
+        eng::Director::instance().reset();
+        audio().clearEvents();
+        Game* g = play();
+        ASSERT_NE(g, nullptr);
+        settle();
+        step(30 + wait);
+        const float restY = ball()->getPositionY();
+        touchDown(w() / 2, h() / 2);
+        step(2);
+        EXPECT_EQ(audio().effectCount("slide.wav"), 1);
+        // 1800 less one frame of gravity per frame, from the frame the finger landed.
+        const float g1 = 5000 * kFrame;
+        EXPECT_NEAR(ball()->getPositionY() - restY, (3 * 1800 - 6 * g1) * kFrame, 2);
+        EXPECT_NEAR(vy(), 1800 - 3 * g1, 1);
+        touchUp(w() / 2, h() / 2);
+    }
+}
+
 TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGrows) {
     Game* g = play();
     ASSERT_NE(g, nullptr);
