@@ -1,6 +1,62 @@
 #include "games/PixelSwordGameScene.h"
 
+#include <string>
+#include <utility>
+
+#include "app/SoundHelper.h"
+#include "common/GameCommonHelper.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
+
+namespace {
+
+constexpr int kCloudZ = 2;
+constexpr int kScoreZ = 2;
+constexpr int kBurstZ = 4;
+constexpr int kLowPlatformZ = 5;
+constexpr int kHeroZ = 6;
+constexpr int kPlatformZ = 7;
+constexpr int kJumpEffectZ = 7;
+constexpr int kEnemyZ = 11;
+constexpr int kEffectZ = 12;
+constexpr int kSpikesZ = 20;
+
+constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+// Digit styles: the big translucent score and the combo counter.
+constexpr int kScoreDigits = 3;
+constexpr int kComboDigits = 4;
+
+eng::PhysicsMaterial withRestitution(float restitution) {
+    eng::PhysicsMaterial m;
+    m.restitution = restitution;
+    return m;
+}
+
+std::unique_ptr<eng::PhysicsBody> staticBody(std::unique_ptr<eng::PhysicsBody> body, uint32_t category,
+                                             uint32_t collision) {
+    body->setCategoryBitmask(category);
+    body->setContactTestBitmask(PixelSwordGameScene::kHeroCategory);
+    body->setCollisionBitmask(collision);
+    body->setDynamic(false);
+    body->setGravityEnable(false);
+    return body;
+}
+
+/// The texture of an enemy's burst, by its kind.
+const char* enemyPieces(int kind) {
+    switch (kind) {
+        case 3: return "suikuaienemy3.png";
+        case 4: return "suikuaienemy4.png";
+        case 5: return "suikuaienemy5.png";
+        default: return "suikuaienemy.png";
+    }
+}
+
+}  // namespace
 
 const MiniGameScene::Frame& PixelSwordGameScene::frameValues() {
     static const Frame frame = [] {
@@ -24,14 +80,310 @@ std::unique_ptr<PixelSwordGameScene> PixelSwordGameScene::create() { return crea
 
 std::unique_ptr<eng::Scene> PixelSwordGameScene::createScene() { return createSceneWith<PixelSwordGameScene>(frameValues()); }
 
+float PixelSwordGameScene::patrolHeight(int step, float h) {
+    return h / 3 + 300 + (2 * h / 3 - 500) * static_cast<float>(step) / 30;
+}
+
+float PixelSwordGameScene::scoreScale(int32_t s) {
+    if (s >= 10000) return 0.5f;
+    if (s >= 1000) return 0.6f;
+    if (s >= 100) return 0.8f;
+    return 1.0f;
+}
+
 void PixelSwordGameScene::setupBackground() {
     seedRandomWithClock();
     addPixelColourField(eng::Random::next());
+    // The clouds already drift behind the instruction overlay.
+    addCloundRandom();
+}
+
+void PixelSwordGameScene::addCloundRandom() {
+    const float w = visibleSize.width, h = visibleSize.height;
+    const int n = eng::Random::next() % 4 + 2;
+    for (int i = 0; i < n; ++i) {
+        const int a = eng::Random::next() % 17 + 4;
+        const int s = eng::Random::next() % 3 + 3;
+        const int side = eng::Random::next() % 2;
+        auto cloud = eng::Sprite::create(i % 2 == 0 ? "cloud.png" : "cloud2.png");
+        const float cw = cloud->getContentSize().width;
+        const float y = h * static_cast<float>(a) / 20;
+        if (side == 0) {
+            // Left to right, slowly.
+            cloud->setPosition(-cw, y);
+            cloud->runAction(eng::Sequence::create(eng::MoveBy::create(3.0f * static_cast<float>(s), {w + 2 * cw, 0}),
+                                                   eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
+        } else {
+            // Right to left, faster.
+            cloud->setPosition(w + cw, y);
+            cloud->runAction(eng::Sequence::create(eng::MoveBy::create(2.0f * static_cast<float>(s), {-w - 2 * cw, 0}),
+                                                   eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
+        }
+        addChild(std::move(cloud), kCloudZ);
+    }
 }
 
 void PixelSwordGameScene::startGame() {
     gameStarted = true;
+    score = 0;
+    updateScoreSprite();
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    // Top spikes hang from just above the top edge; only their upper half is solid.
+    auto top = eng::Sprite::create("ding1.png");
+    const eng::Size topSize = top->getContentSize();
+    if (topSize.width > 0) top->setScaleX((w + 10) / topSize.width);
+    top->setAnchorPoint({0.5f, 1.0f});
+    top->setPosition(w / 2, h + 5);
+    top->setPhysicsBody(staticBody(
+        eng::PhysicsBody::createBox({topSize.width, topSize.height / 2}, {}, {0, topSize.height / 4}),
+        kTopSpikesCategory, kAllBits));
+    addChild(std::move(top), kSpikesZ);
+    topSpikesBottom_ = h + 5 - topSize.height / 2;
+
+    // Bottom spikes: only a floor.
+    auto bottom = eng::Sprite::create("ding2.png");
+    const eng::Size bottomSize = bottom->getContentSize();
+    if (bottomSize.width > 0) bottom->setScaleX((w + 10) / bottomSize.width);
+    bottom->setAnchorPoint({0.5f, 0.0f});
+    bottom->setPosition(w / 2, 0);
+    bottom->setPhysicsBody(staticBody(eng::PhysicsBody::createBox({bottomSize.width, bottomSize.height / 2},
+                                                                  withRestitution(0), {0, bottomSize.height / 10}),
+                                      kBottomSpikesCategory, kAllBits));
+    addChild(std::move(bottom), kSpikesZ);
+
+    // The platform stands in the bottom spikes at two thirds of their height.
+    const int type = eng::Random::next() % 3 + 1;
+    auto platform = eng::Sprite::create();
+    platform->setTexture("platform" + std::to_string(type) + ".png");
+    const eng::Size platformSize = platform->getContentSize();
+    platform->setAnchorPoint({0.5f, 0.0f});
+    platform->setPosition(w / 2, 2 * bottomSize.height / 3);
+    const eng::Vec2 platformOffset = type == 1 ? eng::Vec2(0, -30) : type == 2 ? eng::Vec2(0, -6) : eng::Vec2(0, 0);
+    platform->setPhysicsBody(
+        staticBody(eng::PhysicsBody::createBox(platformSize, {}, platformOffset), kPlatformCategory, kHeroCategory));
+    addChild(std::move(platform), type == 2 ? kLowPlatformZ : kPlatformZ);
+    platformTop_ = 2 * bottomSize.height / 3 + platformSize.height + platformOffset.y;
+
+    // The hero of this run starts in mid-air and falls onto the platform.
+    heroTag = eng::Random::next() % 5 + 1;
+    auto h0 = GameCommonHelper::getSmallHeroSpritebyTag(heroTag);
+    const eng::Size heroSize = h0->getContentSize();
+    h0->setPosition(w / 2, h / 2);
+    h0->setAnchorPoint({0.5f, 0.0f});
+    h0->setFlippedX(true);
+    auto body = eng::PhysicsBody::createBox({heroSize.width / 4, heroSize.height}, {}, {-heroSize.width / 4, 0});
+    body->setCategoryBitmask(kHeroCategory);
+    body->setContactTestBitmask(kAllBits);
+    body->setCollisionBitmask(kAllBits);
+    body->setRotationEnable(false);
+    h0->setPhysicsBody(std::move(body));
+    hero = addChild(std::move(h0), kHeroZ);
+
     registerUpdate();
-    registerTouchListener();
+    addEnemyRandom();
     registerContactListener();
+    registerTouchListener();
+}
+
+void PixelSwordGameScene::update(float dt) {
+    cloudTimer += dt;
+    if (cloudTimer >= kCloudSeconds) {
+        cloudTimer = 0;
+        addCloundRandom();
+    }
+}
+
+void PixelSwordGameScene::updateScoreSprite() {
+    if (eng::Sprite* old = scoreNumber.get()) old->removeFromParent();
+    auto number = GameCommonHelper::getNumberSpritebyNumber(score, kScoreDigits);
+    const float s = scoreScale(score);
+    const float width = GameCommonHelper::getNumberSpriteWidthbyNumber(score, kScoreDigits) * s;
+    number->setScale(s);
+    number->setPosition(visibleSize.width / 2 - width / 2, visibleSize.height / 2);
+    scoreNumber = addChild(std::move(number), kScoreZ);
+}
+
+void PixelSwordGameScene::addEnemyRandom() {
+    eng::log("enemy added");
+    const float w = visibleSize.width, h = visibleSize.height;
+    const int kind = eng::Random::next() % 5 + 1;
+    auto enemy = eng::Sprite::create("enemy" + std::to_string(kind) + ".png");
+    enemy->setTag(kind);
+    enemy->setName("enemy");
+    auto body = eng::PhysicsBody::createCircle(enemy->getContentSize().width / 2);
+    body->setCategoryBitmask(kEnemyCategory);
+    body->setContactTestBitmask(kHeroCategory);
+    body->setCollisionBitmask(0);
+    body->setDynamic(false);
+    body->setGravityEnable(false);
+    enemy->setPhysicsBody(std::move(body));
+
+    const int d1 = eng::Random::next() % 5;
+    const int d2 = eng::Random::next() % 5;
+    const double legSeconds = (d1 + d2) / 10.0 + 0.8;
+    const int e1 = eng::Random::next() % 7;
+    const int e2 = eng::Random::next() % 5;
+    const int e = e1 + e2;
+    const float y = patrolHeight(e, h);
+    const int m = e % 6;
+
+    // Even entries come in from the left edge, odd ones from the right, from the top, the middle or low down.
+    const bool fromLeft = m % 2 == 0;
+    const float startY = m < 2 ? h : m < 4 ? 2 * h / 3 : h / 3;
+    const float entrySeconds = m == 2 || m == 3 ? 0.2f : 0.4f;
+    const eng::Vec2 left{w / 6, y}, right{5 * w / 6, y};
+    const eng::Vec2 first = fromLeft ? left : right, second = fromLeft ? right : left;
+    const auto leg = static_cast<float>(legSeconds);
+    enemy->setPosition(fromLeft ? 0 : w, startY);
+    enemy->runAction(eng::Sequence::create(
+        eng::MoveTo::create(entrySeconds, first),
+        eng::RepeatForever::create(eng::Sequence::create(eng::MoveTo::create(leg, second), eng::MoveTo::create(leg, first)))));
+    eng::Sprite* added = addChild(std::move(enemy), kEnemyZ);
+    patrol_ = {eng::Ref<eng::Sprite>(added), e, y, legSeconds, m};
+}
+
+bool PixelSwordGameScene::onTouchBegan(eng::Touch&) {
+    if (!gameStarted || isDead) return true;
+    eng::Sprite* h = hero.get();
+    if (!h) return true;
+    eng::Ref<PixelSwordGameScene> self(this);
+    h->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.0f, 0.5f), eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
+                                       eng::CallFunc::create([self] {
+                                           if (PixelSwordGameScene* s = self.get()) s->heroattack();
+                                       })));
+    auto jump = eng::Sprite::create("jump1.png");
+    jump->setPosition(h->getPosition());
+    jump->runAction(eng::Sequence::create(GameCommonHelper::getHeroJumpAnimation(), eng::FadeOut::create(0.2f),
+                                          eng::RemoveSelf::create()));
+    addChild(std::move(jump), kJumpEffectZ, "jump");
+    return true;
+}
+
+void PixelSwordGameScene::heroattack() {
+    eng::Sprite* h = hero.get();
+    if (!h) return;
+    h->setTexture(GameCommonHelper::getHeroAttackTextureName(heroTag));
+    if (eng::PhysicsBody* b = h->getPhysicsBody()) b->setVelocity({0, kLeapSpeed});
+    isAttacking = true;
+    ++leapsStarted_;
+    if (soundOn) SoundHelper::playManJumpSoundByTag(heroTag);
+}
+
+void PixelSwordGameScene::resetHitsNum() {
+    if (!isAttacking) hitsNum = 0;
+}
+
+void PixelSwordGameScene::resetHero() {
+    if (eng::Sprite* h = hero.get()) h->setTexture(GameCommonHelper::getSmallHeroTextureName(heroTag));
+}
+
+bool PixelSwordGameScene::onContactBegin(eng::PhysicsContact& contact) {
+    eng::PhysicsBody* low = contact.getBodyA();
+    eng::PhysicsBody* high = contact.getBodyB();
+    if (!low || !high) return true;
+    if (low->getCategoryBitmask() > high->getCategoryBitmask()) std::swap(low, high);
+    if (low->getCategoryBitmask() != kHeroCategory) return true;
+    switch (high->getCategoryBitmask()) {
+        case kPlatformCategory: land(); break;
+        case kEnemyCategory: kill(high->getNode()); break;
+        case kTopSpikesCategory: die(); break;
+        default: break;  // the bottom spikes are only a floor
+    }
+    return true;
+}
+
+void PixelSwordGameScene::land() {
+    if (eng::Sprite* h = hero.get())
+        if (eng::PhysicsBody* b = h->getPhysicsBody()) b->setVelocity({0, 0});
+    isAttacking = false;
+    // Only a rest counts: the wait of an earlier landing, after which the hero leapt again, must not end a
+    // combo that later leaps kept going.
+    const int leapsAtLanding = leapsStarted_;
+    eng::Ref<PixelSwordGameScene> self(this);
+    runAction(eng::Sequence::create(eng::DelayTime::create(kComboRestSeconds), eng::CallFunc::create([self, leapsAtLanding] {
+                                        PixelSwordGameScene* s = self.get();
+                                        if (s && s->leapsStarted_ == leapsAtLanding) s->resetHitsNum();
+                                    })));
+}
+
+void PixelSwordGameScene::kill(eng::Node* enemy) {
+    // A body that is already on its way out can still report the rest of this frame's substeps.
+    if (!enemy || enemy != patrol_.node.get()) return;
+    eng::Sprite* h = hero.get();
+    if (h)
+        if (eng::PhysicsBody* b = h->getPhysicsBody()) b->setVelocity({0, 0});
+    eng::Ref<PixelSwordGameScene> self(this);
+    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([self] {
+                                        if (PixelSwordGameScene* s = self.get()) s->resetHero();
+                                    })));
+    if (soundOn) SoundHelper::playSwordSound();
+
+    const eng::Vec2 at = enemy->getPosition();
+    ++hitsNum;
+    if (hitsNum == 1) {
+        score += 1;
+        addKillEffect("attack1.png", GameCommonHelper::getHeroAttackAnimation(), at);
+    } else {
+        addComboNumber();
+        score += hitsNum;
+        addKillEffect("hitsattack1.png", GameCommonHelper::getHeroHitsAttackAnimation(), at);
+    }
+    addEnemyRandom();
+
+    enemy->stopAllActions();
+    addBurst("particle_enemydeath.plist", enemyPieces(enemy->getTag()), at)
+        ->runAction(eng::Sequence::create(eng::FadeOut::create(0.5f), eng::RemoveSelf::create()));
+    enemy->removeFromParent();
+    updateScoreSprite();
+}
+
+void PixelSwordGameScene::addKillEffect(const char* firstFrame, std::unique_ptr<eng::Animate> animation,
+                                        eng::Vec2 position) {
+    auto effect = eng::Sprite::create(firstFrame);
+    effect->setPosition(position);
+    effect->runAction(eng::Sequence::create(std::move(animation), eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
+    addChild(std::move(effect), kEffectZ);
+}
+
+void PixelSwordGameScene::addComboNumber() {
+    eng::Sprite* h = hero.get();
+    if (!h) return;
+    auto combo = GameCommonHelper::getNumberSpritebyNumber(hitsNum, kComboDigits);
+    combo->setName("combo");
+    auto word = eng::Sprite::create("hits.png");
+    word->setAnchorPoint({0.0f, 0.6f});
+    word->setPosition(GameCommonHelper::getNumberSpriteWidthbyNumber(hitsNum, kComboDigits), 0);
+    combo->addChild(std::move(word));
+    combo->setPosition(h->getPositionX(), h->getPositionY() + 40);
+    // The fade reaches the digits and the word: opacity passes down to the children.
+    combo->runAction(eng::Sequence::create(eng::MoveBy::create(0.4f, {0, 20}), eng::FadeOut::create(0.4f),
+                                           eng::RemoveSelf::create()));
+    addChild(std::move(combo), kEffectZ);
+}
+
+eng::ParticleSystem* PixelSwordGameScene::addBurst(const char* description, const std::string& texture,
+                                                   eng::Vec2 position) {
+    auto burst = eng::ParticleSystem::create(description);
+    burst->setTexture(texture);
+    burst->setPosition(position);
+    return addChild(std::move(burst), kBurstZ);
+}
+
+void PixelSwordGameScene::die() {
+    if (isDead) return;
+    if (soundOn) SoundHelper::playHitSound();
+    isDead = true;
+    if (eng::Sprite* h = hero.get()) {
+        h->setTexture(GameCommonHelper::getHeroDeathTextureName(heroTag));
+        if (eng::PhysicsBody* b = h->getPhysicsBody()) {
+            // Stuck where it hit.
+            b->setGravityEnable(false);
+            b->setVelocity({0, 0});
+        }
+    }
+    const float spikesH = eng::Sprite::create("ding1.png")->getContentSize().height;
+    addBurst("particle_death.plist", GameCommonHelper::getHeroSuiKuaiTextureName(heroTag),
+             {visibleSize.width / 2, visibleSize.height - spikesH});
+    runViewShake(this, 1.8f);
 }

@@ -9,6 +9,7 @@ std::unique_ptr<Autoplayer> makeDragonBallAutoplayer();
 std::unique_ptr<Autoplayer> makeStepsHeroAutoplayer();
 std::unique_ptr<Autoplayer> makeComeFlyAutoplayer();
 std::unique_ptr<Autoplayer> makeStickHeroAutoplayer();
+std::unique_ptr<Autoplayer> makePixelSwordAutoplayer();
 
 std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
     switch (gameNo) {
@@ -18,6 +19,7 @@ std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
         case 4: return makeStepsHeroAutoplayer();
         case 5: return makeComeFlyAutoplayer();
         case 6: return makeStickHeroAutoplayer();
+        case 7: return makePixelSwordAutoplayer();
         default: return nullptr;
     }
 }
