@@ -93,7 +93,7 @@ private:
         Scene s;
         s.left = v.width / 6;
         s.right = 5 * v.width / 6;
-        s.speed = static_cast<float>((s.right - s.left) / patrol.legSeconds);
+        s.speed = static_cast<float>(static_cast<double>(s.right - s.left) / patrol.legSeconds);
         const float span = s.right - s.left;
         const float along = enemy.getPositionX() - s.left;
         s.phase = direction_ > 0 ? along : 2 * span - along;
