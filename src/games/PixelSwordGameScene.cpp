@@ -11,40 +11,24 @@
 #include "engine/PhysicsBody.h"
 #include "engine/PhysicsContact.h"
 #include "engine/Random.h"
+#include "games/PixelGameSetup.h"
 
 namespace {
 
-constexpr int kCloudZ = 2;
-constexpr int kScoreZ = 2;
 constexpr int kBurstZ = 4;
-constexpr int kLowPlatformZ = 5;
 constexpr int kHeroZ = 6;
-constexpr int kPlatformZ = 7;
 constexpr int kJumpEffectZ = 7;
 constexpr int kEnemyZ = 11;
 constexpr int kEffectZ = 12;
 constexpr int kSpikesZ = 20;
 
-constexpr uint32_t kAllBits = 0xFFFFFFFFu;
-// Digit styles: the big translucent score and the combo counter.
-constexpr int kScoreDigits = 3;
+constexpr uint32_t kAllBits = PixelGameSetup::kAllBits;
+// Digit style of the combo counter.
 constexpr int kComboDigits = 4;
 
-eng::PhysicsMaterial withRestitution(float restitution) {
-    eng::PhysicsMaterial m;
-    m.restitution = restitution;
-    return m;
-}
-
-std::unique_ptr<eng::PhysicsBody> staticBody(std::unique_ptr<eng::PhysicsBody> body, uint32_t category,
-                                             uint32_t collision) {
-    body->setCategoryBitmask(category);
-    body->setContactTestBitmask(PixelSwordGameScene::kHeroCategory);
-    body->setCollisionBitmask(collision);
-    body->setDynamic(false);
-    body->setGravityEnable(false);
-    return body;
-}
+/// Patrol height of height step e (0 to 10) on a screen h units high: from h/3 + 300 up a third of the way
+/// to 200 below the top edge.
+float patrolHeight(int step, float h) { return h / 3 + 300 + (2 * h / 3 - 500) * static_cast<float>(step) / 30; }
 
 /// The texture of an enemy's burst, by its kind.
 const char* enemyPieces(int kind) {
@@ -80,17 +64,6 @@ std::unique_ptr<PixelSwordGameScene> PixelSwordGameScene::create() { return crea
 
 std::unique_ptr<eng::Scene> PixelSwordGameScene::createScene() { return createSceneWith<PixelSwordGameScene>(frameValues()); }
 
-float PixelSwordGameScene::patrolHeight(int step, float h) {
-    return h / 3 + 300 + (2 * h / 3 - 500) * static_cast<float>(step) / 30;
-}
-
-float PixelSwordGameScene::scoreScale(int32_t s) {
-    if (s >= 10000) return 0.5f;
-    if (s >= 1000) return 0.6f;
-    if (s >= 100) return 0.8f;
-    return 1.0f;
-}
-
 void PixelSwordGameScene::setupBackground() {
     seedRandomWithClock();
     addPixelColourField(eng::Random::next());
@@ -98,30 +71,7 @@ void PixelSwordGameScene::setupBackground() {
     addCloundRandom();
 }
 
-void PixelSwordGameScene::addCloundRandom() {
-    const float w = visibleSize.width, h = visibleSize.height;
-    const int n = eng::Random::next() % 4 + 2;
-    for (int i = 0; i < n; ++i) {
-        const int a = eng::Random::next() % 17 + 4;
-        const int s = eng::Random::next() % 3 + 3;
-        const int side = eng::Random::next() % 2;
-        auto cloud = eng::Sprite::create(i % 2 == 0 ? "cloud.png" : "cloud2.png");
-        const float cw = cloud->getContentSize().width;
-        const float y = h * static_cast<float>(a) / 20;
-        if (side == 0) {
-            // Left to right, slowly.
-            cloud->setPosition(-cw, y);
-            cloud->runAction(eng::Sequence::create(eng::MoveBy::create(3.0f * static_cast<float>(s), {w + 2 * cw, 0}),
-                                                   eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
-        } else {
-            // Right to left, faster.
-            cloud->setPosition(w + cw, y);
-            cloud->runAction(eng::Sequence::create(eng::MoveBy::create(2.0f * static_cast<float>(s), {-w - 2 * cw, 0}),
-                                                   eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
-        }
-        addChild(std::move(cloud), kCloudZ);
-    }
-}
+void PixelSwordGameScene::addCloundRandom() { PixelGameSetup::addCloudBatch(*this, visibleSize); }
 
 void PixelSwordGameScene::startGame() {
     gameStarted = true;
@@ -129,41 +79,15 @@ void PixelSwordGameScene::startGame() {
     updateScoreSprite();
     const float w = visibleSize.width, h = visibleSize.height;
 
-    // Top spikes hang from just above the top edge; only their upper half is solid.
-    auto top = eng::Sprite::create("ding1.png");
-    const eng::Size topSize = top->getContentSize();
-    if (topSize.width > 0) top->setScaleX((w + 10) / topSize.width);
-    top->setAnchorPoint({0.5f, 1.0f});
-    top->setPosition(w / 2, h + 5);
-    top->setPhysicsBody(staticBody(
-        eng::PhysicsBody::createBox({topSize.width, topSize.height / 2}, {}, {0, topSize.height / 4}),
-        kTopSpikesCategory, kAllBits));
-    addChild(std::move(top), kSpikesZ);
+    const PixelGameSetup::Spikes spikes =
+        PixelGameSetup::addSpikeRows(*this, visibleSize, {10, eng::PhysicsMaterial{}.restitution, kSpikesZ});
+    const eng::Size topSize = spikes.top->getContentSize();
     topSpikesBottom_ = h + 5 - topSize.height / 2;
 
-    // Bottom spikes: only a floor.
-    auto bottom = eng::Sprite::create("ding2.png");
-    const eng::Size bottomSize = bottom->getContentSize();
-    if (bottomSize.width > 0) bottom->setScaleX((w + 10) / bottomSize.width);
-    bottom->setAnchorPoint({0.5f, 0.0f});
-    bottom->setPosition(w / 2, 0);
-    bottom->setPhysicsBody(staticBody(eng::PhysicsBody::createBox({bottomSize.width, bottomSize.height / 2},
-                                                                  withRestitution(0), {0, bottomSize.height / 10}),
-                                      kBottomSpikesCategory, kAllBits));
-    addChild(std::move(bottom), kSpikesZ);
-
     // The platform stands in the bottom spikes at two thirds of their height.
-    const int type = eng::Random::next() % 3 + 1;
-    auto platform = eng::Sprite::create();
-    platform->setTexture("platform" + std::to_string(type) + ".png");
-    const eng::Size platformSize = platform->getContentSize();
-    platform->setAnchorPoint({0.5f, 0.0f});
-    platform->setPosition(w / 2, 2 * bottomSize.height / 3);
-    const eng::Vec2 platformOffset = type == 1 ? eng::Vec2(0, -30) : type == 2 ? eng::Vec2(0, -6) : eng::Vec2(0, 0);
-    platform->setPhysicsBody(
-        staticBody(eng::PhysicsBody::createBox(platformSize, {}, platformOffset), kPlatformCategory, kHeroCategory));
-    addChild(std::move(platform), type == 2 ? kLowPlatformZ : kPlatformZ);
-    platformTop_ = 2 * bottomSize.height / 3 + platformSize.height + platformOffset.y;
+    eng::Sprite* platform = PixelGameSetup::addStartPlatform(*this, visibleSize, eng::Random::next());
+    platformTop_ = platform->getPositionY() + platform->getContentSize().height +
+                   platform->getPhysicsBody()->getShape()->getOffset().y;
 
     // The hero of this run starts in mid-air and falls onto the platform.
     heroTag = eng::Random::next() % 5 + 1;
@@ -188,20 +112,14 @@ void PixelSwordGameScene::startGame() {
 
 void PixelSwordGameScene::update(float dt) {
     cloudTimer += dt;
-    if (cloudTimer >= kCloudSeconds) {
+    if (cloudTimer >= PixelGameSetup::kCloudSeconds) {
         cloudTimer = 0;
         addCloundRandom();
     }
 }
 
 void PixelSwordGameScene::updateScoreSprite() {
-    if (eng::Sprite* old = scoreNumber.get()) old->removeFromParent();
-    auto number = GameCommonHelper::getNumberSpritebyNumber(score, kScoreDigits);
-    const float s = scoreScale(score);
-    const float width = GameCommonHelper::getNumberSpriteWidthbyNumber(score, kScoreDigits) * s;
-    number->setScale(s);
-    number->setPosition(visibleSize.width / 2 - width / 2, visibleSize.height / 2);
-    scoreNumber = addChild(std::move(number), kScoreZ);
+    scoreNumber = PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize);
 }
 
 void PixelSwordGameScene::addEnemyRandom() {
@@ -383,7 +301,7 @@ void PixelSwordGameScene::die() {
         }
     }
     const float spikesH = eng::Sprite::create("ding1.png")->getContentSize().height;
-    addBurst("particle_death.plist", GameCommonHelper::getHeroSuiKuaiTextureName(heroTag),
-             {visibleSize.width / 2, visibleSize.height - spikesH});
+    PixelGameSetup::addDeathBurst(*this, GameCommonHelper::getHeroSuiKuaiTextureName(heroTag),
+                                  {visibleSize.width / 2, visibleSize.height - spikesH});
     runViewShake(this, 1.8f);
 }

@@ -13,6 +13,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "games/MiniGameScene.h"
+#include "games/PixelGameSetup.h"
 
 namespace eng {
 class Animate;
@@ -22,16 +23,16 @@ class ParticleSystem;
 class PixelSwordGameScene : public MiniGameScene {
 public:
     /// Physics categories of the bodies of this game.
-    static constexpr uint32_t kHeroCategory = 1, kEnemyCategory = 4, kBottomSpikesCategory = 8,
-                              kTopSpikesCategory = 16, kPlatformCategory = 32;
+    static constexpr uint32_t kHeroCategory = PixelGameSetup::kHeroCategory, kEnemyCategory = 4,
+                              kBottomSpikesCategory = PixelGameSetup::kBottomSpikesCategory,
+                              kTopSpikesCategory = PixelGameSetup::kTopSpikesCategory,
+                              kPlatformCategory = PixelGameSetup::kStartPlatformCategory;
     /// Upward speed a leap gives the hero, units/s (it rises 1600 units under the world's gravity).
     static constexpr float kLeapSpeed = 4000;
     /// Seconds from a tap to its leap (the squash).
     static constexpr float kSquashSeconds = 0.2f;
     /// Seconds of rest on the platform that end a combo.
     static constexpr float kComboRestSeconds = 0.5f;
-    /// Seconds between two batches of clouds during play.
-    static constexpr float kCloudSeconds = 15;
 
     /// The enemy on patrol, as the bot and the tests see it.
     struct Patrol {
@@ -53,11 +54,6 @@ public:
     [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
     /// The frame values of this game.
     [[nodiscard]] static const Frame& frameValues();
-
-    /// Patrol height of height step e (0 to 10) on a screen h units high.
-    [[nodiscard]] static float patrolHeight(int step, float h);
-    /// Scale of the score in the middle of the screen: smaller as it grows longer.
-    [[nodiscard]] static float scoreScale(int32_t score);
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
     [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
