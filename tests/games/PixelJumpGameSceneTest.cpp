@@ -95,10 +95,32 @@ protected:
             if (riseOfHold(n) >= rise + (sinking ? static_cast<float>(n + 1) : 0)) return n;
         return 50;
     }
-    /// A charged jump that clears the target platform by `margin` and lands on it; true when it scored.
+    /// The gap the game measures for a release now: target's resting bottom over the current platform's
+    /// bottom, plus half the current platform's height.
+    [[nodiscard]] float gap(float sunk = 0) const {
+        const eng::Sprite* current = game()->getCurrentPlatform();
+        return game()->getTargetPlatformY() - (current->getPositionY() - sunk) + current->getContentSize().height / 2;
+    }
+    /// A charged jump that clears the target platform by at least `margin` (the boost counted in) and lands
+    /// on it, short of the top spikes; true when it scored.
     bool jumpOnto(float margin = 40) {
         const int before = game()->getScore();
-        hold(framesForRise(riseToSensor() + margin));
+        int frames = 50;
+        for (int n = 1; n <= 50; ++n) {
+            const float sunk = game()->getIsSinking() ? static_cast<float>(n + 1) : 0;
+            float v = Game::jumpSpeedForHold(static_cast<float>(n) / 60.0f);
+            if (game()->getCurrentPlatform()) {
+                const float a = gap(sunk), d = Game::riseForSpeed(v);
+                if (a - 20 > d) continue;
+                if (d < a + 10) v += Game::kBoostSpeed;
+            }
+            const float rise = Game::riseForSpeed(v);
+            if (rise >= riseToSensor() + sunk + margin && rise < riseToTopSpikes() + sunk - 5) {
+                frames = n;
+                break;
+            }
+        }
+        hold(frames);
         settle();
         return game()->getScore() > before && !game()->getIsDead();
     }
@@ -212,5 +234,265 @@ TEST_F(PixelJumpTest, TheHoldSetsTheJumpSpeed) {
             }, 120);
             EXPECT_NEAR(peak - start, row.rise, 6.0f);
         }
+    }
+}
+
+TEST_F(PixelJumpTest, AReleaseWithNoChargeIsNoJump) {
+    // Down and up in the same frame: no time held, no speed. The hero must still be free to charge again,
+    // on the start platform and on a landed one alike.
+    Game* g = play();
+    audio().clearEvents();
+    const float start = heroBottom();
+    auto& d = eng::Director::instance();
+    d.queueTouch(eng::TouchPhase::Down, 0, finger());
+    d.queueTouch(eng::TouchPhase::Up, 0, finger());
+    step(10);
+    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_FALSE(g->getIsHolding());
+    EXPECT_NEAR(heroBottom(), start, 0.5f);
+    EXPECT_EQ(audio().effectCount(), 0) << "no jump sound for no jump";
+    EXPECT_EQ(findByName("jump"), nullptr);
+
+    ASSERT_TRUE(jumpOnto());
+    waitForNextPlatform();
+    eng::Sprite* current = g->getCurrentPlatform();
+    d.queueTouch(eng::TouchPhase::Down, 0, finger());
+    d.queueTouch(eng::TouchPhase::Up, 0, finger());
+    step(30);
+    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_TRUE(g->getIsSinking()) << "the platform keeps sinking slowly, it does not fall away";
+    EXPECT_EQ(g->getCurrentPlatform(), current);
+    EXPECT_TRUE(jumpOnto()) << "and the next charge jumps";
+}
+
+TEST_F(PixelJumpTest, TheShortestJumpsFromTheStartPlatformLandAgain) {
+    // One, two or three frames of charge lift the hero a hair's breadth; it must come down as standing.
+    for (int frames : {1, 2, 3, 6}) {
+        SCOPED_TRACE(frames);
+        eng::Director::instance().reset();
+        Game* g = play();
+        hold(frames);
+        EXPECT_TRUE(g->getIsJumping());
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(g->getIsJumping());
+        touchDown(finger().x, finger().y);
+        EXPECT_TRUE(g->getIsHolding());
+    }
+}
+
+TEST_F(PixelJumpTest, PressesAndReleasesInTheAirDoNothing) {
+    Game* g = play();
+    hold(20);
+    step(5);
+    ASSERT_TRUE(g->getIsJumping());
+    const float vy = g->getHero()->getPhysicsBody()->getVelocity().y;
+    const float held = g->getHoldTime();
+    touchDown(finger().x, finger().y);
+    EXPECT_FALSE(g->getIsHolding());
+    step(3);
+    EXPECT_EQ(g->getHoldTime(), held) << "no charge builds up";
+    EXPECT_EQ(g->getHero()->getScaleY(), 1.0f);
+    // The finger that went down in the air lifts once the hero stands again: still nothing.
+    ASSERT_TRUE(settle());
+    EXPECT_LT(g->getHero()->getPhysicsBody()->getVelocity().y, vy);
+    touchUp(finger().x, finger().y);
+    step(5);
+    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_NEAR(g->getHero()->getPhysicsBody()->getVelocity().y, 0, 1);
+}
+
+TEST_F(PixelJumpTest, TheFirstJumpNeverBoostsOrFlipsAndTheStartPlatformStaysUntilThePoint) {
+    Game* g = play();
+    eng::Sprite* start = g->getStartPlatform();
+    const eng::Vec2 startAt = start->getPosition();
+    // Short of the sensor, then nearly at it: both fall back onto the start platform, unturned and unboosted.
+    for (float shortBy : {200.0f, 15.0f}) {
+        SCOPED_TRACE(shortBy);
+        const int frames = framesForRise(riseToSensor() - shortBy) - 1;
+        hold(frames);
+        const float vy = g->getHero()->getPhysicsBody()->getVelocity().y + kGravity / 60;
+        EXPECT_NEAR(vy, Game::jumpSpeedForHold(static_cast<float>(frames) / 60), 0.5f);
+        ASSERT_TRUE(settle());
+        step(30);
+        EXPECT_EQ(g->getHero()->getRotation(), 0);
+        EXPECT_EQ(g->getScore(), 0);
+        ASSERT_EQ(g->getStartPlatform(), start);
+        EXPECT_EQ(start->getPosition(), startAt);
+        EXPECT_EQ(g->getTargetPlatform()->getPhysicsBody(), nullptr) << "still passable";
+    }
+    // The point sends it away: it falls by h over 0.8 s and is gone.
+    ASSERT_TRUE(jumpOnto());
+    ASSERT_EQ(g->getStartPlatform(), start);
+    step(24);
+    EXPECT_LT(start->getPositionY(), startAt.y - h() / 2);
+    step(26);
+    EXPECT_EQ(g->getStartPlatform(), nullptr);
+}
+
+TEST_F(PixelJumpTest, APlatformTurnsSolidOnlyWhenTheHerosTopTouchesItsSensorLine) {
+    struct Row {
+        const char* name;
+        float clearance;
+        bool lands;
+    };
+    for (const Row& row : {Row{"falls short of the line", -6, false}, Row{"reaches the line", 6, true}}) {
+        SCOPED_TRACE(row.name);
+        eng::Director::instance().reset();
+        Game* g = play();
+        eng::Sprite* target = g->getTargetPlatform();
+        const float need = riseToSensor() + row.clearance;
+        int frames = framesForRise(need);
+        if (riseOfHold(frames) > need + 10) --frames;  // the frame below stays on this side of the line
+        ASSERT_EQ(riseOfHold(frames) >= riseToSensor(), row.lands) << riseOfHold(frames) << " vs " << riseToSensor();
+        hold(frames);
+        ASSERT_TRUE(settle());
+        if (row.lands) {
+            EXPECT_NE(target->getPhysicsBody(), nullptr);
+            EXPECT_EQ(findAll([](eng::Node* n) {
+                          return n->getPhysicsBody() &&
+                                 n->getPhysicsBody()->getCategoryBitmask() == Game::kSensorCategory;
+                      }).size(),
+                      0u) << "the sensor line is gone with the landing";
+            EXPECT_EQ(g->getScore(), 1);
+            EXPECT_EQ(g->getCurrentPlatform(), target);
+            // Standing on the solid lower half of the slab.
+            EXPECT_NEAR(heroBottom(), target->getPositionY() + 5 * target->getContentSize().height / 8, 2.5f);
+        } else {
+            EXPECT_EQ(target->getPhysicsBody(), nullptr);
+            EXPECT_EQ(g->getScore(), 0);
+            EXPECT_LT(heroBottom(), target->getPositionY()) << "back down through the platform's place";
+        }
+    }
+}
+
+TEST_F(PixelJumpTest, TheRiseAgainstTheGapDecidesBoostAndFlip) {
+    struct Row {
+        const char* name;
+        float riseOverGap;
+        bool boost, flip;
+    };
+    // A rise more than 20 short of the gap flips the hero; from 20 short to just under 10 over it gets 100
+    // more speed; 10 over or more jumps as charged.
+    const Row rows[] = {{"21 short", -21, false, true},
+                        {"20 short", -19.99f, true, false},
+                        {"just under 10 over", 9.99f, true, false},
+                        {"10 over", 10.01f, false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        eng::Director::instance().reset();
+        Game* g = play();
+        ASSERT_TRUE(jumpOnto());
+        waitForNextPlatform();
+        eng::Sprite* current = g->getCurrentPlatform();
+        ASSERT_TRUE(current && g->getIsSinking());
+
+        // The press lands in one frame exactly as long as the hold wanted; the release comes in the next.
+        // The platform sinks one more unit before the release measures the gap.
+        const float y = current->getPositionY();
+        const float a = gap(1);
+        const float speed = 100 * std::sqrt(a + row.riseOverGap);
+        const float holdSeconds = speed / 4800;
+        auto& d = eng::Director::instance();
+        d.queueTouch(eng::TouchPhase::Down, 0, finger());
+        d.drawFrame(holdSeconds);
+        ASSERT_FLOAT_EQ(current->getPositionY(), y - 1);
+        touchUp(finger().x, finger().y);
+
+        const float vy = g->getHero()->getPhysicsBody()->getVelocity().y + kGravity / 60;
+        EXPECT_NEAR(vy, speed + (row.boost ? 100 : 0), 0.5f) << "gap " << a;
+        step(31);
+        EXPECT_FLOAT_EQ(g->getHero()->getRotation(), row.flip ? 180 : 0);
+        // Whatever the jump, the platform it left falls away.
+        EXPECT_LT(current->getPositionY(), y - h() / 2);
+    }
+}
+
+TEST_F(PixelJumpTest, ACoinOnTheFirstJumpScoresAndSendsTheStartPlatformAway) {
+    // The first platform carries a coin just above it (c = 0): the jump that clears the platform takes it.
+    Game* g = play({0, 2, 0, 0});
+    ASSERT_EQ(g->getScoringItems().size(), 2u);
+    eng::Sprite* coin = g->getScoringItems()[1];
+    EXPECT_EQ(coin->getName(), "coin");
+    EXPECT_EQ(coin->getParent(), g->getTargetPlatform());
+    EXPECT_FLOAT_EQ(coin->getPositionY(), 2 * coin->getContentSize().height);
+    eng::Sprite* start = g->getStartPlatform();
+    const float startY = start->getPositionY();
+    audio().clearEvents();
+
+    hold(framesForRise(riseToSensor() + 40));
+    ASSERT_TRUE(stepUntil([&] { return g->getScore() == 1; }, 60));
+    EXPECT_TRUE(g->getIsJumping()) << "the coin came before the landing";
+    EXPECT_EQ(audio().effectCount("coinget.wav"), 1);
+    EXPECT_EQ(g->getScoringItems(), std::vector<eng::Sprite*>{g->getTargetPlatform()});
+    step(2);
+    EXPECT_LT(start->getPositionY(), startY) << "the start platform leaves at the first point";
+    // The coin spins twice, rises 80 and fades, and stays in its platform until the landing takes it away.
+    step(10);
+    EXPECT_FLOAT_EQ(coin->getRotation(), 720);
+
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(g->getScore(), 2) << "the landing scores on top";
+    step(48);
+    EXPECT_EQ(g->getStartPlatform(), nullptr);
+}
+
+TEST_F(PixelJumpTest, ALandingScoresScrollsTheWorldAndPlacesTheNextPlatform) {
+    // The first platform's coin is out of reach (c = 4, a quarter of the screen above it): lost at the landing.
+    Game* g = play({0, 2, 0, 4});
+    eng::Sprite* target = g->getTargetPlatform();
+    ASSERT_EQ(g->getScoringItems().size(), 2u);
+    eng::Sprite* world = g->getWorldNode();
+    hold(framesForRise(riseToSensor() + 40));
+    ASSERT_TRUE(stepUntil([&] { return g->getScore() == 1; }, 90));
+    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_EQ(g->getCurrentPlatform(), target);
+    EXPECT_TRUE(g->getIsSinking());
+    EXPECT_TRUE(g->getScoringItems().empty()) << "neither the platform nor its coin can score again";
+    const float landedY = target->getPositionY();
+
+    // The world scrolls over 0.4 s until the landed platform's bottom is where the screen's quarter line was.
+    step(25);
+    EXPECT_NEAR(world->getPositionY(), h() / 4 - landedY, 1e-2);
+    EXPECT_TRUE(std::none_of(target->getChildren().begin(), target->getChildren().end(),
+                             [](eng::Node* n) { return n->getName() == "coin"; }))
+        << "the coin not taken has faded away";
+
+    // Then the next one: kind, place and coin from three draws, 2 hero heights plus r % (h/6) above the line.
+    eng::Sprite* next = g->getTargetPlatform();
+    ASSERT_NE(next, target);
+    const int base = static_cast<int>(landedY + 2 * heroHeight());
+    EXPECT_EQ(g->getTargetPlatformY(), static_cast<float>(base + kNoCoin % static_cast<int>(h() / 6)));
+    EXPECT_NEAR(next->getPositionY(), g->getTargetPlatformY() + h() / 2, 45) << "sliding in from half a screen up";
+    step(25);
+    EXPECT_FLOAT_EQ(next->getPositionY(), g->getTargetPlatformY());
+    EXPECT_EQ(g->getScoringItems(), std::vector<eng::Sprite*>{next});
+    EXPECT_EQ(next->getPhysicsBody(), nullptr);
+
+    // The platform under the hero sinks a unit a frame, carrying the hero.
+    const float y = target->getPositionY(), feet = heroBottom();
+    step(30);
+    EXPECT_FLOAT_EQ(target->getPositionY(), y - 30);
+    EXPECT_NEAR(heroBottom(), feet - 30, 1.5f);
+}
+
+TEST_F(PixelJumpTest, WiderGapsFromScoreTenAndThirty) {
+    // Every later draw is 677: kind 3, no coin (7), and a place of 677 % range above the base.
+    Game* g = play({0, 2, 0, kNoCoin}, 677);
+    struct Expect {
+        int score, offset;
+    };
+    const int sixth = static_cast<int>(h() / 6), quarter = static_cast<int>(h() / 4), third = static_cast<int>(h() / 3);
+    const std::vector<Expect> checks = {{1, 677 % sixth}, {9, 677 % sixth}, {10, 677 % quarter},
+                                        {29, 677 % quarter}, {30, 677 % third}};
+    size_t next = 0;
+    while (next < checks.size()) {
+        ASSERT_TRUE(jumpOnto()) << "at score " << g->getScore();
+        waitForNextPlatform();
+        if (g->getScore() != checks[next].score) continue;
+        SCOPED_TRACE(g->getScore());
+        const float quarterLine = g->getWorldNode()->convertToNodeSpace({0, h() / 4}).y;
+        const int base = static_cast<int>(quarterLine + 2 * heroHeight());
+        EXPECT_EQ(g->getTargetPlatformY(), static_cast<float>(base + checks[next].offset));
+        ++next;
     }
 }
