@@ -496,3 +496,111 @@ TEST_F(PixelJumpTest, WiderGapsFromScoreTenAndThirty) {
         ++next;
     }
 }
+
+TEST_F(PixelJumpTest, AJumpingHeroLeavesFadingAfterImages) {
+    Game* g = play();
+    step(20);
+    EXPECT_EQ(trailImages(), 0) << "none while standing";
+    hold(framesForRise(riseToSensor() + 40));
+    step(1);
+    ASSERT_TRUE(g->getIsJumping());
+    // About one every 0.1 s, each where the hero was, in the world behind the hero.
+    std::vector<float> heights;
+    for (int i = 0; i < 30 && g->getIsJumping(); ++i) {
+        const float y = heroBottom();
+        const int before = trailImages();
+        step();
+        if (trailImages() > before) heights.push_back(y);
+    }
+    ASSERT_GE(heights.size(), 3u);
+    const std::string pieces = "suikuai" + std::to_string(g->getHeroTag()) + ".png";
+    std::vector<eng::Sprite*> images = findSprites(pieces, g->getWorldNode());
+    ASSERT_FALSE(images.empty());
+    for (eng::Sprite* image : images) {
+        EXPECT_EQ(image->getLocalZOrder(), 5);
+        EXPECT_LT(image->getOpacity(), 255);
+        EXPECT_LT(image->getScale(), 1.0f);
+    }
+    // Each goes after 0.8 s; once the hero stands, no new ones come.
+    ASSERT_TRUE(settle());
+    step(50);
+    EXPECT_EQ(trailImages(), 0);
+}
+
+TEST_F(PixelJumpTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) {
+    struct Row {
+        const char* name;
+        bool top;
+    };
+    for (const Row& row : {Row{"top: a full charge", true}, Row{"bottom: a weak jump", false}}) {
+        SCOPED_TRACE(row.name);
+        eng::Director::instance().reset();
+        currentGameNo = 0;
+        Game* g = play();
+        ASSERT_TRUE(jumpOnto());
+        waitForNextPlatform();
+        audio().clearEvents();
+        hold(row.top ? 60 : 8);
+        ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120));
+        EXPECT_EQ(audio().effectCount("hit.wav"), 1);
+        auto bursts = findAll([](eng::Node* n) { return dynamic_cast<eng::ParticleSystem*>(n) != nullptr; });
+        ASSERT_EQ(bursts.size(), 1u);
+        auto* burst = static_cast<eng::ParticleSystem*>(bursts.front());
+        EXPECT_EQ(burst->getParent(), g);
+        const float spikesH = (row.top ? g->getTopSpikes() : g->getBottomSpikes())->getContentSize().height;
+        EXPECT_EQ(burst->getPosition(), eng::Vec2(w() / 2, row.top ? h() - spikesH : spikesH));
+        if (!row.top) EXPECT_EQ(burst->getGravity(), eng::Vec2(0, 100)) << "the pieces float up from the bottom";
+        eng::PhysicsBody* body = g->getHero()->getPhysicsBody();
+        EXPECT_EQ(body->isGravityEnabled(), !row.top) << "stuck at the top, lying at the bottom";
+
+        // The layer shakes; touches do nothing from now on; the results come 2.1 s after the hit.
+        const float y = heroBottom();
+        step(2);
+        EXPECT_GT(std::abs(g->getPositionX()), 1) << "shaking";
+        hold(20);
+        EXPECT_FALSE(g->getIsHolding());
+        EXPECT_FALSE(g->getIsJumping() && body->getVelocity().y > 0);
+        if (row.top) EXPECT_NEAR(heroBottom(), y, 0.5f);
+        int frames = 23;
+        while (currentGameNo == 0 && frames < 200) {
+            step();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 2.1 * 60, 1.5);
+        EXPECT_EQ(currentGameNo, 8);
+        EXPECT_EQ(currentNumberScore, 1);
+        finishTransition();
+        EXPECT_NE(layer<GameOverScene>(), nullptr);
+    }
+}
+
+TEST_F(PixelJumpTest, StandingTooLongSinksTheHeroIntoTheBottomSpikes) {
+    Game* g = play();
+    ASSERT_TRUE(jumpOnto());
+    touchDown(finger().x, finger().y);
+    // Still charging when the platform carries it onto the spikes: the finger can no longer make it jump.
+    ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 60 * 20));
+    EXPECT_FALSE(g->getIsHolding());
+    touchUp(finger().x, finger().y);
+    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_EQ(g->getScore(), 1);
+}
+
+TEST_F(PixelJumpTest, SoundFollowsTheSetting) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        eng::Director::instance().reset();
+        GameCatalogue::setSoundOn(on);
+        // Hero 3 and a coin over the first platform.
+        Game* g = play({0, 2, 0, 0});
+        audio().clearEvents();
+        ASSERT_TRUE(jumpOnto());
+        waitForNextPlatform();
+        hold(3);
+        ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120));
+        const std::vector<std::string> expected =
+            on ? std::vector<std::string>{"man3jump.wav", "coinget.wav", "man3jump.wav", "hit.wav"}
+               : std::vector<std::string>{};
+        EXPECT_EQ(audio().effectsPlayed(), expected);
+    }
+}
