@@ -62,6 +62,17 @@ protected:
         step(frames);
         touchUp(finger().x, finger().y);
     }
+    /// Holds until the charge is exactly `seconds()` (asked again before every frame, so it can follow a
+    /// sinking platform), in frames of 1/60 s and a last shorter one, and lifts the finger in the next frame.
+    void holdFor(const std::function<float()>& seconds) {
+        eng::Director::instance().queueTouch(eng::TouchPhase::Down, 0, finger());
+        step();
+        while (game()->getHoldTime() + kFrame < seconds()) step();
+        eng::Director::instance().drawFrame(std::max(0.0f, seconds() - game()->getHoldTime()));
+        touchUp(finger().x, finger().y);
+    }
+    /// The hold whose jump, by the game's rule, rises `rise` (v = 4800 units/s per second held, below full).
+    static float holdForRise(float rise) { return 100 * std::sqrt(rise) / 4800; }
     bool stepUntil(const std::function<bool()>& pred, int maxFrames) {
         for (int i = 0; i < maxFrames && !pred(); ++i) step();
         return pred();
@@ -335,16 +346,15 @@ TEST_F(PixelJumpTest, APlatformTurnsSolidOnlyWhenTheHerosTopTouchesItsSensorLine
         float clearance;
         bool lands;
     };
+    // The simulation's steps rise a few units less than the formula (about speed / 600); 6 units either
+    // side of the line still decide it.
     for (const Row& row : {Row{"falls short of the line", -6, false}, Row{"reaches the line", 6, true}}) {
         SCOPED_TRACE(row.name);
         eng::Director::instance().reset();
         Game* g = play();
         eng::Sprite* target = g->getTargetPlatform();
-        const float need = riseToSensor() + row.clearance;
-        int frames = framesForRise(need);
-        if (riseOfHold(frames) > need + 10) --frames;  // the frame below stays on this side of the line
-        ASSERT_EQ(riseOfHold(frames) >= riseToSensor(), row.lands) << riseOfHold(frames) << " vs " << riseToSensor();
-        hold(frames);
+        const float rise = riseToSensor() + row.clearance;
+        holdFor([rise] { return holdForRise(rise); });
         ASSERT_TRUE(settle());
         if (row.lands) {
             EXPECT_NE(target->getPhysicsBody(), nullptr);
@@ -386,18 +396,20 @@ TEST_F(PixelJumpTest, TheRiseAgainstTheGapDecidesBoostAndFlip) {
         eng::Sprite* current = g->getCurrentPlatform();
         ASSERT_TRUE(current && g->getIsSinking());
 
-        // The press lands in one frame exactly as long as the hold wanted; the release comes in the next.
-        // The platform sinks one more unit before the release measures the gap.
-        const float y = current->getPositionY();
-        const float a = gap(1);
+        // The platform sinks a unit a frame until the release measures the gap: in the last, shorter frame of
+        // the hold only that frame's share of the unit.
+        float a = 0;
+        holdFor([&] {
+            a = gap(1);
+            float t = holdForRise(a + row.riseOverGap);
+            for (int i = 0; i < 4 && t - g->getHoldTime() <= kFrame; ++i) {
+                a = gap(std::clamp((t - g->getHoldTime()) / kFrame, 0.0f, 1.0f));
+                t = holdForRise(a + row.riseOverGap);
+            }
+            return t;
+        });
         const float speed = 100 * std::sqrt(a + row.riseOverGap);
-        const float holdSeconds = speed / 4800;
-        auto& d = eng::Director::instance();
-        d.queueTouch(eng::TouchPhase::Down, 0, finger());
-        d.drawFrame(holdSeconds);
-        ASSERT_FLOAT_EQ(current->getPositionY(), y - 1);
-        touchUp(finger().x, finger().y);
-
+        const float y = current->getPositionY();
         const float vy = g->getHero()->getPhysicsBody()->getVelocity().y + kGravity / 60;
         EXPECT_NEAR(vy, speed + (row.boost ? 100 : 0), 0.5f) << "gap " << a;
         step(31);
