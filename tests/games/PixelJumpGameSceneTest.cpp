@@ -561,7 +561,9 @@ TEST_F(PixelJumpTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) {
         EXPECT_EQ(burst->getParent(), g);
         const float spikesH = (row.top ? g->getTopSpikes() : g->getBottomSpikes())->getContentSize().height;
         EXPECT_EQ(burst->getPosition(), eng::Vec2(w() / 2, row.top ? h() - spikesH : spikesH));
-        if (!row.top) EXPECT_EQ(burst->getGravity(), eng::Vec2(0, 100)) << "the pieces float up from the bottom";
+        if (!row.top) {
+            EXPECT_EQ(burst->getGravity(), eng::Vec2(0, 100)) << "the pieces float up from the bottom";
+        }
         eng::PhysicsBody* body = g->getHero()->getPhysicsBody();
         EXPECT_EQ(body->isGravityEnabled(), !row.top) << "stuck at the top, lying at the bottom";
 
@@ -572,7 +574,9 @@ TEST_F(PixelJumpTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) {
         hold(20);
         EXPECT_FALSE(g->getIsHolding());
         EXPECT_FALSE(g->getIsJumping() && body->getVelocity().y > 0);
-        if (row.top) EXPECT_NEAR(heroBottom(), y, 0.5f);
+        if (row.top) {
+            EXPECT_NEAR(heroBottom(), y, 0.5f) << "stuck where it hit";
+        }
         int frames = 23;
         while (currentGameNo == 0 && frames < 200) {
             step();
