@@ -10,6 +10,7 @@ std::unique_ptr<Autoplayer> makeStepsHeroAutoplayer();
 std::unique_ptr<Autoplayer> makeComeFlyAutoplayer();
 std::unique_ptr<Autoplayer> makeStickHeroAutoplayer();
 std::unique_ptr<Autoplayer> makePixelSwordAutoplayer();
+std::unique_ptr<Autoplayer> makePixelJumpAutoplayer();
 
 std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
     switch (gameNo) {
@@ -20,6 +21,7 @@ std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
         case 5: return makeComeFlyAutoplayer();
         case 6: return makeStickHeroAutoplayer();
         case 7: return makePixelSwordAutoplayer();
+        case 8: return makePixelJumpAutoplayer();
         default: return nullptr;
     }
 }
