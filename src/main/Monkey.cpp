@@ -91,6 +91,15 @@ void Monkey::checkStuck(eng::Director& d) {
 void Monkey::beforeFrame(eng::Director& d) {
     checkStuck(d);
     if (done()) return;
+    if (longPressLeft_ > 0) {
+        if (--longPressLeft_ == 0) {
+            Finger& held = fingers_[longPressFinger_];
+            d.queueTouch(eng::TouchPhase::Up, held.id, held.at);
+            held.down = false;
+            ++sent_;
+        }
+        return;
+    }
     const eng::Size vs = d.getVisibleSize();
     long long n = static_cast<long long>(rng_() % (kMaxEventsPerFrame + 1));
     for (long long e = 0; e < n && sent_ < total_; ++e) {
@@ -107,6 +116,11 @@ void Monkey::beforeFrame(eng::Director& d) {
             d.queueTouch(eng::TouchPhase::Down, f.id, f.at);
             ++downsSinceChange_;
             ++sent_;
+            if (downCount == 0 && rng_() % 100 < kLongPressPercent) {
+                longPressFinger_ = freeSlot;
+                longPressLeft_ = std::uniform_int_distribution<int>(kLongPressMinFrames, kLongPressMaxFrames)(rng_);
+                return;
+            }
             continue;
         }
         // One of the fingers that are down moves, lifts, or is forgotten (a touch that never ends).

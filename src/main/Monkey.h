@@ -1,6 +1,7 @@
 #pragma once
 // Random touches for robustness runs (--monkey N): downs, moves and ups anywhere on the screen and just
-// outside it, several fingers at once, and fingers that are never lifted, on whatever screen is running.
+// outside it, several fingers at once, fingers that are never lifted, and now and then one finger held still
+// for a second or so (a game that is lost only by holding on is lost that way), on whatever screen is running.
 // It reaches the games through their icons and Play by chance. Seeded, so a run can be repeated.
 //
 // A screen is "stuck" when no scene change has happened for kStuckSeconds of game time while the monkey
@@ -29,6 +30,9 @@ public:
     static constexpr int kFingers = 4;
     /// Most events sent in one frame.
     static constexpr int kMaxEventsPerFrame = 6;
+    /// Share of first fingers (none other down) that are held still, and for how many frames.
+    static constexpr unsigned kLongPressPercent = 4;
+    static constexpr int kLongPressMinFrames = 30, kLongPressMaxFrames = 100;
 
     /// hasBot tells a game whose play is built (it has a bot) from one that is not yet.
     Monkey(uint64_t seed, long long events, std::function<bool(int gameNo)> hasBot = nullptr);
@@ -64,6 +68,9 @@ private:
     long long total_, sent_ = 0;
     Finger fingers_[kFingers];
     int nextId_ = 1;
+    /// The finger held still and the frames it stays down (no other event meanwhile).
+    int longPressFinger_ = -1;
+    int longPressLeft_ = 0;
     long long abandoned_ = 0;
     double lastChangeAt_ = 0;
     long long downsSinceChange_ = 0;
