@@ -44,8 +44,8 @@ constexpr int kReplanFrames = 2;
 // Misjudged places and reaches, design units.
 constexpr float kPlaceError = 18;
 constexpr float kEnemyMargin = 14;
-// Chance per frame of a moment's hesitation, and its length in frames.
-constexpr float kHesitationPerFrame = 0.004f;
+// Chance per frame of a moment's hesitation (about one every eleven seconds), and its length in frames.
+constexpr float kHesitationPerFrame = 0.0015f;
 constexpr int kHesitationMinFrames = 12;
 constexpr int kHesitationMaxFrames = 40;
 
