@@ -30,8 +30,8 @@ using Game = DragonBallGameScene;
 constexpr int kFingerId = 0;
 // Frames between a decision and the finger going down: at least 0.2 s.
 constexpr int kReactionMin = 13, kReactionMax = 19;
-// Frames between two presses: more than 0.15 s.
-constexpr int kMinPressGap = 10;
+// Frames between two presses, before the finger's error of a frame: more than 0.15 s either way.
+constexpr int kMinPressGap = 11;
 // The finger lands this many frames off the planned one (a plan must be safe for all of them).
 constexpr int kJitterEarly = 1, kJitterLate = 2;
 // A short tap lasts this many frames (well under the 0.2 s that would make it high).

@@ -763,7 +763,7 @@ TEST_F(DragonBallGameSceneTest, BotClimbsPastDragonsWithAPersonsTiming) {
         caught += g->getIsGameOver();
         ASSERT_FALSE(downs.empty());
         EXPECT_GE(downs.front() - start, 12u) << "no press before a reaction time";
-        for (size_t i = 1; i < downs.size(); ++i) EXPECT_GE(downs[i] - downs[i - 1], 9u) << "press " << i;
+        for (size_t i = 1; i < downs.size(); ++i) EXPECT_GT(downs[i] - downs[i - 1], 9u) << "press " << i;
     }
     ::testing::Test::RecordProperty("scores", ::testing::PrintToString(scores));
     std::printf("bot scores: %s\n", ::testing::PrintToString(scores).c_str());
