@@ -59,7 +59,8 @@ constexpr double kLapseChance = 0.025;
 constexpr int kLapseMin = 4, kLapseMax = 9;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr int kHighJumpFrames = 13;  // updates a held jump needs before its push
+// Updates a held jump needs before its push: the first whose summed frame time exceeds the hold time.
+const int kHighJumpFrames = static_cast<int>(std::lround(Game::kHighJumpHoldSeconds / kFrameSeconds)) + 1;
 
 struct DragonModel {
     float x, y, halfW, halfH, xMin, xMax, step;  // step: units per frame, signed

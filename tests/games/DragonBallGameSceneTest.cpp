@@ -64,6 +64,14 @@ protected:
     void settle() {
         ASSERT_TRUE(stepUntil([&] { return resting(); }, 180, [&] { disarmDragons(); }));
     }
+    /// A new game (for each row of a table) played until the ball rests on the first floor, sounds cleared.
+    Game* playToRest() {
+        eng::Director::instance().reset();
+        audio().clearEvents();
+        Game* g = play();
+        if (g) settle();
+        return HasFatalFailure() ? nullptr : g;
+    }
     [[nodiscard]] int smokePuffs() {
         return static_cast<int>(findAll([](eng::Node* n) { return pictureOf(n).rfind("sfsmoke", 0) == 0; }).size());
     }
@@ -233,11 +241,8 @@ TEST_F(DragonBallGameSceneTest, HoldLongerThanAFifthOfASecondMakesTheJumpHigh) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        audio().clearEvents();
-        Game* g = play();
+        Game* g = playToRest();
         ASSERT_NE(g, nullptr);
-        settle();
         eng::Sprite* first = g->getFloors()[0].node.get();
         eng::Sprite* second = g->getFloors()[1].node.get();
         const float restY = ball()->getPositionY();
@@ -305,11 +310,8 @@ TEST_F(DragonBallGameSceneTest, PressFromRestStartsOneJumpOnAnyFrame) {
     // At rest the ball touches its floor anew every other step; a press on either kind of frame jumps once.
     for (int wait : {0, 1}) {
         SCOPED_TRACE("waited " + std::to_string(wait) + " frame(s)");
-        eng::Director::instance().reset();
-        audio().clearEvents();
-        Game* g = play();
+        Game* g = playToRest();
         ASSERT_NE(g, nullptr);
-        settle();
         step(30 + wait);
         const float restY = ball()->getPositionY();
         touchDown(w() / 2, h() / 2);
@@ -417,11 +419,8 @@ TEST_F(DragonBallGameSceneTest, TouchInTheAirOnlyArmsTheNextLanding) {
     const Case cases[] = {{"lifted before the landing", false}, {"held into the landing", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        audio().clearEvents();
-        Game* g = play();
+        Game* g = playToRest();
         ASSERT_NE(g, nullptr);
-        settle();
         eng::Node* first = g->getLastFloor();
         tap(w() / 2, h() / 2);
         ASSERT_EQ(audio().effectCount("slide.wav"), 1);
