@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "engine/AppRunner.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -19,10 +18,11 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
-#include "main/Autoplayer.h"
-#include "main/BotDriver.h"
-#include "main/Monkey.h"
-#include "main/RunStats.h"
+#include "harness/Autoplayer.h"
+#include "harness/BotDriver.h"
+#include "harness/Monkey.h"
+#include "harness/RunStats.h"
+#include "shell/GameApp.h"
 
 namespace fs = std::filesystem;
 

@@ -1,14 +1,9 @@
 #pragma once
-// The eight mini-games by number (scene, titles, icon, best-score key), every key the game keeps in the
-// settings store with its reader and writer, and the two integers that carry a finished game's number and
-// score to the results screen.
-#include <memory>
+// The eight mini-games by number (scene class name, titles, icon, best-score key, pictures to decode
+// ahead: all read from their frame tables), every key the game keeps in the settings store with its reader
+// and writer, and the two integers that carry a finished game's number and score to the results screen.
 #include <string>
 #include <vector>
-
-namespace eng {
-class Scene;
-}
 
 /// Game number of the game whose result is being shown (0 before the first result). Written only by
 /// GameOverScene::createScene; lives for the whole process, never persisted.
@@ -39,12 +34,11 @@ public:
     [[nodiscard]] static std::string iconPicture(int gameNo);
     /// The game's best-score key ("STICKHEROBEST"); "" for a number that is not a game.
     [[nodiscard]] static const char* bestScoreKey(int gameNo);
-    /// A new scene of that game, showing its instruction overlay; null (logged, naming the number) when
-    /// gameNo is not a game or the scene cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createGameScene(int gameNo);
     /// The large pictures a game's scene shows as soon as it is built (its background and tips card), for
     /// decoding ahead while the player's finger is still on its icon. Empty for a bad number.
     [[nodiscard]] static std::vector<std::string> scenePictures(int gameNo);
+    /// The results screen's own pictures, for decoding ahead while a game is played.
+    [[nodiscard]] static std::vector<std::string> resultsPictures();
 
     // --- readers (the defaults above when a key was never written) ---
     [[nodiscard]] static bool isSoundOn();

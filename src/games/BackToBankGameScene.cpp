@@ -6,7 +6,6 @@
 #include "app/SoundHelper.h"
 #include "engine/Actions.h"
 #include "engine/PhysicsBody.h"
-#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
 
 namespace {
@@ -47,30 +46,6 @@ std::unique_ptr<eng::PhysicsBody> contactOnlyBody(std::unique_ptr<eng::PhysicsBo
 
 }  // namespace
 
-const MiniGameScene::Frame& BackToBankGameScene::frameValues() {
-    static const Frame frame = [] {
-        Frame f;
-        f.gameNumber = 2;
-        f.physics = true;
-        f.gravity = {0, -98};
-        f.instructionPicture = "tips2.png";
-        f.instructionTextChinese = "点击让小猪掉头，躲避乌鸦";
-        f.instructionTextEnglish = "Tap turn pig, avoid crow";
-        return f;
-    }();
-    return frame;
-}
-
-BackToBankGameScene::BackToBankGameScene() : MiniGameScene(frameValues()) {}
-
-std::unique_ptr<BackToBankGameScene> BackToBankGameScene::create() { return createLayer<BackToBankGameScene>(); }
-
-std::unique_ptr<eng::Scene> BackToBankGameScene::createScene() { return createSceneWith<BackToBankGameScene>(frameValues()); }
-
-void BackToBankGameScene::setupBackground() {
-    addCentredBackground("backtobankbg.png");
-}
-
 BackToBankGameScene::Difficulty BackToBankGameScene::difficultyForScore(int32_t s) {
     if (s >= 126) return {21, 0.7f};
     if (s >= 90) return {20, 0.75f};
@@ -89,7 +64,6 @@ std::vector<BackToBankGameScene::Crow> BackToBankGameScene::getCrows() const {
 }
 
 void BackToBankGameScene::startGame() {
-    gameStarted = true;
     isMovingDown = true;
     pigSpeed = kStartPigSpeed;
     score = 0;
@@ -99,11 +73,7 @@ void BackToBankGameScene::startGame() {
 
     const float w = visibleSize.width, h = visibleSize.height;
 
-    auto label = eng::Label::createWithSystemFont(std::to_string(score), "Arial", 200);
-    label->setTextColor({255, 255, 255, 255});
-    label->enableOutline({164, 57, 57, 255}, 4);
-    label->setPosition(w / 4, h - 400);
-    scoreLabel = addChild(std::move(label), kScoreZ);
+    scoreLabel = addScoreLabel({w / 4, h - 400}, kScoreZ);
 
     // Top bank, touching the top edge.
     auto top = eng::Sprite::create("btbbank1.png");
@@ -152,9 +122,6 @@ void BackToBankGameScene::startGame() {
     trail->setPosition(pigSize.width / 2, 0);
     pigTrail = pigNode->addChild(std::move(trail), kTrailZ);
 
-    registerUpdate();
-    registerContactListener();
-    registerTouchListener();
 
     auto s = eng::Sprite::create("btbstar.png");
     s->setPosition(w / 2, kStarLowY);
@@ -192,7 +159,7 @@ void BackToBankGameScene::update(float dt) {
 
 bool BackToBankGameScene::onTouchBegan(eng::Touch&) {
     if (canTap && !isGameOver) {
-        if (soundOn) SoundHelper::playSwipeSound();
+        playSound(SoundHelper::playSwipeSound);
         reversePig();
     }
     return true;
@@ -271,16 +238,12 @@ void BackToBankGameScene::spawnBird() {
     crows_.push_back({eng::Ref<eng::Sprite>(crow), radius, velocityX});
 }
 
-bool BackToBankGameScene::onContactBegin(eng::PhysicsContact& contact) {
-    eng::PhysicsBody* low = contact.getBodyA();
-    eng::PhysicsBody* high = contact.getBodyB();
-    if (!low || !high) return true;
-    if (low->getCategoryBitmask() > high->getCategoryBitmask()) std::swap(low, high);
-    const uint32_t lowCat = low->getCategoryBitmask(), highCat = high->getCategoryBitmask();
+bool BackToBankGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
+    const uint32_t lowCat = low.getCategoryBitmask(), highCat = high.getCategoryBitmask();
     if (lowCat != kPigCategory) return true;
 
     if (highCat == kBankCategory) {
-        bankTurn(high->getNode());
+        bankTurn(high.getNode());
     } else if (highCat == kCrowCategory && !isGameOver) {
         crowHit();
     } else if (highCat == kStarCategory) {
@@ -291,21 +254,18 @@ bool BackToBankGameScene::onContactBegin(eng::PhysicsContact& contact) {
 
 void BackToBankGameScene::bankTurn(eng::Node* bank) {
     canTap = false;
-    if (soundOn) SoundHelper::playSwipeSound();
+    playSound(SoundHelper::playSwipeSound);
     reversePig();
     if (bank)
         bank->runAction(eng::Animate::create({"btbbank1.png", "btbbank2.png", "btbbank1.png"}, 1.0f / 15.0f));
-    eng::Ref<BackToBankGameScene> self(this);
-    runAction(eng::Sequence::create(eng::DelayTime::create(kTapBlockSeconds), eng::CallFunc::create([self] {
-                                        if (BackToBankGameScene* s = self.get()) s->resetTap();
-                                    })));
+    callLater(kTapBlockSeconds, [this] { resetTap(); });
 }
 
 void BackToBankGameScene::resetTap() { canTap = true; }
 
 void BackToBankGameScene::crowHit() {
     isGameOver = true;
-    if (soundOn) SoundHelper::playHitSound();
+    playSound(SoundHelper::playHitSound);
     // The view shake, then the results screen 1.1 s after the hit.
     runViewShake(this, 0.8f);
     if (eng::Sprite* p = pig.get()) {
@@ -319,10 +279,10 @@ void BackToBankGameScene::crowHit() {
 void BackToBankGameScene::collectStar() {
     eng::Sprite* s = star.get();
     if (!s) return;
-    if (soundOn) SoundHelper::playEatSound();
+    playSound(SoundHelper::playEatSound);
     const eng::Vec2 p = s->getPosition();
     ++score;
-    if (eng::Label* label = scoreLabel.get()) label->setString(std::to_string(score));
+    showScore(scoreLabel.get());
     if (p.y < kStarLowLimit)
         s->setPosition(visibleSize.width / 2, visibleSize.height - kStarHighFromTop);
     else

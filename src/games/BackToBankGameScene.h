@@ -11,9 +11,9 @@
 
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
-#include "games/MiniGameScene.h"
+#include "games/MiniGame.h"
 
-class BackToBankGameScene : public MiniGameScene {
+class BackToBankGameScene : public MiniGame<BackToBankGameScene, 2> {
 public:
     /// One crow in flight, as the bot and the tests see it.
     struct Crow {
@@ -34,13 +34,6 @@ public:
     /// Seconds during which taps are ignored after the pig turns at a bank.
     static constexpr float kTapBlockSeconds = 0.1f;
 
-    BackToBankGameScene();
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<BackToBankGameScene> create();
-    /// A physics scene (gravity (0, -98)) holding a new layer, showing the instruction overlay; null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
-    /// The frame values of this game.
-    [[nodiscard]] static const Frame& frameValues();
 
     /// Pig speed and crow interval for a score (the difficulty table).
     struct Difficulty {
@@ -72,11 +65,10 @@ public:
     [[nodiscard]] float getBottomBankTop() const { return bottomBankTop_; }
 
 protected:
-    void setupBackground() override;
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
-    bool onContactBegin(eng::PhysicsContact& contact) override;
+    bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
 
     /// Adds one crow, its size, height, speed and side drawn from a generator seeded with the clock's second.
     void spawnBird();

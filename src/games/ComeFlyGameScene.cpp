@@ -10,7 +10,6 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
-#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
 #include "engine/Texture.h"
 
@@ -117,28 +116,6 @@ std::unique_ptr<eng::Action> flap(float firstDegrees) {
 
 }  // namespace
 
-const MiniGameScene::Frame& ComeFlyGameScene::frameValues() {
-    static const Frame frame = [] {
-        Frame f;
-        f.gameNumber = 5;
-        f.physics = true;
-        f.gravity = {0, -kGravity};
-        f.instructionPicture = "tips5.png";
-        f.instructionTextChinese = "点击屏幕左边往左跳，点击屏幕右边往右跳";
-        f.instructionTextEnglish = "Tap left screen jump left, Tap right jump right";
-        return f;
-    }();
-    return frame;
-}
-
-ComeFlyGameScene::ComeFlyGameScene() : MiniGameScene(frameValues()) {}
-
-std::unique_ptr<ComeFlyGameScene> ComeFlyGameScene::create() { return createLayer<ComeFlyGameScene>(); }
-
-std::unique_ptr<eng::Scene> ComeFlyGameScene::createScene() { return createSceneWith<ComeFlyGameScene>(frameValues()); }
-
-void ComeFlyGameScene::setupBackground() { addCentredBackground("comeflybg.png"); }
-
 void ComeFlyGameScene::afterInstruction() {
     auto& cache = eng::TextureCache::instance();
     coinTexture = cache.addImage("cfcoin.png");
@@ -146,18 +123,13 @@ void ComeFlyGameScene::afterInstruction() {
 }
 
 void ComeFlyGameScene::startGame() {
-    gameStarted = true;
     maxEnergy = kMaxEnergy;
     energy = maxEnergy;
     const float w = visibleSize.width, h = visibleSize.height;
     nextSpawnY = h;
     seedRandomWithClock();
 
-    auto label = eng::Label::createWithSystemFont(std::to_string(score), "Arial", 200);
-    label->setTextColor({255, 255, 255, 255});
-    label->enableOutline({164, 57, 57, 255}, 4);
-    label->setPosition(w / 2, h - 400);
-    scoreLabel = addChild(std::move(label), kHudZ);
+    scoreLabel = addScoreLabel({w / 2, h - 400}, kHudZ);
 
     auto stars = eng::ParticleSystem::create("star_particle.plist");
     stars->setPosition(w / 2, h / 2);
@@ -173,9 +145,6 @@ void ComeFlyGameScene::startGame() {
     // The first three patterns, at h, 5h/3 and 7h/3, have no enemies.
     for (int i = 0; i < 3; ++i) spawnCoinAndPillbottle();
 
-    registerUpdate();
-    registerContactListener();
-    registerTouchListener();
 }
 
 void ComeFlyGameScene::buildHero() {
@@ -257,7 +226,7 @@ bool ComeFlyGameScene::onTouchBegan(eng::Touch& touch) {
     if (left) left->setRotation(toLeft ? kLaunchTrailWing : -kLaunchLeadWing);
     if (right) right->setRotation(toLeft ? kLaunchLeadWing : -kLaunchTrailWing);
 
-    if (soundOn) SoundHelper::playSwipeSound();
+    playSound(SoundHelper::playSwipeSound);
 
     energy -= kTapCost;
     if (energy <= 0) {
@@ -302,7 +271,7 @@ void ComeFlyGameScene::update(float) {
 
 void ComeFlyGameScene::endPlay(const char* logLine) {
     isGameOver = true;
-    if (soundOn) SoundHelper::playFallOffSound();
+    playSound(SoundHelper::playFallOffSound);
     runViewShake(worldNode.get(), kShakeWait);
     eng::log("%s", logLine);
 }
@@ -358,11 +327,9 @@ void ComeFlyGameScene::spawnEnemy() {
     enemy->runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(legs))));
 }
 
-bool ComeFlyGameScene::onContactBegin(eng::PhysicsContact& contact) {
-    eng::PhysicsBody* first = contact.getBodyA();
-    eng::PhysicsBody* second = contact.getBodyB();
-    if (!first || !second) return true;
-    if (first->getCategoryBitmask() > second->getCategoryBitmask()) std::swap(first, second);
+bool ComeFlyGameScene::onContactBegin(eng::PhysicsBody& firstBody, eng::PhysicsBody& secondBody) {
+    eng::PhysicsBody* first = &firstBody;
+    eng::PhysicsBody* second = &secondBody;
     if (isGameOver || first->getCategoryBitmask() != kHeroCategory) return true;
 
     eng::Node* other = second->getNode();
@@ -383,7 +350,7 @@ bool ComeFlyGameScene::onContactBegin(eng::PhysicsContact& contact) {
 }
 
 void ComeFlyGameScene::collectPill(eng::Node* pill) {
-    if (soundOn) SoundHelper::playEatSound();
+    playSound(SoundHelper::playEatSound);
     energy = std::min(energy + kPillEnergy, maxEnergy);
     if (eng::Sprite* bar = energyBar.get()) bar->setScaleX(energy / maxEnergy);
     if (eng::Sprite* board = energyBoard.get()) {
@@ -394,9 +361,9 @@ void ComeFlyGameScene::collectPill(eng::Node* pill) {
 }
 
 void ComeFlyGameScene::collectCoin(eng::Node* coin) {
-    if (soundOn) SoundHelper::playGetCoinSound();
+    playSound(SoundHelper::playGetCoinSound);
     ++score;
-    if (eng::Label* label = scoreLabel.get()) label->setString(std::to_string(score));
+    showScore(scoreLabel.get());
     eng::Node* world = worldNode.get();
     if (coin && world) {
         auto ghost = eng::Sprite::create("cfcoin.png");

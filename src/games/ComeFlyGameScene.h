@@ -11,13 +11,13 @@
 
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "games/MiniGameScene.h"
+#include "games/MiniGame.h"
 
 namespace eng {
 class Texture;
 }
 
-class ComeFlyGameScene : public MiniGameScene {
+class ComeFlyGameScene : public MiniGame<ComeFlyGameScene, 5> {
 public:
     /// Physics categories: the creature and the four kinds of course object it reports touching.
     static constexpr uint32_t kHeroCategory = 1, kCoinCategory = 2, kPillCategory = 4, kTriggerCategory = 8,
@@ -35,13 +35,6 @@ public:
     /// Radius of the contact circle of coins and pill bottles; side of an enemy's contact box.
     static constexpr float kPickupRadius = 40, kEnemyBox = 100;
 
-    ComeFlyGameScene();
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<ComeFlyGameScene> create();
-    /// A physics scene (gravity (0, -5000)) holding a new layer, showing the instruction overlay; null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
-    /// The frame values of this game.
-    [[nodiscard]] static const Frame& frameValues();
 
     // --- read-only state of play (bots, tests) ---
     /// The creature's body sprite (in the world node), or null before Play.
@@ -59,12 +52,11 @@ public:
     [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
 
 protected:
-    void setupBackground() override;
     void afterInstruction() override;
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
-    bool onContactBegin(eng::PhysicsContact& contact) override;
+    bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
 
     /// Lays out a trigger line and one of the ten coin patterns (with its pill bottle) centred at
     /// (w/2, nextSpawnY), then raises nextSpawnY by two thirds of a screen.

@@ -7,7 +7,6 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/PhysicsBody.h"
-#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
 
 namespace {
@@ -38,33 +37,6 @@ constexpr float kDragonFrameSeconds = 0.125f;
 
 }  // namespace
 
-const MiniGameScene::Frame& DragonBallGameScene::frameValues() {
-    static const Frame frame = [] {
-        Frame f;
-        f.gameNumber = 3;
-        f.physics = true;
-        f.gravity = {0, -5000};
-        f.instructionPicture = "tips3.png";
-        f.instructionTextChinese = "点击屏幕龙珠小跳，按住屏幕龙珠大跳";
-        f.instructionTextEnglish = "Tap for low jump, hold for high jump";
-        return f;
-    }();
-    return frame;
-}
-
-DragonBallGameScene::DragonBallGameScene() : MiniGameScene(frameValues()) {}
-
-std::unique_ptr<DragonBallGameScene> DragonBallGameScene::create() { return createLayer<DragonBallGameScene>(); }
-
-std::unique_ptr<eng::Scene> DragonBallGameScene::createScene() { return createSceneWith<DragonBallGameScene>(frameValues()); }
-
-void DragonBallGameScene::setupBackground() {
-    // The only seeding of this game: every later draw of play continues from it.
-    seedRandomWithClock();
-    const int r = eng::Random::next();
-    addCentredBackground("dragonballbg" + std::to_string(r % 4 + 1) + ".png");
-}
-
 DragonBallGameScene::SpeedClass DragonBallGameScene::speedClass(int c) {
     if (c <= 1) return {true, eng::Color3B::RED, 1.5f};
     if (c <= 3) return {true, eng::Color3B::YELLOW, 2};
@@ -81,17 +53,12 @@ std::vector<DragonBallGameScene::Floor> DragonBallGameScene::getFloors() const {
 }
 
 void DragonBallGameScene::startGame() {
-    gameStarted = true;
     isMovingRight = true;
     score = 0;
 
     const float w = visibleSize.width, h = visibleSize.height;
 
-    auto label = eng::Label::createWithSystemFont(std::to_string(score), "Arial", 200);
-    label->setTextColor({255, 255, 255, 255});
-    label->enableOutline({164, 57, 57, 255}, 4);
-    label->setPosition(w / 2, h - 400);
-    scoreLabel = addChild(std::move(label), kScoreZ);
+    scoreLabel = addScoreLabel({w / 2, h - 400}, kScoreZ);
 
     auto world = eng::Sprite::create();
     world->setPosition(0, 0);
@@ -118,9 +85,6 @@ void DragonBallGameScene::startGame() {
     floorsUntilGap = 1;
     for (int i = 0; i < 5; ++i) addFloor();
 
-    registerUpdate();
-    registerContactListener();
-    registerTouchListener();
 }
 
 void DragonBallGameScene::addFloor() {
@@ -197,7 +161,7 @@ void DragonBallGameScene::update(float dt) {
             isHolding = false;
             if (eng::Sprite* b = ball.get())
                 if (eng::PhysicsBody* body = b->getPhysicsBody()) body->setVelocity({0, kHighJumpPush});
-            if (soundOn) SoundHelper::playSwipeSound();
+            playSound(SoundHelper::playSwipeSound);
         }
     }
 
@@ -266,7 +230,7 @@ void DragonBallGameScene::startJump() {
     isHolding = true;
     if (eng::Sprite* b = ball.get())
         if (eng::PhysicsBody* body = b->getPhysicsBody()) body->setVelocity({0, kJumpSpeed});
-    if (soundOn) SoundHelper::playSlideSound();
+    playSound(SoundHelper::playSlideSound);
 }
 
 bool DragonBallGameScene::onTouchBegan(eng::Touch&) {
@@ -309,11 +273,9 @@ void DragonBallGameScene::addCloud() {
     addChild(std::move(cloud), kCloudZ);
 }
 
-bool DragonBallGameScene::onContactBegin(eng::PhysicsContact& contact) {
-    eng::PhysicsBody* low = contact.getBodyA();
-    eng::PhysicsBody* high = contact.getBodyB();
-    if (!low || !high) return true;
-    if (low->getCategoryBitmask() > high->getCategoryBitmask()) std::swap(low, high);
+bool DragonBallGameScene::onContactBegin(eng::PhysicsBody& lowBody, eng::PhysicsBody& highBody) {
+    eng::PhysicsBody* low = &lowBody;
+    eng::PhysicsBody* high = &highBody;
     if (low->getCategoryBitmask() != kBallCategory) return true;
 
     // Once a dragon has caught the ball nothing else happens to it, neither a landing nor a second catch.
@@ -344,7 +306,7 @@ void DragonBallGameScene::land(eng::Node* floor) {
     if (isHighJump) {
         isHighJump = false;
         score += 1;
-        if (eng::Label* label = scoreLabel.get()) label->setString(std::to_string(score));
+        showScore(scoreLabel.get());
         if (eng::Sprite* world = worldNode.get())
             world->runAction(eng::Sequence::create(eng::DelayTime::create(kScrollDelay),
                                                    eng::MoveBy::create(kScrollSeconds, {0, -visibleSize.height / 4})));
@@ -356,7 +318,7 @@ void DragonBallGameScene::land(eng::Node* floor) {
 
 void DragonBallGameScene::caughtByDragon() {
     isGameOver = true;
-    if (soundOn) SoundHelper::playHitSound();
+    playSound(SoundHelper::playHitSound);
     // The tower shakes; the results screen comes 1.1 s after the catch.
     runViewShake(worldNode.get(), kShakeWait);
 

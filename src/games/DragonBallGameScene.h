@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/Label.h"
-#include "games/MiniGameScene.h"
+#include "games/MiniGame.h"
 
-class DragonBallGameScene : public MiniGameScene {
+class DragonBallGameScene : public MiniGame<DragonBallGameScene, 3> {
 public:
     /// Physics categories of the bodies of this game.
     static constexpr uint32_t kBallCategory = 1, kDragonCategory = 2, kFloorCategory = 4;
@@ -48,13 +48,6 @@ public:
     };
     [[nodiscard]] static SpeedClass speedClass(int c);
 
-    DragonBallGameScene();
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<DragonBallGameScene> create();
-    /// A physics scene (gravity (0, -5000)) holding a new layer, showing the instruction overlay; null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
-    /// The frame values of this game.
-    [[nodiscard]] static const Frame& frameValues();
 
     // --- read-only state of play (bots, tests) ---
     /// The ball, or null before Play and once it has faded out after a dragon.
@@ -80,12 +73,11 @@ public:
     [[nodiscard]] float getLastRollStep() const { return lastRollStep_; }
 
 protected:
-    void setupBackground() override;
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
-    bool onContactBegin(eng::PhysicsContact& contact) override;
+    bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
 
     /// Adds one floor at nextFloorY, with a dragon unless the pattern leaves it free.
     void addFloor();

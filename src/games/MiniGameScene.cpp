@@ -1,6 +1,11 @@
 #include "games/MiniGameScene.h"
 
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 #include "app/GameCatalogue.h"
+#include "app/Navigator.h"
 #include "app/SoundHelper.h"
 #include "engine/Actions.h"
 #include "engine/Clock.h"
@@ -9,13 +14,13 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+#include "engine/PhysicsBody.h"
+#include "engine/PhysicsContact.h"
 #include "engine/PhysicsContactListener.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/Texture.h"
-#include "screens/GameOverScene.h"
-#include "screens/HomeScene.h"
 
 namespace {
 
@@ -26,9 +31,13 @@ constexpr eng::Color4B kTextColour{39, 104, 141, 255};
 // Finished games after which every game scene asks for the banner.
 constexpr int kBannerAfterGames = 10;
 
+constexpr float kScoreFontSize = 200;
+constexpr eng::Color4B kScoreOutline{164, 57, 57, 255};
+constexpr float kScoreOutlineWidth = 4;
+
 }  // namespace
 
-MiniGameScene::MiniGameScene(Frame frame) : frame_(std::move(frame)) {}
+MiniGameScene::MiniGameScene(const Frame& frame) : frame_(frame) {}
 
 MiniGameScene::~MiniGameScene() = default;
 
@@ -41,8 +50,14 @@ std::unique_ptr<eng::Scene> MiniGameScene::makeScene(const Frame& frame) {
     return scene;
 }
 
-void MiniGameScene::logCreateFailure(const Frame& frame) {
-    eng::log("cannot build the layer of game %d (%s)", frame.gameNumber, GameCatalogue::sceneClassName(frame.gameNumber));
+std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, std::unique_ptr<eng::Layer> layer) {
+    if (!layer) {
+        eng::log("cannot build the layer of game %d (%s)", frame.gameNumber, frame.sceneClass);
+        return nullptr;
+    }
+    auto scene = makeScene(frame);
+    scene->addChild(std::move(layer), 0);
+    return scene;
 }
 
 bool MiniGameScene::init() {
@@ -112,26 +127,30 @@ void MiniGameScene::setupInstruction() {
 void MiniGameScene::menuPlayCallback(eng::Node*) {
     // A second tap while the overlay fades lands here again and is ignored.
     if (gameStarted) return;
-    if (soundOn) SoundHelper::playPushButtonSound();
+    playSound(SoundHelper::playPushButtonSound);
     if (eng::Sprite* o = instructionOverlay.get())
         o->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
     // Play begins in the same tap, while the overlay is still fading.
+    gameStarted = true;
     startGame();
+    registerTouchListener();
+    registerUpdate();
+    if (frame_.physics) registerContactListener();
     // The results screen's pictures are decoded during play, not in the frame that ends it.
-    eng::TextureCache::instance().prefetch(GameOverScene::pictures());
+    eng::TextureCache::instance().prefetch(GameCatalogue::resultsPictures());
 }
 
 void MiniGameScene::menuHomeCallback(eng::Node*) {
     // Once Play was pressed the game is running: the fading overlay's Home is no way out of play.
     if (gameStarted) return;
-    if (soundOn) SoundHelper::playPushButtonSound();
-    eng::Director::instance().replaceScene(HomeScene::createScene(), kSceneFadeSeconds);
+    playSound(SoundHelper::playPushButtonSound);
+    Navigator::openHome();
 }
 
 void MiniGameScene::gameOver() {
     if (handedOver_) return;
     handedOver_ = true;
-    eng::Director::instance().replaceScene(GameOverScene::createScene(frame_.gameNumber, score), kSceneFadeSeconds);
+    Navigator::openResults(frame_.gameNumber, score);
 }
 
 void MiniGameScene::registerUpdate() { scheduleUpdate(); }
@@ -153,18 +172,67 @@ void MiniGameScene::registerContactListener() {
         return;
     }
     auto listener = std::make_unique<eng::PhysicsContactListener>();
-    listener->onContactBegin = [this](eng::PhysicsContact& c) { return onContactBegin(c); };
+    listener->onContactBegin = [this](eng::PhysicsContact& c) {
+        eng::PhysicsBody* a = c.getBodyA();
+        eng::PhysicsBody* b = c.getBodyB();
+        if (!a || !b) return true;
+        if (a->getCategoryBitmask() > b->getCategoryBitmask()) std::swap(a, b);
+        return onContactBegin(*a, *b);
+    };
     world->addContactListener(this, std::move(listener));
 }
 
-void MiniGameScene::runViewShake(eng::Node* node, float waitSeconds) {
-    if (!node) return;
-    eng::Ref<MiniGameScene> self(this);
+void MiniGameScene::runViewShake(eng::Node* node, float waitSeconds, float leadSeconds) {
+    if (!node) {
+        gameOver();
+        return;
+    }
     auto shake = eng::Sequence::create(eng::MoveBy::create(0.05f, {10, -10}), eng::MoveBy::create(0.05f, {-10, 10}));
-    node->runAction(eng::Sequence::create(eng::Repeat::create(std::move(shake), 3), eng::DelayTime::create(waitSeconds),
-                                          eng::CallFunc::create([self] {
-                                              if (MiniGameScene* s = self.get()) s->gameOver();
-                                          })));
+    std::vector<eng::ActionPtr> steps;
+    if (leadSeconds > 0) steps.push_back(eng::DelayTime::create(leadSeconds));
+    steps.push_back(eng::Repeat::create(std::move(shake), 3));
+    steps.push_back(eng::DelayTime::create(waitSeconds));
+    steps.push_back(callIfAlive([this] { gameOver(); }));
+    node->runAction(eng::Sequence::create(std::move(steps)));
+}
+
+std::unique_ptr<eng::CallFunc> MiniGameScene::callIfAlive(std::function<void()> fn) {
+    eng::Ref<MiniGameScene> self(this);
+    return eng::CallFunc::create([self, fn = std::move(fn)] {
+        if (self.get()) fn();
+    });
+}
+
+void MiniGameScene::callLater(float seconds, std::function<void()> fn) {
+    runAction(eng::Sequence::create(eng::DelayTime::create(seconds), callIfAlive(std::move(fn))));
+}
+
+void MiniGameScene::playSound(const std::function<void()>& effect) const {
+    if (soundOn && effect) effect();
+}
+
+std::string MiniGameScene::formatScore(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", static_cast<int>(value));
+    return text;
+}
+
+eng::Label* MiniGameScene::addScoreLabel(eng::Vec2 position, int zOrder) {
+    auto label = eng::Label::createWithSystemFont(formatScore(score), "Arial", kScoreFontSize);
+    label->setTextColor(eng::Color4B::WHITE);
+    label->enableOutline(kScoreOutline, kScoreOutlineWidth);
+    label->setPosition(position);
+    return addChild(std::move(label), zOrder);
+}
+
+void MiniGameScene::showScore(eng::Label* label) const {
+    if (label) label->setString(formatScore(score));
+}
+
+eng::Node* MiniGameScene::addWorldNode(int zOrder) {
+    auto world = eng::Node::create();
+    world->setPosition(0, 0);
+    return addChild(std::move(world), zOrder);
 }
 
 eng::Sprite* MiniGameScene::addSmokePuff(eng::Node* parent, eng::Vec2 position, float secondsPerFrame, int zOrder) {
@@ -177,20 +245,20 @@ eng::Sprite* MiniGameScene::addSmokePuff(eng::Node* parent, eng::Vec2 position, 
     return parent->addChild(std::move(puff), zOrder);
 }
 
-eng::Sprite* MiniGameScene::addCentredBackground(const std::string& picture) {
-    auto bg = eng::Sprite::create(picture);
+void MiniGameScene::setupBackground() {
+    if (frame_.backgrounds.empty()) return;
+    // A game with several backgrounds draws one; that seeding is the game's first, and play goes on from it.
+    int r = 0;
+    if (frame_.backgrounds.size() > 1) {
+        seedRandomWithClock();
+        r = eng::Random::next();
+    }
+    auto bg = eng::Sprite::create(backgroundPicture(frame_, r));
+    const eng::Size s = bg->getContentSize();
+    if (frame_.stretchBackground && s.width > 0 && s.height > 0)
+        bg->setScale((visibleSize.width + 10) / s.width, visibleSize.height / s.height);
     bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    return addChild(std::move(bg), 1);
-}
-
-eng::Sprite* MiniGameScene::addPixelColourField(int r) {
-    static constexpr const char* kFields[] = {"red.png", "green.png", "blue.png", "darkgreen.png", "lightgreen.png"};
-    auto field = eng::Sprite::create();
-    field->setTexture(kFields[((r % 5) + 5) % 5]);
-    const eng::Size s = field->getContentSize();
-    if (s.width > 0 && s.height > 0) field->setScale((visibleSize.width + 10) / s.width, visibleSize.height / s.height);
-    field->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    return addChild(std::move(field), 1);
+    addChild(std::move(bg), 1);
 }
 
 void MiniGameScene::seedRandomWithClock() { eng::Random::seed(static_cast<unsigned>(eng::Clock::nowSeconds())); }

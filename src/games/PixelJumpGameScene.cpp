@@ -7,7 +7,6 @@
 #include "common/GameCommonHelper.h"
 #include "engine/Actions.h"
 #include "engine/PhysicsBody.h"
-#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
 
 namespace {
@@ -47,36 +46,13 @@ std::unique_ptr<eng::PhysicsBody> staticBody(eng::Size size, eng::Vec2 offset, f
 
 }  // namespace
 
-const MiniGameScene::Frame& PixelJumpGameScene::frameValues() {
-    static const Frame frame = [] {
-        Frame f;
-        f.gameNumber = 8;
-        f.physics = true;
-        f.gravity = {0, -5000};
-        f.substeps = 5;
-        f.instructionPicture = "pixeltips8.png";
-        f.instructionTextChinese = "按住积攒能量，松开跳起";
-        f.instructionTextEnglish = "Hold to power up, release to jump up";
-        f.pixelArt = true;
-        return f;
-    }();
-    return frame;
-}
-
-PixelJumpGameScene::PixelJumpGameScene() : MiniGameScene(frameValues()) {}
-
-std::unique_ptr<PixelJumpGameScene> PixelJumpGameScene::create() { return createLayer<PixelJumpGameScene>(); }
-
-std::unique_ptr<eng::Scene> PixelJumpGameScene::createScene() { return createSceneWith<PixelJumpGameScene>(frameValues()); }
-
 float PixelJumpGameScene::jumpSpeedForHold(float holdSeconds) {
     const float power = kPowerPercentPerSecond * holdSeconds;
     return power < 100 ? kFullJumpSpeed * power / 100 : kFullJumpSpeed;
 }
 
 void PixelJumpGameScene::setupBackground() {
-    seedRandomWithClock();
-    addPixelColourField(eng::Random::next());
+    MiniGameScene::setupBackground();
     addCloundRandom();
 }
 
@@ -109,7 +85,6 @@ float PixelJumpGameScene::quarterLineInWorld() const {
 }
 
 void PixelJumpGameScene::startGame() {
-    gameStarted = true;
     scoringItems.clear();
     scoringItems.reserve(kRoomForScoringItems);
     score = 0;
@@ -144,7 +119,6 @@ void PixelJumpGameScene::startGame() {
     startPlatform = PixelGameSetup::addStartPlatform(*wn, visibleSize, eng::Random::next());
 
     heroTag = eng::Random::next() % 5 + 1;
-    registerUpdate();
 
     auto him = GameCommonHelper::getSmallHeroSpritebyTag(heroTag);
     heroSize_ = him->getContentSize();
@@ -162,9 +136,6 @@ void PixelJumpGameScene::startGame() {
     hero = wn->addChild(std::move(him), kHeroZ);
 
     addTargetPlatformRandom();
-
-    registerContactListener();
-    registerTouchListener();
 }
 
 void PixelJumpGameScene::addTargetPlatformRandom() {
@@ -266,7 +237,7 @@ void PixelJumpGameScene::onTouchEnded(eng::Touch&) {
     // with no landing to come, unable to charge again.
     if (v <= 0) return;
 
-    if (soundOn) SoundHelper::playManJumpSoundByTag(heroTag);
+    playSound([this] { SoundHelper::playManJumpSoundByTag(heroTag); });
     isJumping = true;
     isSinking = false;
 
@@ -300,16 +271,12 @@ void PixelJumpGameScene::onTouchEnded(eng::Touch&) {
     }
 }
 
-bool PixelJumpGameScene::onContactBegin(eng::PhysicsContact& contact) {
-    eng::PhysicsBody* low = contact.getBodyA();
-    eng::PhysicsBody* high = contact.getBodyB();
-    if (!low || !high) return true;
-    if (low->getCategoryBitmask() > high->getCategoryBitmask()) std::swap(low, high);
+bool PixelJumpGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
     // A dead hero scores nothing more and dies only once.
-    if (low->getCategoryBitmask() != kHeroCategory || isDead) return true;
-    eng::Node* other = high->getNode();
+    if (low.getCategoryBitmask() != kHeroCategory || isDead) return true;
+    eng::Node* other = high.getNode();
 
-    switch (high->getCategoryBitmask()) {
+    switch (high.getCategoryBitmask()) {
         case kStartPlatformCategory: landOnStartPlatform(); break;
         case kTargetPlatformCategory:
             if (isScoring(other)) landOnTarget(static_cast<eng::Sprite*>(other));
@@ -351,10 +318,8 @@ void PixelJumpGameScene::landOnTarget(eng::Sprite* platform) {
     // The landed platform ends with its bottom edge a quarter of the way up the screen.
     if (eng::Sprite* wn = worldNode.get()) {
         const float drop = platform->getPositionY() - quarterLineInWorld();
-        eng::Ref<PixelJumpGameScene> self(this);
-        wn->runAction(eng::Sequence::create(eng::MoveBy::create(kSlideSeconds, {0, -drop}), eng::CallFunc::create([self] {
-                                                if (PixelJumpGameScene* g = self.get()) g->addTargetPlatformRandom();
-                                            })));
+        wn->runAction(eng::Sequence::create(eng::MoveBy::create(kSlideSeconds, {0, -drop}),
+                                            callIfAlive([this] { addTargetPlatformRandom(); })));
     }
 
     updateScoreSprite();
@@ -362,7 +327,7 @@ void PixelJumpGameScene::landOnTarget(eng::Sprite* platform) {
 }
 
 void PixelJumpGameScene::takeCoin(eng::Sprite* coin) {
-    if (soundOn) SoundHelper::playGetCoinSound();
+    playSound(SoundHelper::playGetCoinSound);
     // It spins, rises and fades, and stays invisible in its platform.
     coin->runAction(eng::Sequence::create(eng::RotateBy::create(0.2f, 720), eng::MoveBy::create(0.2f, {0, 80}),
                                           eng::FadeOut::create(0.2f)));
@@ -389,7 +354,7 @@ void PixelJumpGameScene::sendStartPlatformAway() {
 }
 
 void PixelJumpGameScene::die(bool top) {
-    if (soundOn) SoundHelper::playHitSound();
+    playSound(SoundHelper::playHitSound);
     isDead = true;
     isHolding = false;
     const float w = visibleSize.width, h = visibleSize.height;

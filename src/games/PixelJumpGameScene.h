@@ -14,10 +14,10 @@
 
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
-#include "games/MiniGameScene.h"
+#include "games/MiniGame.h"
 #include "games/PixelGameSetup.h"
 
-class PixelJumpGameScene : public MiniGameScene {
+class PixelJumpGameScene : public MiniGame<PixelJumpGameScene, 8> {
 public:
     /// Physics categories of this game's bodies.
     static constexpr uint32_t kHeroCategory = PixelGameSetup::kHeroCategory, kTargetPlatformCategory = 2,
@@ -39,14 +39,6 @@ public:
     /// The height a jump at `speed` rises under this game's gravity.
     [[nodiscard]] static float riseForSpeed(float speed) { return speed * speed / 10000; }
 
-    PixelJumpGameScene();
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<PixelJumpGameScene> create();
-    /// A physics scene (gravity (0, -5000), 5 substeps) holding a new layer, showing the instruction overlay;
-    /// null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
-    /// The frame values of this game.
-    [[nodiscard]] static const Frame& frameValues();
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play or once gone ---
     [[nodiscard]] eng::Sprite* getWorldNode() const { return worldNode.get(); }
@@ -78,7 +70,7 @@ protected:
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
-    bool onContactBegin(eng::PhysicsContact& contact) override;
+    bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
 
     /// A batch of drifting clouds (at creation, then every 15 s of play).
     void addCloundRandom();

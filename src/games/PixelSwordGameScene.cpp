@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
-#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
 #include "games/PixelGameSetup.h"
 
@@ -42,31 +41,8 @@ const char* enemyPieces(int kind) {
 
 }  // namespace
 
-const MiniGameScene::Frame& PixelSwordGameScene::frameValues() {
-    static const Frame frame = [] {
-        Frame f;
-        f.gameNumber = 7;
-        f.physics = true;
-        f.gravity = {0, -5000};
-        f.substeps = 5;
-        f.instructionPicture = "pixeltips7.png";
-        f.instructionTextChinese = "点击跳起杀敌，不要碰到顶部尖刺";
-        f.instructionTextEnglish = "Tap to jump kill, avoid top spikes";
-        f.pixelArt = true;
-        return f;
-    }();
-    return frame;
-}
-
-PixelSwordGameScene::PixelSwordGameScene() : MiniGameScene(frameValues()) {}
-
-std::unique_ptr<PixelSwordGameScene> PixelSwordGameScene::create() { return createLayer<PixelSwordGameScene>(); }
-
-std::unique_ptr<eng::Scene> PixelSwordGameScene::createScene() { return createSceneWith<PixelSwordGameScene>(frameValues()); }
-
 void PixelSwordGameScene::setupBackground() {
-    seedRandomWithClock();
-    addPixelColourField(eng::Random::next());
+    MiniGameScene::setupBackground();
     // The clouds already drift behind the instruction overlay.
     addCloundRandom();
 }
@@ -74,7 +50,6 @@ void PixelSwordGameScene::setupBackground() {
 void PixelSwordGameScene::addCloundRandom() { PixelGameSetup::addCloudBatch(*this, visibleSize); }
 
 void PixelSwordGameScene::startGame() {
-    gameStarted = true;
     score = 0;
     updateScoreSprite();
     const float w = visibleSize.width, h = visibleSize.height;
@@ -104,10 +79,7 @@ void PixelSwordGameScene::startGame() {
     h0->setPhysicsBody(std::move(body));
     hero = addChild(std::move(h0), kHeroZ);
 
-    registerUpdate();
     addEnemyRandom();
-    registerContactListener();
-    registerTouchListener();
 }
 
 void PixelSwordGameScene::update(float dt) {
@@ -165,11 +137,8 @@ bool PixelSwordGameScene::onTouchBegan(eng::Touch&) {
     if (!gameStarted || isDead) return true;
     eng::Sprite* h = hero.get();
     if (!h) return true;
-    eng::Ref<PixelSwordGameScene> self(this);
     h->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.0f, 0.5f), eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
-                                       eng::CallFunc::create([self] {
-                                           if (PixelSwordGameScene* s = self.get()) s->heroattack();
-                                       })));
+                                       callIfAlive([this] { heroattack(); })));
     auto jump = eng::Sprite::create("jump1.png");
     jump->setPosition(h->getPosition());
     jump->runAction(eng::Sequence::create(GameCommonHelper::getHeroJumpAnimation(), eng::FadeOut::create(0.2f),
@@ -185,7 +154,7 @@ void PixelSwordGameScene::heroattack() {
     if (eng::PhysicsBody* b = h->getPhysicsBody()) b->setVelocity({0, kLeapSpeed});
     isAttacking = true;
     ++leapsStarted_;
-    if (soundOn) SoundHelper::playManJumpSoundByTag(heroTag);
+    playSound([this] { SoundHelper::playManJumpSoundByTag(heroTag); });
 }
 
 void PixelSwordGameScene::resetHitsNum() {
@@ -196,11 +165,9 @@ void PixelSwordGameScene::resetHero() {
     if (eng::Sprite* h = hero.get()) h->setTexture(GameCommonHelper::getSmallHeroTextureName(heroTag));
 }
 
-bool PixelSwordGameScene::onContactBegin(eng::PhysicsContact& contact) {
-    eng::PhysicsBody* low = contact.getBodyA();
-    eng::PhysicsBody* high = contact.getBodyB();
-    if (!low || !high) return true;
-    if (low->getCategoryBitmask() > high->getCategoryBitmask()) std::swap(low, high);
+bool PixelSwordGameScene::onContactBegin(eng::PhysicsBody& lowBody, eng::PhysicsBody& highBody) {
+    eng::PhysicsBody* low = &lowBody;
+    eng::PhysicsBody* high = &highBody;
     if (low->getCategoryBitmask() != kHeroCategory) return true;
     switch (high->getCategoryBitmask()) {
         case kPlatformCategory: land(); break;
@@ -218,11 +185,9 @@ void PixelSwordGameScene::land() {
     // Only a rest counts: the wait of an earlier landing, after which the hero leapt again, must not end a
     // combo that later leaps kept going.
     const int leapsAtLanding = leapsStarted_;
-    eng::Ref<PixelSwordGameScene> self(this);
-    runAction(eng::Sequence::create(eng::DelayTime::create(kComboRestSeconds), eng::CallFunc::create([self, leapsAtLanding] {
-                                        PixelSwordGameScene* s = self.get();
-                                        if (s && s->leapsStarted_ == leapsAtLanding) s->resetHitsNum();
-                                    })));
+    callLater(kComboRestSeconds, [this, leapsAtLanding] {
+        if (leapsStarted_ == leapsAtLanding) resetHitsNum();
+    });
 }
 
 void PixelSwordGameScene::kill(eng::Node* enemy) {
@@ -231,11 +196,8 @@ void PixelSwordGameScene::kill(eng::Node* enemy) {
     eng::Sprite* h = hero.get();
     if (h)
         if (eng::PhysicsBody* b = h->getPhysicsBody()) b->setVelocity({0, 0});
-    eng::Ref<PixelSwordGameScene> self(this);
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([self] {
-                                        if (PixelSwordGameScene* s = self.get()) s->resetHero();
-                                    })));
-    if (soundOn) SoundHelper::playSwordSound();
+    callLater(0.2f, [this] { resetHero(); });
+    playSound(SoundHelper::playSwordSound);
 
     const eng::Vec2 at = enemy->getPosition();
     ++hitsNum;
@@ -290,7 +252,7 @@ eng::ParticleSystem* PixelSwordGameScene::addBurst(const char* description, cons
 
 void PixelSwordGameScene::die() {
     if (isDead) return;
-    if (soundOn) SoundHelper::playHitSound();
+    playSound(SoundHelper::playHitSound);
     isDead = true;
     if (eng::Sprite* h = hero.get()) {
         h->setTexture(GameCommonHelper::getHeroDeathTextureName(heroTag));

@@ -12,7 +12,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
-#include "games/MiniGameScene.h"
+#include "games/MiniGame.h"
 #include "games/PixelGameSetup.h"
 
 namespace eng {
@@ -20,7 +20,7 @@ class Animate;
 class ParticleSystem;
 }  // namespace eng
 
-class PixelSwordGameScene : public MiniGameScene {
+class PixelSwordGameScene : public MiniGame<PixelSwordGameScene, 7> {
 public:
     /// Physics categories of the bodies of this game.
     static constexpr uint32_t kHeroCategory = PixelGameSetup::kHeroCategory, kEnemyCategory = 4,
@@ -47,13 +47,6 @@ public:
         int entry = 0;
     };
 
-    PixelSwordGameScene();
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<PixelSwordGameScene> create();
-    /// A physics scene (gravity (0, -5000), 5 substeps) holding a new layer, showing the instruction overlay; null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
-    /// The frame values of this game.
-    [[nodiscard]] static const Frame& frameValues();
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
     [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
@@ -73,7 +66,7 @@ protected:
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
-    bool onContactBegin(eng::PhysicsContact& contact) override;
+    bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
 
     /// A batch of two to five clouds drifting across from either side.
     void addCloundRandom();

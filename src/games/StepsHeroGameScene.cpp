@@ -1,7 +1,6 @@
 #include "games/StepsHeroGameScene.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,6 @@ constexpr int kPuffZ = 3;
 
 constexpr const char* kStepName = "step";
 constexpr float kStartSinkSpeed = 2;
-constexpr float kScoreFontSize = 200;
-constexpr eng::Color4B kOutlineColour{164, 57, 57, 255};
-constexpr float kOutlineWidth = 4;
 constexpr float kPuffSecondsPerFrame = 0.05f;
 // How close a landing must come to a step's centre, sideways.
 constexpr float kLandingReach = 10;
@@ -46,51 +42,17 @@ float sinkSpeedFor(int32_t score) {
     return kStartSinkSpeed;
 }
 
-std::string scoreText(int32_t score) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%i", score);
-    return buf;
-}
-
 }  // namespace
 
-const MiniGameScene::Frame& StepsHeroGameScene::frameValues() {
-    static const Frame frame = [] {
-        Frame f;
-        f.gameNumber = 4;
-        f.instructionPicture = "tips4.png";
-        f.instructionTextChinese = "点击屏幕左边往左跳，点击屏幕右边往右跳";
-        f.instructionTextEnglish = "Tap left screen jump left, Tap right jump right";
-        return f;
-    }();
-    return frame;
-}
-
-StepsHeroGameScene::StepsHeroGameScene() : MiniGameScene(frameValues()) {}
-
-std::unique_ptr<StepsHeroGameScene> StepsHeroGameScene::create() { return createLayer<StepsHeroGameScene>(); }
-
-std::unique_ptr<eng::Scene> StepsHeroGameScene::createScene() { return createSceneWith<StepsHeroGameScene>(frameValues()); }
-
-void StepsHeroGameScene::setupBackground() { addCentredBackground("stepherobg.png"); }
-
 void StepsHeroGameScene::startGame() {
-    gameStarted = true;
     score = 0;
     sinkSpeed = kStartSinkSpeed;
     seedRandomWithClock();
 
     const float w = visibleSize.width, h = visibleSize.height;
 
-    auto label = eng::Label::createWithSystemFont(scoreText(score), "Arial", kScoreFontSize);
-    label->setTextColor(eng::Color4B::WHITE);
-    label->enableOutline(kOutlineColour, kOutlineWidth);
-    label->setPosition(w / 2, h - 400);
-    scoreLabel = addChild(std::move(label), kLabelZ);
-
-    auto world = eng::Node::create();
-    world->setPosition(0, 0);
-    worldNode = addChild(std::move(world), kWorldZ);
+    scoreLabel = addScoreLabel({w / 2, h - 400}, kLabelZ);
+    worldNode = addWorldNode(kWorldZ);
 
     nextStepPosition = {w / 2, h / 4};
     nextStepFlipped = false;
@@ -104,9 +66,6 @@ void StepsHeroGameScene::startGame() {
     auto fire = eng::ParticleSystem::create("firefloor_particle.plist");
     fire->setPosition(w / 2, 0);
     addChild(std::move(fire), kFireZ);
-
-    registerUpdate();
-    registerTouchListener();
 }
 
 void StepsHeroGameScene::addNextStep() {
@@ -157,15 +116,12 @@ bool StepsHeroGameScene::onTouchBegan(eng::Touch& touch) {
 
     // The middle itself counts as the right half.
     const bool left = touch.getLocation().x < visibleSize.width / 2;
-    eng::Ref<StepsHeroGameScene> self(this);
     h->runAction(eng::Sequence::create(
         eng::MoveBy::create(kJumpSeconds, {left ? -stepSize.width : stepSize.width, stepSize.height}),
-        eng::CallFunc::create([self] {
-            if (StepsHeroGameScene* g = self.get()) g->checkFallOff();
-        })));
+        callIfAlive([this] { checkFallOff(); })));
     h->setFlippedX(left);
 
-    if (soundOn) SoundHelper::playSwipeSound();
+    playSound(SoundHelper::playSwipeSound);
     addNextStep();
     pruneSunkNodes();
     return true;
@@ -208,19 +164,15 @@ void StepsHeroGameScene::checkFallOff() {
     }
 
     score += 1;
-    if (eng::Label* l = scoreLabel.get()) l->setString(scoreText(score));
+    showScore(scoreLabel.get());
     sinkSpeed = sinkSpeedFor(score);
 }
 
 void StepsHeroGameScene::endRun(bool burnt) {
     isFallen = true;
-    if (soundOn) SoundHelper::playFallOffSound();
+    playSound(SoundHelper::playFallOffSound);
     eng::Node* wn = worldNode.get();
-    if (wn) {
-        runViewShake(wn, kShakeWaitSeconds);
-    } else {
-        gameOver();
-    }
+    runViewShake(wn, kShakeWaitSeconds);
     eng::Sprite* h = hero.get();
     if (!h) return;
     if (burnt && wn) addSmokePuff(wn, h->getPosition(), kPuffSecondsPerFrame, kPuffZ);

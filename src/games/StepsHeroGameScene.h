@@ -12,9 +12,9 @@
 #include "engine/Label.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
-#include "games/MiniGameScene.h"
+#include "games/MiniGame.h"
 
-class StepsHeroGameScene : public MiniGameScene {
+class StepsHeroGameScene : public MiniGame<StepsHeroGameScene, 4> {
 public:
     /// Steps built when play starts; one more is added on every tap.
     static constexpr int kFirstSteps = 20;
@@ -25,13 +25,6 @@ public:
     /// Feet below this screen y are in the fire.
     static constexpr float kBurnLine = 350;
 
-    StepsHeroGameScene();
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<StepsHeroGameScene> create();
-    /// A plain scene holding a new layer, showing the instruction overlay; null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
-    /// The frame values of this game.
-    [[nodiscard]] static const Frame& frameValues();
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
     [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
@@ -48,7 +41,6 @@ public:
     [[nodiscard]] bool getNextStepFlipped() const { return nextStepFlipped; }
 
 protected:
-    void setupBackground() override;
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;

@@ -1,7 +1,6 @@
 #include "games/StickHeroGameScene.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "app/SoundHelper.h"
@@ -30,7 +29,6 @@ constexpr float kMinGap = 100;
 constexpr eng::Color3B kMarkerColour{229, 0, 79};
 constexpr eng::Color4B kOutlineColour{164, 57, 57, 255};
 constexpr float kOutlineWidth = 4;
-constexpr float kScoreFontSize = 200;
 constexpr float kPerfectFontSize = 80;
 
 constexpr float kStickDropSeconds = 0.2f;
@@ -41,32 +39,7 @@ constexpr float kGrowTickSeconds = 0.1f;
 // Depth the hero drops below the ground line after a miss (well out of view).
 constexpr float kDropDepth = 800;
 
-std::string scoreText(int32_t score) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%i", score);
-    return buf;
-}
-
 }  // namespace
-
-const MiniGameScene::Frame& StickHeroGameScene::frameValues() {
-    static const Frame frame = [] {
-        Frame f;
-        f.gameNumber = 6;
-        f.layerColor = eng::Color4B{36, 141, 150, 255};
-        f.instructionPicture = "tips6.png";
-        f.instructionTextChinese = "按住屏幕棍子变长，架桥到下一柱子";
-        f.instructionTextEnglish = "Hold to make stick longer, bridge to next column";
-        return f;
-    }();
-    return frame;
-}
-
-StickHeroGameScene::StickHeroGameScene() : MiniGameScene(frameValues()) {}
-
-std::unique_ptr<StickHeroGameScene> StickHeroGameScene::create() { return createLayer<StickHeroGameScene>(); }
-
-std::unique_ptr<eng::Scene> StickHeroGameScene::createScene() { return createSceneWith<StickHeroGameScene>(frameValues()); }
 
 std::unique_ptr<eng::Sprite> StickHeroGameScene::makeBlock(float width, float height) {
     auto block = eng::Sprite::create("shblock.png");
@@ -77,22 +50,14 @@ std::unique_ptr<eng::Sprite> StickHeroGameScene::makeBlock(float width, float he
 }
 
 void StickHeroGameScene::startGame() {
-    gameStarted = true;
     score = 0;
     canTap = true;
     seedRandomWithClock();
 
     const float w = visibleSize.width, h = visibleSize.height;
 
-    auto label = eng::Label::createWithSystemFont(scoreText(score), "Arial", kScoreFontSize);
-    label->setTextColor(eng::Color4B::WHITE);
-    label->enableOutline(kOutlineColour, kOutlineWidth);
-    label->setPosition(w / 2, h - 400);
-    scoreLabel = addChild(std::move(label), kLabelZ);
-
-    auto world = eng::Node::create();
-    world->setPosition(0, 0);
-    eng::Node* wn = addChild(std::move(world), kWorldZ);
+    scoreLabel = addScoreLabel({w / 2, h - 400}, kLabelZ);
+    eng::Node* wn = addWorldNode(kWorldZ);
     worldNode = wn;
 
     auto ball = eng::Sprite::create("shball.png");
@@ -109,8 +74,6 @@ void StickHeroGameScene::startGame() {
 
     spawnNextColumn();
 
-    registerUpdate();
-    registerTouchListener();
 }
 
 void StickHeroGameScene::spawnNextColumn() {
@@ -183,6 +146,7 @@ void StickHeroGameScene::update(float dt) {
         if (ph > 0) s->setScaleY(stickLength / ph);
     }
     if (soundOn) {
+        // The timer only runs with sound on.
         growSoundTimer += dt;
         if (growSoundTimer > kGrowTickSeconds) {
             growSoundTimer = 0;
@@ -196,17 +160,14 @@ void StickHeroGameScene::onTouchEnded(eng::Touch&) {
     canTap = false;
     isGrowing = false;
 
-    eng::Ref<StickHeroGameScene> self(this);
     if (eng::Sprite* s = stick.get()) {
         // Turning about its bottom-left corner lays it flat along the ground line, pointing right.
         s->runAction(eng::Sequence::create(eng::RotateBy::create(kStickDropSeconds, 90),
-                                           eng::CallFunc::create([self] {
-                                               if (StickHeroGameScene* g = self.get()) g->checkFallOff();
-                                           })));
+                                           callIfAlive([this] { checkFallOff(); })));
     } else {
         checkFallOff();
     }
-    if (soundOn) SoundHelper::playSwipeSound();
+    playSound(SoundHelper::playSwipeSound);
 }
 
 void StickHeroGameScene::checkFallOff() {
@@ -222,24 +183,21 @@ void StickHeroGameScene::checkFallOff() {
 
 void StickHeroGameScene::land(bool perfect) {
     if (eng::Sprite* h = hero.get()) {
-        eng::Ref<StickHeroGameScene> self(this);
         // One full turn, ending with the hero's right edge on the new column's right edge.
         const float roll = nextColumnOffset + nextColumnWidth / 2 - heroSize_.width / 2;
         h->runAction(eng::Sequence::create(
             eng::Spawn::create(eng::RotateBy::create(kRollSeconds, 360), eng::MoveBy::create(kRollSeconds, {roll, 0})),
-            eng::CallFunc::create([self] {
-                if (StickHeroGameScene* g = self.get()) g->resetTapStatus();
-            })));
+            callIfAlive([this] { resetTapStatus(); })));
     }
 
     score += 1;
-    if (soundOn) SoundHelper::playSlideSound();
+    playSound(SoundHelper::playSlideSound);
     if (perfect) {
         score += 1;
-        if (soundOn) SoundHelper::playEatSound();
+        playSound(SoundHelper::playEatSound);
         showPerfectLabel();
     }
-    if (eng::Label* l = scoreLabel.get()) l->setString(scoreText(score));
+    showScore(scoreLabel.get());
 }
 
 void StickHeroGameScene::showPerfectLabel() {
@@ -256,20 +214,11 @@ void StickHeroGameScene::showPerfectLabel() {
 }
 
 void StickHeroGameScene::fall() {
-    if (soundOn) SoundHelper::playFallOffSound();
+    playSound(SoundHelper::playFallOffSound);
     isFallen = true;
 
-    eng::Ref<StickHeroGameScene> self(this);
-    if (eng::Node* wn = worldNode.get()) {
-        // Shake 0.2 s after the fall began, for 0.3 s; the results come 1.3 s after the fall began.
-        auto shake = eng::Sequence::create(eng::MoveBy::create(0.05f, {10, -10}), eng::MoveBy::create(0.05f, {-10, 10}));
-        wn->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::Repeat::create(std::move(shake), 3),
-                                            eng::DelayTime::create(0.8f), eng::CallFunc::create([self] {
-                                                if (StickHeroGameScene* g = self.get()) g->gameOver();
-                                            })));
-    } else {
-        gameOver();
-    }
+    // Shake 0.2 s after the fall began, for 0.3 s; the results come 1.3 s after the fall began.
+    runViewShake(worldNode.get(), 0.8f, 0.2f);
     if (eng::Sprite* s = stick.get())
         s->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::RotateBy::create(0.2f, 90)));
     // The hero walks to the tip and drops; it does not roll.

@@ -11,9 +11,9 @@
 #include "engine/Label.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
-#include "games/MiniGameScene.h"
+#include "games/MiniGame.h"
 
-class StickHeroGameScene : public MiniGameScene {
+class StickHeroGameScene : public MiniGame<StickHeroGameScene, 6> {
 public:
     /// The tops of all columns, world-node y.
     static constexpr float kGroundY = 600;
@@ -22,13 +22,6 @@ public:
     /// A tip closer than this to the marker's centre earns the perfect bonus.
     static constexpr float kPerfectRadius = 20;
 
-    StickHeroGameScene();
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<StickHeroGameScene> create();
-    /// A plain scene holding a new layer, showing the instruction overlay; null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
-    /// The frame values of this game.
-    [[nodiscard]] static const Frame& frameValues();
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
     [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }

@@ -1,14 +1,12 @@
 #include "games/SwipeFistGameScene.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "app/SoundHelper.h"
 #include "engine/Actions.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
-#include "engine/PhysicsContact.h"
 #include "engine/Random.h"
 
 namespace {
@@ -96,12 +94,6 @@ const KnockRow* knockRow(uint32_t side) {
     return nullptr;
 }
 
-std::string formatScore(int32_t score) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%i", static_cast<int>(score));
-    return text;
-}
-
 bool isEnemyCategory(uint32_t category) {
     return category == SwipeFistGameScene::kEnemyFromAbove || category == SwipeFistGameScene::kEnemyFromBelow ||
            category == SwipeFistGameScene::kEnemyFromLeft || category == SwipeFistGameScene::kEnemyFromRight;
@@ -117,30 +109,6 @@ struct SwipeFistGameScene::StrikeLook {
     bool flipped;
     float rotation;
 };
-
-const MiniGameScene::Frame& SwipeFistGameScene::frameValues() {
-    static const Frame frame = [] {
-        Frame f;
-        f.gameNumber = 1;
-        f.physics = true;
-        f.gravity = {0, -98};
-        f.instructionPicture = "tips1.png";
-        f.instructionTextChinese = "划动屏幕攻击，打败来自四个方向的敌人";
-        f.instructionTextEnglish = "Swipe to defeat enemies";
-        return f;
-    }();
-    return frame;
-}
-
-SwipeFistGameScene::SwipeFistGameScene() : MiniGameScene(frameValues()) {}
-
-std::unique_ptr<SwipeFistGameScene> SwipeFistGameScene::create() { return createLayer<SwipeFistGameScene>(); }
-
-std::unique_ptr<eng::Scene> SwipeFistGameScene::createScene() { return createSceneWith<SwipeFistGameScene>(frameValues()); }
-
-void SwipeFistGameScene::setupBackground() {
-    addCentredBackground("swipefistbg.png");
-}
 
 std::vector<eng::Sprite*> SwipeFistGameScene::getEnemies() const {
     std::vector<eng::Sprite*> out;
@@ -164,7 +132,6 @@ bool SwipeFistGameScene::isKnockedAway(const eng::Node* enemy) {
 }
 
 void SwipeFistGameScene::startGame() {
-    gameStarted = true;
     enemyStepPause = 0.8f;
     spawnInterval = 1.0f;
     maxPower = 100;
@@ -214,15 +181,8 @@ void SwipeFistGameScene::startGame() {
     powerBar = frameSprite->addChild(std::move(fill), kBarFillZ);
     powerBarFrame = addChild(std::move(frameSprite), kHudZ);
 
-    auto label = eng::Label::createWithSystemFont(formatScore(score), "Arial", 200);
-    label->setTextColor({255, 255, 255, 255});
-    label->enableOutline({164, 57, 57, 255}, 4);
-    label->setPosition(w / 2, h - 400);
-    scoreLabel = addChild(std::move(label), kHudZ);
+    scoreLabel = addScoreLabel({w / 2, h - 400}, kHudZ);
 
-    registerTouchListener();
-    registerUpdate();
-    registerContactListener();
 }
 
 void SwipeFistGameScene::update(float dt) {
@@ -263,19 +223,13 @@ void SwipeFistGameScene::spawnEnemies() {
     addChild(std::move(enemy), kActorZ);
 }
 
-bool SwipeFistGameScene::onContactBegin(eng::PhysicsContact& contact) {
-    eng::PhysicsBody* a = contact.getBodyA();
-    eng::PhysicsBody* b = contact.getBodyB();
-    if (!a || !b) return true;
-    eng::PhysicsBody* low = a->getCategoryBitmask() <= b->getCategoryBitmask() ? a : b;
-    eng::PhysicsBody* high = low == a ? b : a;
-
-    const bool enemyHigh = isEnemyCategory(high->getCategoryBitmask());
-    if (low->getCategoryBitmask() == kHeroCategory && enemyHigh && !isGameOver) {
-        hitHero(high);
-    } else if (low->getCategoryBitmask() == kStrikeCategory && enemyHigh) {
+bool SwipeFistGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
+    const bool enemyHigh = isEnemyCategory(high.getCategoryBitmask());
+    if (low.getCategoryBitmask() == kHeroCategory && enemyHigh && !isGameOver) {
+        hitHero(&high);
+    } else if (low.getCategoryBitmask() == kStrikeCategory && enemyHigh) {
         // A strike still on screen during the ending scores too.
-        hitEnemy(high);
+        hitEnemy(&high);
     }
 
     enterPowerModeIfFull();
@@ -286,7 +240,7 @@ bool SwipeFistGameScene::onContactBegin(eng::PhysicsContact& contact) {
 }
 
 void SwipeFistGameScene::hitHero(eng::PhysicsBody* enemyBody) {
-    if (soundOn) SoundHelper::playDeathCrySound();
+    playSound(SoundHelper::playDeathCrySound);
     isGameOver = true;
     runViewShake(this, kShakeWait);
 
@@ -300,13 +254,13 @@ void SwipeFistGameScene::hitHero(eng::PhysicsBody* enemyBody) {
 }
 
 void SwipeFistGameScene::hitEnemy(eng::PhysicsBody* enemyBody) {
-    if (soundOn) SoundHelper::playShortHitSound();
+    playSound(SoundHelper::playShortHitSound);
     eng::Node* enemy = enemyBody->getNode();
     // The body reports scene space; the layer may be shaking.
     runSmokeAnimation(convertToNodeSpace(enemyBody->getPosition()));
     score += 1;
     if (!isPowerMode) power += kHitPower;
-    scoreLabel->setString(formatScore(score));
+    showScore(scoreLabel.get());
 
     // Back the way it came, spinning; it keeps its body on the way, so another strike can still meet it.
     const bool even = eng::Random::next() % 2 == 0;
@@ -323,7 +277,7 @@ void SwipeFistGameScene::enterPowerModeIfFull() {
     // would otherwise light a second fire that resetPower never puts out.
     if (isPowerMode) return;
     isPowerMode = true;
-    if (soundOn) SoundHelper::playPowerCrySound();
+    playSound(SoundHelper::playPowerCrySound);
     if (eng::Sprite* frame = powerBarFrame.get())
         frame->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f))));
@@ -371,21 +325,18 @@ void SwipeFistGameScene::onTouchMoved(eng::Touch& touch) {
         runPowerAttackAnimation();
         if (power <= 0) {
             power = 0;
-            eng::Ref<SwipeFistGameScene> self(this);
-            runAction(eng::Sequence::create(eng::DelayTime::create(kResetPowerDelay), eng::CallFunc::create([self] {
-                                                if (SwipeFistGameScene* s = self.get()) s->resetPower();
-                                            })));
+            callLater(kResetPowerDelay, [this] { resetPower(); });
         }
-        if (soundOn) SoundHelper::playSwordSound();
+        playSound(SoundHelper::playSwordSound);
     } else if (horizontal) {
         if (dx < -kSwipeThreshold)
             runLeftAttackAnimation();
         else
             runRightAttackAnimation();
         if (power > kSwipeCost) power -= kSwipeCost;
-        if (soundOn) SoundHelper::playSwipeSound();
+        playSound(SoundHelper::playSwipeSound);
     } else {
-        if (soundOn) SoundHelper::playSwipeSound();
+        playSound(SoundHelper::playSwipeSound);
         if (dy < -kSwipeThreshold)
             runDownAttackAnimation();
         else

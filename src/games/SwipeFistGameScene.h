@@ -12,9 +12,9 @@
 #include "engine/Label.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
-#include "games/MiniGameScene.h"
+#include "games/MiniGame.h"
 
-class SwipeFistGameScene : public MiniGameScene {
+class SwipeFistGameScene : public MiniGame<SwipeFistGameScene, 1> {
 public:
     /// Physics categories: every body of the game is exactly one of these.
     static constexpr uint32_t kHeroCategory = 1;
@@ -31,13 +31,6 @@ public:
     /// A touch must move further than this (units, along its main axis) to strike.
     static constexpr float kSwipeThreshold = 20;
 
-    SwipeFistGameScene();
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<SwipeFistGameScene> create();
-    /// A physics scene (gravity (0, -98)) holding a new layer, showing the instruction overlay; null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
-    /// The frame values of this game.
-    [[nodiscard]] static const Frame& frameValues();
 
     // --- read-only view of play (tests, the bot) ---
     [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
@@ -79,13 +72,12 @@ public:
     void resetPower();
 
 protected:
-    void setupBackground() override;
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchMoved(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
-    bool onContactBegin(eng::PhysicsContact& contact) override;
+    bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
 
 private:
     struct StrikeLook;

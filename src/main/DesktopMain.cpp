@@ -10,13 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "Autoplayer.h"
-#include "BotDriver.h"
 #include "CommandLine.h"
-#include "Monkey.h"
-#include "RunStats.h"
-#include "TouchScript.h"
-#include "app/GameApp.h"
 #include "app/GameCatalogue.h"
 #include "engine/AppRunner.h"
 #include "engine/Application.h"
@@ -27,6 +21,12 @@
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/UserDefault.h"
+#include "harness/Autoplayer.h"
+#include "harness/BotDriver.h"
+#include "harness/Monkey.h"
+#include "harness/RunStats.h"
+#include "harness/TouchScript.h"
+#include "shell/GameApp.h"
 
 namespace fs = std::filesystem;
 

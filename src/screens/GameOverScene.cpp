@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/GameCatalogue.h"
+#include "app/GameFrame.h"
+#include "app/Navigator.h"
 #include "app/SoundHelper.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -53,11 +55,6 @@ std::unique_ptr<GameOverScene> GameOverScene::create() {
     return layer;
 }
 
-std::vector<std::string> GameOverScene::pictures() {
-    return {"gameoverbg.png", "newbest.png", "restart.png", "restart2.png", "more.png", "more2.png", "review.png",
-            "review2.png"};
-}
-
 bool GameOverScene::init() {
     if (!initWithColor(kTeal)) return false;
     auto& director = eng::Director::instance();
@@ -100,23 +97,16 @@ bool GameOverScene::init() {
     bestLabel->setPosition(w / 2, top - 720);
 
     int best = GameCatalogue::bestScore(gameNo);
-    switch (gameNo) {
-        case 1: bg->setTexture("swipefistbg.png"); break;
-        case 2: bg->setTexture("backtobankbg.png"); break;
-        case 3: bg->setTexture("dragonballbg" + std::to_string(eng::Random::next() % 4 + 1) + ".png"); break;
-        case 4: bg->setTexture("stepherobg.png"); break;
-        case 5: bg->setTexture("comeflybg.png"); break;
-        case 6: break;  // the teal layer is the background
-        case 7:
-        case 8: {
-            static constexpr const char* kFields[] = {"red.png", "green.png", "blue.png", "darkgreen.png",
-                                                      "lightgreen.png"};
-            bg->setTexture(kFields[eng::Random::next() % 5]);
-            const eng::Size s = bg->getContentSize();
-            if (s.width > 0 && s.height > 0) bg->setScale((w + 10) / s.width, h / s.height);
-            break;
+    if (const GameFrame* frame = gameFrame(gameNo)) {
+        // The game's own background: the same picture kind, drawn anew when it has several.
+        if (!frame->backgrounds.empty()) {
+            const int r = frame->backgrounds.size() > 1 ? eng::Random::next() : 0;
+            bg->setTexture(backgroundPicture(*frame, r));
         }
-        default: eng::log("results screen for unknown game %d: no background, no best score", gameNo); break;
+        const eng::Size s = bg->getContentSize();
+        if (frame->stretchBackground && s.width > 0 && s.height > 0) bg->setScale((w + 10) / s.width, h / s.height);
+    } else {
+        eng::log("results screen for unknown game %d: no background, no best score", gameNo);
     }
 
     // Strictly greater: equalling the best writes nothing and shows no badge.
@@ -156,9 +146,7 @@ void GameOverScene::click() const {
 
 void GameOverScene::menuRestartCallback(eng::Node*) {
     click();
-    auto scene = GameCatalogue::createGameScene(currentGameNo);
-    if (!scene) return;  // logged by the catalogue
-    eng::Director::instance().replaceScene(std::move(scene), kSceneFadeSeconds);
+    Navigator::openGame(currentGameNo);
 }
 
 void GameOverScene::menuHomeCallback(eng::Node*) {

@@ -20,8 +20,6 @@ public:
     /// Records gameNo and score in currentGameNo and currentNumberScore, then a new plain scene holding a new
     /// results layer (its creation counts the game and stores a new best); null when the layer cannot be built.
     [[nodiscard]] static std::unique_ptr<eng::Scene> createScene(int gameNo, int score);
-    /// The pictures of the results screen's own, for decoding ahead while a game is played.
-    [[nodiscard]] static std::vector<std::string> pictures();
     /// A new layer for currentGameNo / currentNumberScore after its creation-time setup (owned by the
     /// caller); null when the setup fails.
     [[nodiscard]] static std::unique_ptr<GameOverScene> create();

@@ -1,7 +1,8 @@
 #include "screens/HomeScene.h"
 
-#include "app/GameApp.h"
+#include "app/AppIdentity.h"
 #include "app/GameCatalogue.h"
+#include "app/Navigator.h"
 #include "app/SoundHelper.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -245,9 +246,8 @@ void HomeScene::changeSoundStatus(eng::Sprite* soundButton) {
 }
 
 void HomeScene::startGame(int gameNo) {
-    auto scene = GameCatalogue::createGameScene(gameNo);
-    if (!scene) return;  // logged by the catalogue; the player stays here
-    eng::Director::instance().replaceScene(std::move(scene), kSceneFadeSeconds);
+    // A scene that cannot be built is logged and the player stays here.
+    Navigator::openGame(gameNo);
 }
 
 void HomeScene::setupReviewPrompt() {
@@ -313,7 +313,7 @@ void HomeScene::menuGoReviewCallback(eng::Node*) {
     if (soundOn) SoundHelper::playPushButtonSound();
     if (eng::Node* prompt = reviewLayer.get())
         prompt->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
-    eng::Services::openURL(GameApp::storePageUrl());
+    eng::Services::openURL(AppIdentity::storePageUrl());
     // Written whatever becomes of the address: the prompt never comes back.
     GameCatalogue::setReviewed(true);
 }

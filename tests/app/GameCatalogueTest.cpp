@@ -44,9 +44,9 @@ TEST_F(GameCatalogueTest, GamesByNumber) {
     for (int bad : {0, 9, -1}) {
         EXPECT_FALSE(GameCatalogue::isGameNumber(bad));
         EXPECT_STREQ(GameCatalogue::bestScoreKey(bad), "");
-        EXPECT_EQ(GameCatalogue::createGameScene(bad), nullptr);
+        EXPECT_STREQ(GameCatalogue::sceneClassName(bad), "");
+        EXPECT_TRUE(GameCatalogue::scenePictures(bad).empty());
     }
-    EXPECT_TRUE(logs().contains("no game has the number 9"));
 }
 
 TEST_F(GameCatalogueTest, EveryWriteIsOnDiskAtOnce) {

@@ -1,4 +1,4 @@
-// Game 2: the pig shuttling between the banks, its star, the crows, the turns, the ends of play and the bot,
+// Game 2: the pig shuttling between the banks, its star, the crows, the turns, the ends of play,
 // all driven through the engine's touches, clock and physics.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
 #include "games/BackToBankGameScene.h"
-#include "main/Autoplayer.h"
 #include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
 
@@ -469,31 +468,4 @@ TEST_F(BackToBankGameSceneTest, CrowTouchingThePigAfterTheGameIsOverDoesNothing)
     finishTransition();
     EXPECT_NE(layer<GameOverScene>(), nullptr);
     EXPECT_EQ(GameCatalogue::finishedGames(), 1);
-}
-
-TEST_F(BackToBankGameSceneTest, BotDodgesCrowsAndCollectsStars) {
-    auto bot = octotap::makeAutoplayer(2);
-    ASSERT_NE(bot, nullptr);
-    auto& director = eng::Director::instance();
-    std::vector<int> scores;
-    for (int run = 0; run < 5; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        director.reset();
-        clockFollowsPlay(kClockStart + 1000.0 * run + 0.37 * run);
-        BackToBankGameScene* g = play();
-        ASSERT_NE(g, nullptr);
-        // At most a minute and a half of play (a good run goes on for minutes).
-        for (int f = 0; f < 60 * 90 && !g->getIsGameOver(); ++f) {
-            bot->beforeFrame(director, *g);
-            step();
-        }
-        scores.push_back(g->getScore());
-    }
-    int total = 0;
-    for (int s : scores) total += s;
-    ::testing::Test::RecordProperty("scores", ::testing::PrintToString(scores));
-    std::printf("bot scores: %s\n", ::testing::PrintToString(scores).c_str());
-    // Measured: between about 20 and 60 points per run of at most 90 s.
-    EXPECT_GE(*std::min_element(scores.begin(), scores.end()), 10);
-    EXPECT_GE(total / static_cast<int>(scores.size()), 25);
 }

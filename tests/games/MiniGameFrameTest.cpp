@@ -8,6 +8,7 @@
 #include "engine/PhysicsWorld.h"
 #include "games/MiniGameScene.h"
 #include "screens/HomeScene.h"
+#include "shell/GameScenes.h"
 #include "support/GameTestFixture.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
         eng::FileUtils::instance().addSearchPath("sound");
         eng::Services::clearRequests();
         audio().clearEvents();
-        runScene(GameCatalogue::createGameScene(game));
+        runScene(GameScenes::createGameScene(game));
         return layer<MiniGameScene>();
     }
     eng::Label* overlayText() {

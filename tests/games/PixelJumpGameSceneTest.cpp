@@ -1,5 +1,5 @@
 // Game 8: charging and jumping, the sliding platforms and their sensor lines, landings and the scroll, coins,
-// the sinking platform, the after-images, both rows of spikes and the bot, all driven through the engine's
+// the sinking platform, the after-images, both rows of spikes, all driven through the engine's
 // touches, clock and physics.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
 #include "games/PixelJumpGameScene.h"
-#include "main/Autoplayer.h"
 #include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
 
@@ -619,37 +618,4 @@ TEST_F(PixelJumpTest, SoundFollowsTheSetting) {
                : std::vector<std::string>{};
         EXPECT_EQ(audio().effectsPlayed(), expected);
     }
-}
-
-TEST_F(PixelJumpTest, BotClimbsAndDiesAtBothRowsOfSpikes) {
-    // Twenty runs from different clock starts: the platforms, the hero and the bot's hand all follow the clock.
-    auto& director = eng::Director::instance();
-    std::vector<int> scores;
-    int top = 0, bottom = 0;
-    for (int run = 0; run < 20; ++run) {
-        SCOPED_TRACE(run);
-        director.reset();
-        setClock(kClockStart + 977.0 * run);
-        runScene(Game::createScene());
-        tapNode(findByName("play"));
-        Game* g = game();
-        ASSERT_NE(g, nullptr);
-        auto bot = octotap::makeAutoplayer(8);
-        ASSERT_NE(bot, nullptr);
-        for (int f = 0; f < 60 * 600 && !g->getIsDead(); ++f) {
-            bot->beforeFrame(director, *g);
-            step();
-        }
-        ASSERT_TRUE(g->getIsDead()) << "the run did not end in ten minutes";
-        // Stuck at the top spikes with gravity off; lying on the bottom ones with it on.
-        (g->getHero()->getPhysicsBody()->isGravityEnabled() ? bottom : top) += 1;
-        scores.push_back(g->getScore());
-    }
-    std::sort(scores.begin(), scores.end());
-    std::printf("bot scores: %s (%d top, %d bottom)\n", ::testing::PrintToString(scores).c_str(), top, bottom);
-    // A good player: most runs climb past the first wide gaps, the scores spread, and both rows take runs.
-    EXPECT_GE(scores[scores.size() / 2], 20);
-    EXPECT_GT(scores.back(), 2 * scores.front());
-    EXPECT_GE(top, 1);
-    EXPECT_GE(bottom, 1);
 }

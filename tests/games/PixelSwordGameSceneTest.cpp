@@ -1,6 +1,6 @@
 // "Zodod & Oriv" played headless through the engine's touches, clock and physics: the field Play builds,
 // the enemies' heights and entries, the squash and the leap, kills and combos, the score display, the top
-// spikes' death and the bottom spikes' floor, and the bot.
+// spikes' death and the bottom spikes' floor.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,7 +19,6 @@
 #include "engine/PhysicsBody.h"
 #include "engine/PhysicsWorld.h"
 #include "games/PixelSwordGameScene.h"
-#include "main/Autoplayer.h"
 #include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
 
@@ -510,37 +509,4 @@ TEST_F(PixelSwordTest, EveryHeroTagComesUpEquallyOften) {
         ++seen[game()->getHeroTag()];
     }
     for (int tag = 1; tag <= 5; ++tag) EXPECT_EQ(seen[tag], 2) << "tag " << tag;
-}
-
-TEST_F(PixelSwordTest, BotMakesCombosAndItsScoresSpread) {
-    std::vector<int> scores;
-    int combos = 0;
-    for (int run = 0; run < 8; ++run) {
-        eng::Director::instance().reset();
-        setClock(kClockStart + 97.0 * run);
-        eng::Random::setSource(nullptr);
-        runScene(Game::createScene());
-        tapNode(findByName("play"));
-        auto bot = octotap::makeAutoplayer(7);
-        ASSERT_NE(bot, nullptr);
-        auto& d = eng::Director::instance();
-        int bestCombo = 0;
-        for (int frame = 0; frame < 60 * 120; ++frame) {
-            Game* g = game();
-            if (!g || g->getIsDead()) break;
-            bot->beforeFrame(d, *g);
-            step();
-            if (game()) bestCombo = std::max(bestCombo, game()->getHitsNum());
-        }
-        Game* g = game();
-        ASSERT_NE(g, nullptr);
-        scores.push_back(g->getScore());
-        combos += bestCombo >= 2;
-    }
-    std::string list;
-    for (int s : scores) list += std::to_string(s) + " ";
-    std::printf("bot scores: %s\n", list.c_str());
-    EXPECT_GT(*std::max_element(scores.begin(), scores.end()), *std::min_element(scores.begin(), scores.end()));
-    EXPECT_GE(combos, 4) << "the bot chains kills in most runs";
-    EXPECT_GT(*std::max_element(scores.begin(), scores.end()), 10);
 }

@@ -1,6 +1,6 @@
 // "Zuza Red" played headless through the engine's touch queue and clock: the staircase the draws build,
 // the camera and the sinking, which half of the screen jumps which way, landings and misses, the sinking
-// speed by score, the fire line, pruning, the end of a run with its hand-off, sound, and the bot.
+// speed by score, the fire line, pruning, the end of a run with its hand-off, and sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
 #include "games/StepsHeroGameScene.h"
-#include "main/Autoplayer.h"
 #include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
 
@@ -442,47 +441,4 @@ TEST_F(StepsHeroTest, SoundFollowsTheSetting) {
             on ? std::vector<std::string>{"swipe.wav", "swipe.wav", "swipe.wav", "falloff.wav"} : std::vector<std::string>{};
         EXPECT_EQ(audio().effectsPlayed(), expected);
     }
-}
-
-TEST_F(StepsHeroTest, BotClimbsLikeAPlayerAndLosesOnceTheSinkingSpeedsUp) {
-    std::vector<int> scores;
-    for (int run = 0; run < 8; ++run) {
-        SCOPED_TRACE(run);
-        eng::Director::instance().reset();
-        currentGameNo = 0;
-        setClock(kClockStart + 977.0 * run);
-        runScene(Game::createScene());
-        tapNode(findByName("play"));
-        auto bot = octotap::makeAutoplayer(4);
-        ASSERT_NE(bot, nullptr);
-        auto& d = eng::Director::instance();
-        audio().clearEvents();
-        int lastTap = -1000, lastLanding = -1000, lastScore = 0, taps = 0;
-        for (int frame = 0; frame < 60 * 60 * 10 && currentGameNo == 0; ++frame) {
-            auto* g = layer<Game>();
-            if (!g) break;
-            bot->beforeFrame(d, *g);
-            step();
-            // Every jump plays its swipe.
-            if (const int n = audio().effectCount("swipe.wav"); n > taps) {
-                taps = n;
-                EXPECT_GE(frame - lastTap, 9) << "two taps within 0.15 s";
-                EXPECT_GE(frame - lastLanding, 12) << "faster than a 0.2 s reaction to the landing";
-                lastTap = frame;
-            }
-            if (g->getScore() != lastScore) {
-                lastScore = g->getScore();
-                lastLanding = frame;
-            }
-        }
-        ASSERT_EQ(currentGameNo, 4) << "the run did not end";
-        scores.push_back(currentNumberScore);
-    }
-    std::sort(scores.begin(), scores.end());
-    std::string list;
-    for (int s : scores) list += std::to_string(s) + " ";
-    std::printf("bot scores: %s\n", list.c_str());
-    // Half the runs get past the first three speeds; and every run ended, none beyond what its taps can outrun.
-    EXPECT_GE(scores[scores.size() / 2], 36);
-    EXPECT_LT(scores.back(), 126);
 }

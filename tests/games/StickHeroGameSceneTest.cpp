@@ -1,17 +1,15 @@
 // "Veriz Uviv" played headless through the engine's touch queue and clock: the columns and markers the
 // draws place, the growing stick, landings, perfect bonuses, falls, the scroll with its pruning, sound, the
-// hand-off to the results screen, and the bot.
+// hand-off to the results screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numeric>
 #include <string>
 #include <vector>
 
 #include "app/GameCatalogue.h"
 #include "engine/Label.h"
 #include "games/StickHeroGameScene.h"
-#include "main/Autoplayer.h"
 #include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
 
@@ -471,42 +469,4 @@ TEST_F(StickHeroTest, ResultsGetGameSixAndTheScoreOnePointThreeSecondsAfterAFall
     finishTransition();
     EXPECT_NE(layer<GameOverScene>(), nullptr);
     EXPECT_EQ(GameCatalogue::bestScore(6), 2);
-}
-
-TEST_F(StickHeroTest, BotLandsOnTheMarkersAndScoresWell) {
-    // Eight runs from different clock starts (the game's columns and the bot's eye both follow the clock).
-    std::vector<int> scores;
-    int crossings = 0;
-    for (int run = 0; run < 8; ++run) {
-        SCOPED_TRACE(run);
-        eng::Director::instance().reset();
-        currentGameNo = 0;
-        setClock(kClockStart + 977.0 * run);
-        runScene(StickHeroGameScene::createScene());
-        tapNode(findByName("play"));
-        auto bot = octotap::makeAutoplayer(6);
-        ASSERT_NE(bot, nullptr);
-        auto& d = eng::Director::instance();
-        int lastScore = 0;
-        for (int frame = 0; frame < 60 * 60 * 30 && currentGameNo == 0; ++frame) {
-            auto* g = layer<StickHeroGameScene>();
-            if (!g) break;
-            bot->beforeFrame(d, *g);
-            step();
-            if (g->getScore() != lastScore) {
-                ++crossings;
-                lastScore = g->getScore();
-            }
-        }
-        ASSERT_EQ(currentGameNo, 6) << "the run did not end";
-        scores.push_back(currentNumberScore);
-    }
-    const int total = std::accumulate(scores.begin(), scores.end(), 0);
-    std::string list;
-    for (int s : scores) list += std::to_string(s) + " ";
-    std::printf("bot scores: %s(mean %.1f, %d crossings, %d perfect)\n", list.c_str(), total / 8.0, crossings,
-                total - crossings);
-    // A good player: a long run on average, and most crossings on the marker.
-    EXPECT_GE(total / 8.0, 30.0);
-    EXPECT_GT(total - crossings, crossings / 2);
 }

@@ -14,7 +14,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
 #include "games/SwipeFistGameScene.h"
-#include "main/Autoplayer.h"
 #include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
 
@@ -740,30 +739,4 @@ TEST_F(SwipeFistGameSceneTest, AStrikeStillOnScreenInTheEndingScores) {
     EXPECT_EQ(g->getScore(), 1);
     stepSeconds(1.1f);
     EXPECT_EQ(currentNumberScore, 1) << "the point is handed over";
-}
-
-TEST_F(SwipeFistGameSceneTest, TheBotScoresWellAndReachesPowerMode) {
-    // Several clock starts (the clock runs with the frames, so the sides vary).
-    const double starts[] = {1'700'000'000.0, 1'700'003'600.0, 1'700'250'000.0, 1'711'111'111.0};
-    std::vector<int> scores;
-    for (double start : starts) {
-        eng::Clock::setSource([start] { return start + eng::Director::instance().getTotalTime(); });
-        Game* g = play();
-        auto bot = octotap::makeAutoplayer(1);
-        ASSERT_NE(bot, nullptr);
-        auto& director = eng::Director::instance();
-        bool sawPowerMode = false;
-        // Ten minutes of play at most.
-        for (int f = 0; f < 60 * 600 && game() == g; ++f) {
-            bot->beforeFrame(director, *g);
-            step();
-            if (game() == g) sawPowerMode |= g->getIsPowerMode();
-        }
-        ASSERT_NE(game(), g) << "the game should end within ten minutes";
-        scores.push_back(currentNumberScore);
-        finishTransition();
-        EXPECT_TRUE(sawPowerMode) << "clock start " << start;
-    }
-    // Measured: 130, 152, 153 and 150 for these four starts.
-    for (int s : scores) EXPECT_GE(s, 100);
 }

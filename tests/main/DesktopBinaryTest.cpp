@@ -8,7 +8,6 @@
 #include <string>
 
 #include "main/CommandLine.h"
-#include "main/TouchScript.h"
 #include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
@@ -64,25 +63,6 @@ TEST(DesktopBinary, BadArgumentsExitTwoNamingTheArgument) {
         EXPECT_NE(r.output.find(row.named), std::string::npos) << row.args << " -> " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
     }
-    fs::remove_all(dir);
-}
-
-TEST(TouchScriptFile, ReadsEventsAndNamesTheBadLine) {
-    fs::path dir = tempDir();
-    {
-        std::ofstream(dir / "good.txt") << "# a tap\n3 down 10 20\n\n4 move 11.5 20\n5 up 12 20  # done\n6 down 1 2 7\n";
-        std::ofstream(dir / "bad.txt") << "1 down 1 1\n2 sideways 1 1\n";
-    }
-    std::string error;
-    auto good = octotap::readTouchScript((dir / "good.txt").string(), error);
-    ASSERT_TRUE(good) << error;
-    ASSERT_EQ(good->size(), 4u);
-    EXPECT_EQ((*good)[1].phase, 1);
-    EXPECT_FLOAT_EQ((*good)[1].x, 11.5f);
-    EXPECT_EQ((*good)[3].id, 7);
-    EXPECT_EQ(octotap::formatTouch((*good)[0]), "3 down 10 20");
-    EXPECT_FALSE(octotap::readTouchScript((dir / "bad.txt").string(), error));
-    EXPECT_NE(error.find("bad.txt:2"), std::string::npos) << error;
     fs::remove_all(dir);
 }
 

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "main/Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "support/RunBinary.h"
 
 namespace fs = std::filesystem;

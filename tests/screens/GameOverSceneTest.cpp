@@ -4,6 +4,7 @@
 #include "app/GameCatalogue.h"
 #include "engine/Label.h"
 #include "games/MiniGameScene.h"
+#include "app/AppIdentity.h"
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"
 #include "support/GameTestFixture.h"
@@ -155,7 +156,7 @@ TEST_F(GameOverSceneTest, HomeOpensANewHomeScreenAndMoreAndReviewOnlyClick) {
     tapNode(findByName("review"));
     EXPECT_EQ(audio().effectCount("pushbutton.wav"), 2);
     EXPECT_FALSE(eng::Director::instance().isInTransition());
-    EXPECT_EQ(countRequests("open url: " + std::string(GameApp::storePageUrl())), 0);
+    EXPECT_EQ(countRequests("open url: " + std::string(AppIdentity::storePageUrl())), 0);
     tapNode(findByName("home"));
     finishTransition();
     EXPECT_NE(layer<HomeScene>(), nullptr);

@@ -8,14 +8,15 @@
 #include "engine/Menu.h"
 #include "engine/ParticleSystem.h"
 #include "games/MiniGameScene.h"
+#include "app/AppIdentity.h"
 #include "screens/HomeScene.h"
-#include "support/GameTestFixture.h"
+#include "support/AppFixture.h"
 
 namespace {
 constexpr eng::Vec2 kEmptySpot{768, 620};  // between the icon columns and rows of page 1
 }
 
-class HomeSceneTest : public GameTestFixture {
+class HomeSceneTest : public AppFixture {
 protected:
     HomeScene* openHome() {
         runScene(HomeScene::createScene());
@@ -304,7 +305,7 @@ TEST_F(HomeSceneTest, LaterDismissesThePromptAndWritesNothing) {
     stepSeconds(0.25f);
     EXPECT_EQ(home()->getReviewLayer(), nullptr);
     EXPECT_EQ(storeFileText(), before);
-    EXPECT_EQ(countRequests("open url: " + std::string(GameApp::storePageUrl())), 0);
+    EXPECT_EQ(countRequests("open url: " + std::string(AppIdentity::storePageUrl())), 0);
 }
 
 TEST_F(HomeSceneTest, GoOpensTheStorePageOnceAndNeverAsksAgain) {
@@ -313,7 +314,7 @@ TEST_F(HomeSceneTest, GoOpensTheStorePageOnceAndNeverAsksAgain) {
     eng::Node* go = findByName("go");
     tapNode(go);
     tapNode(go);  // a second press while the prompt fades
-    EXPECT_EQ(countRequests("open url: " + std::string(GameApp::storePageUrl())), 1);
+    EXPECT_EQ(countRequests("open url: " + std::string(AppIdentity::storePageUrl())), 1);
     EXPECT_TRUE(GameCatalogue::hasReviewed());
     EXPECT_TRUE(storeFileHasKey("REVIEWKEY"));
     stepSeconds(0.25f);

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "app/GameCatalogue.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -80,7 +79,6 @@ protected:
 
     void TearDown() override {
         eng::Director::instance().reset();
-        app_.reset();
         eng::AudioEngine::instance().setBackend(std::move(previousAudio_));
         audio_ = nullptr;
         eng::Clock::setSource(nullptr);
@@ -117,17 +115,9 @@ protected:
         });
     }
 
-    // --- scenes and the app ---
+    // --- scenes ---
 
     /// Launches the game as the desktop program does (launch sequence, home screen, music).
-    GameApp& launchApp() {
-        app_ = std::make_unique<GameApp>();
-        app_->initGLContextAttrs();
-        EXPECT_TRUE(app_->applicationDidFinishLaunching());
-        return *app_;
-    }
-    [[nodiscard]] GameApp* app() const { return app_.get(); }
-    /// Runs `scene` as the first scene (or replaces the running one at once) and runs one frame.
     eng::Scene* runScene(std::unique_ptr<eng::Scene> scene) {
         EXPECT_NE(scene, nullptr) << "the scene could not be built";
         if (!scene) return nullptr;
@@ -283,7 +273,6 @@ private:
     }
 
     std::optional<eng::LogCapture> logs_;
-    std::unique_ptr<GameApp> app_;
     eng::RecordingAudioBackend* audio_ = nullptr;  // owned by AudioEngine while installed
     std::unique_ptr<eng::AudioBackend> previousAudio_;
     std::filesystem::path dataDir_;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 

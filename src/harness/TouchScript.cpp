@@ -1,4 +1,4 @@
-#include "TouchScript.h"
+#include "harness/TouchScript.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,9 +13,15 @@ std::optional<std::vector<ScriptedTouch>> readTouchScript(const std::string& pat
         error = path + ": cannot be read";
         return std::nullopt;
     }
+    return parseTouchScript(in, path, error);
+}
+
+std::optional<std::vector<ScriptedTouch>> parseTouchScript(std::istream& in, const std::string& path,
+                                                           std::string& error) {
     std::vector<ScriptedTouch> out;
     std::string line;
     int lineNo = 0;
+    int previousLineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -44,6 +50,14 @@ std::optional<std::vector<ScriptedTouch>> readTouchScript(const std::string& pat
             error = path + ":" + std::to_string(lineNo) + ": unexpected '" + extra + "'";
             return std::nullopt;
         }
+        // The player replays events frame by frame: one that goes back in time would wait for ever.
+        if (!out.empty() && t.frame < out.back().frame) {
+            error = path + ":" + std::to_string(lineNo) + ": frame " + std::to_string(t.frame) + " comes after frame " +
+                    std::to_string(out.back().frame) + " of line " + std::to_string(previousLineNo) +
+                    "; lines go in frame order";
+            return std::nullopt;
+        }
+        previousLineNo = lineNo;
         out.push_back(t);
     }
     return out;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "HarnessTestScene.h"
-#include "main/BotDriver.h"
+#include "harness/BotDriver.h"
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"
-#include "support/GameTestFixture.h"
+#include "support/AppFixture.h"
 
 using octotap::BotDriver;
 using octotap::BotPlan;
@@ -29,10 +29,10 @@ private:
 
 }  // namespace
 
-class BotDriverTest : public GameTestFixture {
+class BotDriverTest : public AppFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        AppFixture::SetUp();
         HarnessTestScene::resetFlags();
     }
     /// Steps with the driver in charge until done() holds or `seconds` of game time have passed.

@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
@@ -251,25 +251,23 @@ private:
 
 };
 
-class DragonBallAutoplayer final : public Autoplayer {
+class DragonBallAutoplayer final : public GameBot<Game> {
 public:
     DragonBallAutoplayer()
         : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
                   static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
 
-    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
-        auto* game = dynamic_cast<Game*>(&gameLayer);
-        if (!game || !game->isGameStarted()) return;
+    void play(eng::Director& director, Game& game) override {
         const eng::Size v = director.getVisibleSize();
         const eng::Vec2 finger{v.width / 2, v.height * 0.3f};
-        if (game->getIsGameOver()) {
+        if (game.getIsGameOver()) {
             if (fingerDown_) director.queueTouch(eng::TouchPhase::Up, kFingerId, finger);
             fingerDown_ = false;
             downAt_ = upAt_ = -1;
             return;
         }
         ++frame_;
-        noticeDragons(*game);
+        noticeDragons(game);
 
         if (downAt_ >= 0) {
             if (frame_ < downAt_) return;
@@ -287,7 +285,7 @@ public:
             }
             return;
         }
-        decide(*game, director);
+        decide(game, director);
     }
 
 private:

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Ref.h"
@@ -34,13 +34,11 @@ constexpr int kReactionMaxFrames = 17;
 // Frames a hand needs between lifting the finger and starting the next swipe.
 constexpr int kRecoveryFrames = 3;
 
-class SwipeFistAutoplayer final : public Autoplayer {
+class SwipeFistAutoplayer final : public GameBot<Game> {
 public:
     SwipeFistAutoplayer() : random_(static_cast<uint32_t>(eng::Clock::nowSeconds())) {}
 
-    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
-        auto* game = dynamic_cast<Game*>(&gameLayer);
-        if (!game || !game->isGameStarted()) return;
+    void play(eng::Director& director, Game& game) override {
         ++frame_;
 
         // A swipe under way: the finger went down last frame, it moves now and lifts on the next.
@@ -55,16 +53,16 @@ public:
             readyFrame_ = frame_ + kRecoveryFrames;
             return;
         }
-        if (game->getIsGameOver() || frame_ < readyFrame_) return;
+        if (game.getIsGameOver() || frame_ < readyFrame_) return;
 
         forgetGone();
-        const eng::Vec2 home = game->getHeroHome();
-        const float reach = game->getIsPowerMode() ? kBurstReach : kStrikeReach;
+        const eng::Vec2 home = game.getHeroHome();
+        const float reach = game.getIsPowerMode() ? kBurstReach : kStrikeReach;
         // Indices into seen_, which noticing may grow.
         bool found = false;
         size_t target = 0;
         float targetDistance = 0;
-        for (eng::Sprite* enemy : game->getEnemies()) {
+        for (eng::Sprite* enemy : game.getEnemies()) {
             if (Game::isKnockedAway(enemy)) continue;
             const uint32_t side = Game::enemySide(enemy);
             const float d = distanceAlongArm(side, enemy->getPosition(), home);
@@ -79,7 +77,7 @@ public:
         }
         if (!found) return;
 
-        fingerStart_ = {game->getHeroHome().x, kFingerY};
+        fingerStart_ = {game.getHeroHome().x, kFingerY};
         swipeDelta_ = towards(seen_[target].side) * kSwipeLength;
         director.queueTouch(eng::TouchPhase::Down, kFingerId, fingerStart_);
         phase_ = Phase::Down;

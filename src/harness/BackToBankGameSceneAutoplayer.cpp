@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Director.h"
 #include "games/BackToBankGameScene.h"
 
@@ -18,15 +18,14 @@ namespace {
 // update started, the update starts the next one in the current heading, and touching a bank turns the pig
 // and blocks taps for a while. Crows fly straight at their known speeds; a crow not yet spawned is not
 // foreseen, so the plan is made again every frame.
-class BackToBankAutoplayer final : public Autoplayer {
+class BackToBankAutoplayer final : public GameBot<BackToBankGameScene> {
 public:
-    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
-        auto* game = dynamic_cast<BackToBankGameScene*>(&gameLayer);
-        if (!game || !game->isGameStarted() || game->getIsGameOver()) return;
-        eng::Sprite* pig = game->getPig();
+    void play(eng::Director& director, BackToBankGameScene& game) override {
+        if (game.getIsGameOver()) return;
+        eng::Sprite* pig = game.getPig();
         if (!pig) return;
-        if (!readWorld(*game, *pig, director)) return;
-        if (!game->getCanTap()) return;
+        if (!readWorld(game, *pig, director)) return;
+        if (!game.getCanTap()) return;
 
         const double keep = bestFuture(false);
         const double turn = bestFuture(true);

@@ -1,5 +1,6 @@
 #pragma once
-// The application object: fixes the screen geometry, starts the music and shows the home screen.
+// The application object: fills the navigator with the real scenes, fixes the screen geometry, starts the
+// music and shows the home screen.
 #include "engine/Application.h"
 #include "engine/Types.h"
 
@@ -18,9 +19,4 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
-
-    /// Title of the desktop window.
-    [[nodiscard]] static const char* windowTitle();
-    /// The store page the review prompt's Go button opens (set when the game is built).
-    [[nodiscard]] static const char* storePageUrl();
 };

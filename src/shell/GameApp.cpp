@@ -1,22 +1,15 @@
-#include "app/GameApp.h"
+#include "shell/GameApp.h"
 
 #include "app/GameCatalogue.h"
+#include "app/Navigator.h"
 #include "app/SoundHelper.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "screens/HomeScene.h"
-
-#ifndef OCTOTAP_STORE_URL
-#error "OCTOTAP_STORE_URL must be defined by the build (the store page of the game)"
-#endif
+#include "shell/GameScenes.h"
 
 GameApp::~GameApp() = default;
-
-const char* GameApp::windowTitle() { return "Octotap"; }
-
-const char* GameApp::storePageUrl() { return OCTOTAP_STORE_URL; }
 
 void GameApp::initGLContextAttrs() {
     eng::GLContextAttrs attrs;
@@ -30,7 +23,7 @@ void GameApp::initGLContextAttrs() {
 }
 
 bool GameApp::applicationDidFinishLaunching() {
-    // The window (the view) is made by the runner before launch, with windowTitle(); nothing to make here.
+    // The window (the view) is made by the runner before launch, with AppIdentity::windowTitle(); nothing to make here.
     auto& director = eng::Director::instance();
     director.setAnimationInterval(kAnimationInterval);
     director.setDesignResolutionSize(kDesignResolution.width, kDesignResolution.height);
@@ -38,7 +31,8 @@ bool GameApp::applicationDidFinishLaunching() {
     // Appended, not put in front: scenes add "particle" and "res" behind it when they are built.
     eng::FileUtils::instance().addSearchPath("sound");
 
-    auto home = HomeScene::createScene();
+    GameScenes::installNavigator();
+    auto home = Navigator::homeScene();
     if (!home) {
         // Cannot happen with a working engine; stop with a clear line rather than run a black screen.
         eng::log("cannot build the home screen at launch");

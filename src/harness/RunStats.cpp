@@ -1,4 +1,4 @@
-#include "RunStats.h"
+#include "harness/RunStats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "games/StickHeroGameScene.h"
@@ -28,24 +28,23 @@ constexpr float kEdgeMargin = 24;
 constexpr float kErrorBase = 4;
 constexpr float kErrorPerUnit = 0.05f;
 
-class StickHeroAutoplayer final : public Autoplayer {
+class StickHeroAutoplayer final : public GameBot<Game> {
 public:
     StickHeroAutoplayer()
         : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
                   static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
 
-    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
-        auto* game = dynamic_cast<Game*>(&gameLayer);
-        if (!game || !game->isGameStarted() || game->getIsFallen()) return;
+    void play(eng::Director& director, Game& game) override {
+        if (game.getIsFallen()) return;
         const eng::Size v = director.getVisibleSize();
         const eng::Vec2 finger{v.width / 2, v.height * 0.2f};
 
         if (holding_) {
             // The stick the finger started is the one growing; once it is long enough the finger lifts and the
             // frame that delivers the lift adds nothing more.
-            if (!game->getIsGrowing()) {
+            if (!game.getIsGrowing()) {
                 holding_ = false;
-            } else if (game->getStickLength() >= targetLength_) {
+            } else if (game.getStickLength() >= targetLength_) {
                 director.queueTouch(eng::TouchPhase::Up, kFingerId, finger);
                 holding_ = false;
                 lookFrames_ = -1;
@@ -53,14 +52,14 @@ public:
             return;
         }
 
-        if (!game->getCanTap() || game->getIsGrowing()) {
+        if (!game.getCanTap() || game.getIsGrowing()) {
             lookFrames_ = -1;
             return;
         }
         if (lookFrames_ < 0) lookFrames_ = std::uniform_int_distribution<int>(kLookMinFrames, kLookMaxFrames)(random_);
         if (lookFrames_-- > 0) return;
 
-        targetLength_ = judgeLength(*game);
+        targetLength_ = judgeLength(game);
         director.queueTouch(eng::TouchPhase::Down, kFingerId, finger);
         if (targetLength_ <= 0) {
             director.queueTouch(eng::TouchPhase::Up, kFingerId, finger);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "games/StepsHeroGameScene.h"
@@ -32,18 +32,17 @@ constexpr float kReactionSpread = 0.035f;
 constexpr double kCalmSlip = 0.003;
 constexpr double kHurriedSlip = 0.015;
 
-class StepsHeroAutoplayer final : public Autoplayer {
+class StepsHeroAutoplayer final : public GameBot<Game> {
 public:
     StepsHeroAutoplayer()
         : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
                   static_cast<uint32_t>(eng::Director::instance().getTotalFrames())),
           calmReaction_(std::uniform_real_distribution<float>(kBestCalmReaction, kWorstCalmReaction)(random_)) {}
 
-    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
-        auto* game = dynamic_cast<Game*>(&gameLayer);
-        if (!game || !game->isGameStarted() || game->getIsFallen()) return;
-        eng::Node* world = game->getWorldNode();
-        eng::Sprite* hero = game->getHero();
+    void play(eng::Director& director, Game& game) override {
+        if (game.getIsFallen()) return;
+        eng::Node* world = game.getWorldNode();
+        eng::Sprite* hero = game.getHero();
         if (!world || !hero) return;
 
         // Nothing to judge while the hero is in the air.
@@ -59,7 +58,7 @@ public:
         if (waitFrames_-- > 0) return;
         waitFrames_ = -1;
 
-        int side = nextStepSide(*game, *hero);
+        int side = nextStepSide(game, *hero);
         if (side == 0) return;
         const double slip = kCalmSlip + (kHurriedSlip - kCalmSlip) * static_cast<double>(hurry);
         if (std::bernoulli_distribution(slip)(random_)) side = -side;

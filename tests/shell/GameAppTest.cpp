@@ -3,17 +3,17 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
+#include "shell/GameApp.h"
 #include "app/GameCatalogue.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "screens/HomeScene.h"
-#include "support/GameTestFixture.h"
+#include "support/AppFixture.h"
 
 using Kind = eng::AudioEvent::Kind;
 
-class GameAppTest : public GameTestFixture {};
+class GameAppTest : public AppFixture {};
 
 TEST_F(GameAppTest, LaunchSetsGeometryPathsAndShowsTheHomeScreen) {
     eng::Director::instance().setAnimationInterval(0.5);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HarnessTestScene.h"
-#include "main/Monkey.h"
+#include "harness/Monkey.h"
 #include "screens/HomeScene.h"
 #include "support/GameTestFixture.h"
 

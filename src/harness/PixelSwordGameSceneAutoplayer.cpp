@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
@@ -19,16 +19,15 @@ namespace {
 // foresees the leap as the game runs it: the squash, then straight up at the leap speed under the world's
 // gravity, from wherever the hero is by then (standing, or falling back after a kill), so quick taps
 // after landing keep combos going.
-class PixelSwordAutoplayer final : public Autoplayer {
+class PixelSwordAutoplayer final : public GameBot<PixelSwordGameScene> {
 public:
     PixelSwordAutoplayer() : rng_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u + 1) {}
 
-    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
+    void play(eng::Director& director, PixelSwordGameScene& game) override {
         ++frame_;
-        auto* game = dynamic_cast<PixelSwordGameScene*>(&gameLayer);
-        if (!game || !game->isGameStarted() || game->getIsDead()) return;
-        eng::Sprite* hero = game->getHero();
-        const PixelSwordGameScene::Patrol& patrol = game->getPatrol();
+        if (game.getIsDead()) return;
+        eng::Sprite* hero = game.getHero();
+        const PixelSwordGameScene::Patrol& patrol = game.getPatrol();
         eng::Sprite* enemy = patrol.node.get();
         if (!hero || !enemy || !hero->getPhysicsBody()) return;
 
@@ -55,7 +54,7 @@ public:
         const float vy = hero->getPhysicsBody()->getVelocity().y;
         if (vy > 1) return;
 
-        const int lead = bestTapFrame(*game, *hero, *enemy, patrol, director);
+        const int lead = bestTapFrame(game, *hero, *enemy, patrol, director);
         if (lead < 0) return;
         tapAt_ = frame_ + std::max(0, lead + timingError());
         if (frame_ >= tapAt_) tap(director);

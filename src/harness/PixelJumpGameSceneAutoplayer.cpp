@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
@@ -39,19 +39,13 @@ constexpr float kStandingSpeed = 120;
 constexpr float kSensorSlack = 2;
 constexpr float kSpikesTopAbove = 5;
 
-class PixelJumpAutoplayer final : public Autoplayer {
+class PixelJumpAutoplayer final : public GameBot<Game> {
 public:
     PixelJumpAutoplayer()
         : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2246822519u +
                   static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
 
-    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
-        auto* game = dynamic_cast<Game*>(&gameLayer);
-        if (game && game->isGameStarted()) play(director, *game);
-    }
-
-private:
-    void play(eng::Director& director, Game& game) {
+    void play(eng::Director& director, Game& game) override {
         ++sinceTouch_;
         if (game.getIsDead()) return;
         const eng::Size v = director.getVisibleSize();
@@ -81,6 +75,7 @@ private:
         director.queueTouch(eng::TouchPhase::Down, kFingerId, finger);
     }
 
+private:
     /// The hero stands still and the platform to jump to rests in its place.
     static bool ready(const Game& game) {
         const eng::Sprite* hero = game.getHero();

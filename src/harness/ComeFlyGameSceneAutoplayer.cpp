@@ -18,7 +18,7 @@
 #include <random>
 #include <vector>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
@@ -49,23 +49,22 @@ constexpr float kHesitationPerFrame = 0.0015f;
 constexpr int kHesitationMinFrames = 12;
 constexpr int kHesitationMaxFrames = 40;
 
-class ComeFlyAutoplayer final : public Autoplayer {
+class ComeFlyAutoplayer final : public GameBot<Game> {
 public:
     ComeFlyAutoplayer()
         : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
                   static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
 
-    void beforeFrame(eng::Director& director, eng::Node& gameLayer) override {
-        auto* game = dynamic_cast<Game*>(&gameLayer);
-        if (!game || !game->isGameStarted() || game->getIsGameOver()) return;
-        eng::Sprite* hero = game->getHero();
-        eng::Node* world = game->getWorldNode();
+    void play(eng::Director& director, Game& game) override {
+        if (game.getIsGameOver()) return;
+        eng::Sprite* hero = game.getHero();
+        eng::Node* world = game.getWorldNode();
         if (!hero || !world || !hero->getPhysicsBody()) return;
         ++frame_;
         const eng::Size v = director.getVisibleSize();
         w_ = v.width;
         h_ = v.height;
-        look(*game, *hero, *world);
+        look(game, *hero, *world);
 
         if (pendingTap_ && frame_ >= pendingAt_) {
             tap(director, pendingLeft_);
@@ -79,7 +78,7 @@ public:
             return;
         }
         // The first tap comes after a look at the course, like a player's.
-        if (!game->getIsFlying() && frame_ < startAfter_) return;
+        if (!game.getIsFlying() && frame_ < startAfter_) return;
         if (frame_ - lastTap_ < kMinTapGapFrames) return;
         if (frame_ % kReplanFrames != 0) return;
 

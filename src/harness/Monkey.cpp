@@ -1,4 +1,4 @@
-#include "Monkey.h"
+#include "harness/Monkey.h"
 
 #include <cxxabi.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "Autoplayer.h"
+#include "harness/Autoplayer.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"

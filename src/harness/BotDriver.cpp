@@ -1,4 +1,4 @@
-#include "BotDriver.h"
+#include "harness/BotDriver.h"
 
 #include "app/GameCatalogue.h"
 #include "engine/Director.h"

@@ -1,0 +1,57 @@
+#pragma once
+// Every value in which the eight games' frames differ, one constant table a game: what the home screen
+// shows of it, the world it plays in, its background, what to decode ahead and its instruction overlay.
+// The games, the home screen and the results screen all read them from here.
+#include <optional>
+#include <span>
+
+#include "engine/Types.h"
+
+/// The frame values of one game. Every string is a picture file name or a text.
+struct GameFrame {
+    /// 1 to 8; handed to the results screen when play ends.
+    int gameNumber = 0;
+    /// Class name of the game's scene ("StickHeroGameScene"), for log lines.
+    const char* sceneClass = "";
+    const char* titleEnglish = "";
+    const char* titleChinese = "";
+    /// Settings key of the game's best score.
+    const char* bestScoreKey = "";
+
+    /// Set for a game whose layer is a colour layer (the colour is then its background).
+    std::optional<eng::Color4B> layerColor;
+    /// A physics scene (with a world) or a plain one.
+    bool physics = false;
+    /// World gravity in design units/s² (physics scenes only).
+    eng::Vec2 gravity{0, -98};
+    /// Physics steps per frame (physics scenes only).
+    int substeps = 1;
+
+    /// The background pictures, centred at z 1; with several, one is drawn at random (draw r picks r % n)
+    /// and the game seeds the random numbers with the clock before that draw. Empty: no background picture.
+    std::span<const char* const> backgrounds;
+    /// The background is stretched over the whole screen, 10 units wider (the pixel games' colour fields).
+    bool stretchBackground = false;
+    /// The large pictures shown as soon as the scene is built, decoded while the finger is on the icon.
+    std::span<const char* const> decodeAhead;
+
+    const char* instructionPicture = "";
+    const char* instructionTextChinese = "";
+    const char* instructionTextEnglish = "";
+    /// Pixel-art games: search path "pixelgames" only, content scale factor kPixelContentScale and the
+    /// pixel Play/Home buttons.
+    bool pixelArt = false;
+
+    /// Content scale factor of the pixel-art games: a picture is its pixel size / 0.5546875 design units.
+    static constexpr float kPixelContentScale = 0.5546875f;
+};
+
+/// The five colour fields behind the pixel games (and their results screen).
+inline constexpr const char* kPixelColourFields[] = {"red.png", "green.png", "blue.png", "darkgreen.png",
+                                                     "lightgreen.png"};
+
+/// The frame table of game gameNo, or null when gameNo is not 1 to 8.
+[[nodiscard]] const GameFrame* gameFrame(int gameNo);
+
+/// The background picture for the random draw r ("" when the game has none).
+[[nodiscard]] const char* backgroundPicture(const GameFrame& frame, int r);

@@ -1,0 +1,35 @@
+#pragma once
+// The way between the screens: open the home screen, a game, or the results of a game. The screens and the
+// games call it without knowing each other; the shell fills its slots at launch with the real scenes.
+#include <functional>
+#include <memory>
+
+namespace eng {
+class Scene;
+}
+
+/// Static slots, main thread only. An empty slot, or one that builds nothing, leaves the running scene.
+class Navigator {
+public:
+    Navigator() = delete;
+
+    /// Seconds of the fade between two screens.
+    static constexpr float kFadeSeconds = 0.2f;
+
+    using HomeFactory = std::function<std::unique_ptr<eng::Scene>()>;
+    using GameFactory = std::function<std::unique_ptr<eng::Scene>(int gameNo)>;
+    using ResultsFactory = std::function<std::unique_ptr<eng::Scene>(int gameNo, int score)>;
+
+    /// Fills the slots (the shell at launch; tests with their own).
+    static void setFactories(HomeFactory home, GameFactory game, ResultsFactory results);
+
+    /// The scenes themselves, each built now; null when the slot is empty or the scene cannot be built.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> homeScene();
+    [[nodiscard]] static std::unique_ptr<eng::Scene> gameScene(int gameNo);
+    [[nodiscard]] static std::unique_ptr<eng::Scene> resultsScene(int gameNo, int score);
+
+    /// Replace the running scene through a 0.2 s fade (nothing happens when the scene cannot be built).
+    static void openHome();
+    static void openGame(int gameNo);
+    static void openResults(int gameNo, int score);
+};

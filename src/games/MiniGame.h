@@ -1,0 +1,29 @@
+#pragma once
+// How a game declares itself: `class StickHeroGameScene : public MiniGame<StickHeroGameScene, 6>`. The
+// number picks its frame table (app/GameFrames.cpp), and create/createScene come from here, so the game's
+// own source holds only its play.
+#include <memory>
+
+#include "app/GameFrame.h"
+#include "games/MiniGameScene.h"
+
+template <class Game, int Number>
+class MiniGame : public MiniGameScene {
+public:
+    static_assert(Number >= 1 && Number <= 8, "a game number is 1 to 8");
+
+    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
+    [[nodiscard]] static std::unique_ptr<Game> create() {
+        auto layer = std::make_unique<Game>();
+        if (!static_cast<MiniGame*>(layer.get())->init()) return nullptr;
+        return layer;
+    }
+    /// A scene of the frame's kind (plain, or with a physics world) holding a new layer, showing the
+    /// instruction overlay; null when the layer cannot be built.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene() { return makeSceneHolding(frameValues(), create()); }
+    /// The frame values of this game.
+    [[nodiscard]] static const Frame& frameValues() { return *gameFrame(Number); }
+
+protected:
+    MiniGame() : MiniGameScene(frameValues()) {}
+};

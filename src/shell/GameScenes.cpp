@@ -1,0 +1,45 @@
+#include "shell/GameScenes.h"
+
+#include "app/GameCatalogue.h"
+#include "app/Navigator.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "games/BackToBankGameScene.h"
+#include "games/ComeFlyGameScene.h"
+#include "games/DragonBallGameScene.h"
+#include "games/PixelJumpGameScene.h"
+#include "games/PixelSwordGameScene.h"
+#include "games/StepsHeroGameScene.h"
+#include "games/StickHeroGameScene.h"
+#include "games/SwipeFistGameScene.h"
+#include "screens/GameOverScene.h"
+#include "screens/HomeScene.h"
+
+namespace {
+
+using Factory = std::unique_ptr<eng::Scene> (*)();
+
+// Index 0 is game 1. Restart on the results screen and the home icons both come through here, so the two
+// always open the same game for a number.
+constexpr Factory kFactories[GameCatalogue::kGameCount] = {
+    &SwipeFistGameScene::createScene,  &BackToBankGameScene::createScene, &DragonBallGameScene::createScene,
+    &StepsHeroGameScene::createScene,  &ComeFlyGameScene::createScene,    &StickHeroGameScene::createScene,
+    &PixelSwordGameScene::createScene, &PixelJumpGameScene::createScene,
+};
+
+}  // namespace
+
+std::unique_ptr<eng::Scene> GameScenes::createGameScene(int gameNo) {
+    if (!GameCatalogue::isGameNumber(gameNo)) {
+        eng::log("no game has the number %d (games are 1 to %d)", gameNo, GameCatalogue::kGameCount);
+        return nullptr;
+    }
+    auto scene = kFactories[gameNo - 1]();
+    if (!scene) eng::log("cannot build the scene of game %d (%s)", gameNo, GameCatalogue::sceneClassName(gameNo));
+    return scene;
+}
+
+void GameScenes::installNavigator() {
+    Navigator::setFactories([] { return HomeScene::createScene(); }, [](int gameNo) { return createGameScene(gameNo); },
+                            [](int gameNo, int score) { return GameOverScene::createScene(gameNo, score); });
+}

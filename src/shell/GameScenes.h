@@ -1,0 +1,19 @@
+#pragma once
+// The one place that knows every scene: the factory of each game by number, and the navigator's slots
+// filled with the real home, game and results scenes.
+#include <memory>
+
+namespace eng {
+class Scene;
+}
+
+class GameScenes {
+public:
+    GameScenes() = delete;
+
+    /// A new scene of that game, showing its instruction overlay; null (logged, naming the number) when
+    /// gameNo is not a game or the scene cannot be built.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createGameScene(int gameNo);
+    /// Fills the navigator: home is HomeScene, game N is createGameScene(N), results are GameOverScene.
+    static void installNavigator();
+};

@@ -1,0 +1,28 @@
+// The table of game factories: every number opens its own game's class at its overlay, and a number that
+// is no game opens nothing and says so.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/GameCatalogue.h"
+#include "engine/Scene.h"
+#include "games/MiniGameScene.h"
+#include "shell/GameScenes.h"
+#include "support/GameTestFixture.h"
+
+class GameScenesTest : public GameTestFixture {};
+
+TEST_F(GameScenesTest, EachNumberBuildsItsOwnGameAndBadNumbersNone) {
+    for (int g = 1; g <= GameCatalogue::kGameCount; ++g) {
+        SCOPED_TRACE(g);
+        eng::Director::instance().reset();
+        runScene(GameScenes::createGameScene(g));
+        auto* game = layer<MiniGameScene>();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->getGameNumber(), g);
+        EXPECT_STREQ(game->frame().sceneClass, GameCatalogue::sceneClassName(g));
+        EXPECT_NE(game->getInstructionOverlay(), nullptr);
+    }
+    for (int bad : {0, 9, -1}) EXPECT_EQ(GameScenes::createGameScene(bad), nullptr);
+    EXPECT_TRUE(logs().contains("no game has the number 9"));
+}
