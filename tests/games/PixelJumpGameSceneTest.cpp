@@ -516,19 +516,25 @@ TEST_F(PixelJumpTest, AJumpingHeroLeavesFadingAfterImages) {
     step(1);
     ASSERT_TRUE(g->getIsJumping());
     // About one every 0.1 s, each where the hero was, in the world behind the hero.
-    std::vector<float> heights;
-    for (int i = 0; i < 30 && g->getIsJumping(); ++i) {
-        const float y = heroBottom();
-        const int before = trailImages();
-        step();
-        if (trailImages() > before) heights.push_back(y);
-    }
-    ASSERT_GE(heights.size(), 3u);
     const std::string pieces = "suikuai" + std::to_string(g->getHeroTag()) + ".png";
+    std::vector<eng::Sprite*> seen = findSprites(pieces, g->getWorldNode());
+    int added = 0;
+    for (int i = 0; i < 30 && g->getIsJumping(); ++i) {
+        const eng::Vec2 at = g->getHero()->getPosition();
+        step();
+        for (eng::Sprite* image : findSprites(pieces, g->getWorldNode())) {
+            if (std::find(seen.begin(), seen.end(), image) != seen.end()) continue;
+            seen.push_back(image);
+            ++added;
+            EXPECT_EQ(image->getPosition(), at);
+            EXPECT_EQ(image->getLocalZOrder(), 5);
+        }
+    }
+    EXPECT_GE(added, 3);
+    EXPECT_LE(added, 5) << "not one every frame";
     std::vector<eng::Sprite*> images = findSprites(pieces, g->getWorldNode());
     ASSERT_FALSE(images.empty());
     for (eng::Sprite* image : images) {
-        EXPECT_EQ(image->getLocalZOrder(), 5);
         EXPECT_LT(image->getOpacity(), 255);
         EXPECT_LT(image->getScale(), 1.0f);
     }
