@@ -22,15 +22,17 @@ constexpr int kFingerId = 0;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // Reaction time from seeing the hero land to the finger going down, seconds. Each run the player is in a form
 // of their own: a calm reaction between these two; in a hurry it is this much quicker, never below the minimum.
-// The mean slides from calm to hurried as the hero's feet sink from the screen's middle towards the fire.
+// The mean slides from calm to hurried as the time left before the feet reach the fire runs out.
 constexpr float kMinReaction = 0.2f;
 constexpr float kBestCalmReaction = 0.24f;
 constexpr float kWorstCalmReaction = 0.34f;
 constexpr float kHurryGain = 0.07f;
 constexpr float kReactionSpread = 0.035f;
+// Seconds from the fire at which the player begins to hurry.
+constexpr float kCalmSeconds = 1.5f;
 // Chance of tapping the wrong half, calm and hurried.
-constexpr double kCalmSlip = 0.003;
-constexpr double kHurriedSlip = 0.015;
+constexpr double kCalmSlip = 0.001;
+constexpr double kHurriedSlip = 0.02;
 
 class StepsHeroAutoplayer final : public GameBot<Game> {
 public:
@@ -52,8 +54,9 @@ public:
         }
         const eng::Size v = director.getVisibleSize();
         const float feetY = world->convertToWorldSpace(hero->getPosition()).y;
-        // 0 with the feet at the middle of the screen, 1 at the fire.
-        const float hurry = std::clamp((v.height / 2 - feetY) / (v.height / 2 - Game::kBurnLine), 0.0f, 1.0f);
+        // How soon the feet reach the fire at this sinking speed: 0 with time to spare, 1 at the fire.
+        const float secondsLeft = (feetY - Game::kBurnLine) / std::max(1.0f, game.getSinkSpeed() / kFrameSeconds);
+        const float hurry = std::clamp(1 - secondsLeft / kCalmSeconds, 0.0f, 1.0f);
         if (waitFrames_ < 0) waitFrames_ = reactionFrames(hurry);
         if (waitFrames_-- > 0) return;
         waitFrames_ = -1;
