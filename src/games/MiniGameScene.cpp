@@ -187,7 +187,8 @@ void MiniGameScene::runViewShake(eng::Node* node, float waitSeconds, float leadS
         gameOver();
         return;
     }
-    auto shake = eng::Sequence::create(eng::MoveBy::create(0.05f, {10, -10}), eng::MoveBy::create(0.05f, {-10, 10}));
+    auto shake = eng::Sequence::create(eng::MoveBy::create(0.05f, {kShakeReach, -kShakeReach}),
+                                       eng::MoveBy::create(0.05f, {-kShakeReach, kShakeReach}));
     std::vector<eng::ActionPtr> steps;
     if (leadSeconds > 0) steps.push_back(eng::DelayTime::create(leadSeconds));
     steps.push_back(eng::Repeat::create(std::move(shake), 3));
@@ -255,8 +256,10 @@ void MiniGameScene::setupBackground() {
     }
     auto bg = eng::Sprite::create(backgroundPicture(frame_, r));
     const eng::Size s = bg->getContentSize();
+    // A stretched field reaches as far past every edge as the end-of-game shake moves the layer, so the
+    // shake never shows black along the left or the top edge.
     if (frame_.stretchBackground && s.width > 0 && s.height > 0)
-        bg->setScale((visibleSize.width + 10) / s.width, visibleSize.height / s.height);
+        bg->setScale((visibleSize.width + 2 * kShakeReach) / s.width, (visibleSize.height + 2 * kShakeReach) / s.height);
     bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     addChild(std::move(bg), 1);
 }

@@ -29,6 +29,8 @@ public:
 
     /// Content scale factor of the pixel-art games: a picture is its pixel size / 0.5546875 design units.
     static constexpr float kPixelContentScale = GameFrame::kPixelContentScale;
+    /// Units the end-of-game shake moves its node right and down.
+    static constexpr float kShakeReach = 10;
     /// Seconds of the fade between scenes.
     static constexpr float kSceneFadeSeconds = 0.2f;
 

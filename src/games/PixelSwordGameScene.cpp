@@ -165,13 +165,11 @@ void PixelSwordGameScene::resetHero() {
     if (eng::Sprite* h = hero.get()) h->setTexture(GameCommonHelper::getSmallHeroTextureName(heroTag));
 }
 
-bool PixelSwordGameScene::onContactBegin(eng::PhysicsBody& lowBody, eng::PhysicsBody& highBody) {
-    eng::PhysicsBody* low = &lowBody;
-    eng::PhysicsBody* high = &highBody;
-    if (low->getCategoryBitmask() != kHeroCategory) return true;
-    switch (high->getCategoryBitmask()) {
+bool PixelSwordGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
+    if (low.getCategoryBitmask() != kHeroCategory) return true;
+    switch (high.getCategoryBitmask()) {
         case kPlatformCategory: land(); break;
-        case kEnemyCategory: kill(high->getNode()); break;
+        case kEnemyCategory: kill(high.getNode()); break;
         case kTopSpikesCategory: die(); break;
         default: break;  // the bottom spikes are only a floor
     }

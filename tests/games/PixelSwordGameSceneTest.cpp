@@ -434,9 +434,19 @@ TEST_F(PixelSwordTest, ALeapThatMeetsNothingEndsOnTheTopSpikes) {
     EXPECT_EQ(bursts[0]->getPosition(), eng::Vec2(w() / 2, h() - spikesH));
     const float stuckY = hr->getPositionY();
 
-    // The screen shakes; taps do nothing now; the hero stays where it hit.
+    // The screen shakes, and the colour field still covers it; taps do nothing now; the hero stays where it hit.
     step(3);
     EXPECT_NE(g->getPosition(), eng::Vec2(0, 0));
+    eng::Node* field = nullptr;
+    for (const char* f : {"red.png", "green.png", "blue.png", "darkgreen.png", "lightgreen.png"})
+        if (!field) field = findSprite(f);
+    ASSERT_NE(field, nullptr);
+    const eng::Vec2 low = g->convertToWorldSpace({field->getBoundingBox().getMinX(), field->getBoundingBox().getMinY()});
+    const eng::Vec2 high = g->convertToWorldSpace({field->getBoundingBox().getMaxX(), field->getBoundingBox().getMaxY()});
+    EXPECT_LE(low.x, 0);
+    EXPECT_LE(low.y, 0);
+    EXPECT_GE(high.x, w());
+    EXPECT_GE(high.y, h());
     tapScreen();
     EXPECT_EQ(findByName("jump"), nullptr);
     stepSeconds(1.0f);
