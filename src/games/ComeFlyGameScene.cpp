@@ -135,16 +135,13 @@ void ComeFlyGameScene::startGame() {
     stars->setPosition(w / 2, h / 2);
     addChild(std::move(stars), kStarsZ);
 
-    auto world = eng::Node::create();
-    world->setPosition(0, 0);
-    worldNode = addChild(std::move(world), kWorldZ);
+    worldNode = addWorldNode(kWorldZ);
 
     buildHero();
     buildEnergyGauge();
 
     // The first three patterns, at h, 5h/3 and 7h/3, have no enemies.
     for (int i = 0; i < 3; ++i) spawnCoinAndPillbottle();
-
 }
 
 void ComeFlyGameScene::buildHero() {
@@ -327,23 +324,22 @@ void ComeFlyGameScene::spawnEnemy() {
     enemy->runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(legs))));
 }
 
-bool ComeFlyGameScene::onContactBegin(eng::PhysicsBody& firstBody, eng::PhysicsBody& secondBody) {
-    eng::PhysicsBody* first = &firstBody;
-    eng::PhysicsBody* second = &secondBody;
-    if (isGameOver || first->getCategoryBitmask() != kHeroCategory) return true;
+bool ComeFlyGameScene::onContactBegin(eng::PhysicsBody& creature, eng::PhysicsBody& other) {
+    // The creature (category 1) always comes first: every course object has a higher category.
+    if (isGameOver || creature.getCategoryBitmask() != kHeroCategory) return true;
 
-    eng::Node* other = second->getNode();
-    switch (second->getCategoryBitmask()) {
-        case kPillCategory: collectPill(other); break;
-        case kCoinCategory: collectCoin(other); break;
+    eng::Node* node = other.getNode();
+    switch (other.getCategoryBitmask()) {
+        case kPillCategory: collectPill(node); break;
+        case kCoinCategory: collectCoin(node); break;
         case kEnemyCategory:
             // The creature stops dead where it hit; the enemy stays.
-            first->setVelocity({0, 0});
-            first->setGravityEnable(false);
+            creature.setVelocity({0, 0});
+            creature.setGravityEnable(false);
             endPlay("gameover enemy");
             tumbleHero();
             break;
-        case kTriggerCategory: crossTriggerLine(other); break;
+        case kTriggerCategory: crossTriggerLine(node); break;
         default: break;
     }
     return true;

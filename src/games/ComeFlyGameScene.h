@@ -35,7 +35,6 @@ public:
     /// Radius of the contact circle of coins and pill bottles; side of an enemy's contact box.
     static constexpr float kPickupRadius = 40, kEnemyBox = 100;
 
-
     // --- read-only state of play (bots, tests) ---
     /// The creature's body sprite (in the world node), or null before Play.
     [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
@@ -56,7 +55,7 @@ protected:
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
-    bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
+    bool onContactBegin(eng::PhysicsBody& creature, eng::PhysicsBody& other) override;
 
     /// Lays out a trigger line and one of the ten coin patterns (with its pill bottle) centred at
     /// (w/2, nextSpawnY), then raises nextSpawnY by two thirds of a screen.
