@@ -137,7 +137,9 @@ bool PixelSwordGameScene::onTouchBegan(eng::Touch&) {
     if (!gameStarted || isDead) return true;
     eng::Sprite* h = hero.get();
     if (!h) return true;
-    h->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.0f, 0.5f), eng::ScaleTo::create(0.1f, 1.0f, 1.0f),
+    // Half the squash down to half height, half back up; the leap comes at its end.
+    h->runAction(eng::Sequence::create(eng::ScaleTo::create(kSquashSeconds / 2, 1.0f, 0.5f),
+                                       eng::ScaleTo::create(kSquashSeconds / 2, 1.0f, 1.0f),
                                        callIfAlive([this] { heroattack(); })));
     auto jump = eng::Sprite::create("jump1.png");
     jump->setPosition(h->getPosition());

@@ -136,7 +136,7 @@ private:
     /// Would a tap `k` frames from now meet the enemy before the hero reaches the top spikes?
     [[nodiscard]] static bool hits(const Scene& s, int k) {
         // Until the leap: the hero falls back (or stands) on the platform.
-        const float leapAt = (static_cast<float>(k) + 12) * kFrame;
+        const float leapAt = static_cast<float>(k) * kFrame + PixelSwordGameScene::kSquashSeconds;
         float y = s.heroY, vy = s.heroVy;
         const float dt = kFrame / 2;
         for (float t = 0; t < leapAt; t += dt) {
