@@ -75,6 +75,29 @@ DecodedPicture decodePicture(const std::string& path) {
     return out;
 }
 
+// Decodes `path` on a new SDL thread. SDL keeps per-thread state (its error text, set by a failed decode)
+// that it frees only for threads it started itself; a std::thread would leak it at every damaged picture.
+std::future<DecodedPicture> decodeOnWorker(const std::string& path) {
+    struct Job {
+        std::string path;
+        std::promise<DecodedPicture> result;
+    };
+    auto job = std::make_unique<Job>(Job{path, {}});
+    std::future<DecodedPicture> future = job->result.get_future();
+    auto run = [](void* data) -> int {
+        std::unique_ptr<Job> owned(static_cast<Job*>(data));
+        owned->result.set_value(decodePicture(owned->path));
+        return 0;
+    };
+    if (SDL_Thread* thread = SDL_CreateThread(run, "decode", job.get())) {
+        job.release();  // the thread owns it now
+        SDL_DetachThread(thread);
+    } else {
+        job->result.set_value(decodePicture(job->path));  // no thread to be had: decode here
+    }
+    return future;
+}
+
 struct PendingPicture {
     std::string path;  // where the search paths found it when the decoding started
     std::future<DecodedPicture> picture;
@@ -141,7 +164,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         std::string path = FileUtils::instance().fullPathForFilename(name, /*quiet=*/true);
         if (path.empty()) continue;
         if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path) continue;
-        impl_->pending.emplace(name, PendingPicture{path, std::async(std::launch::async, decodePicture, path)});
+        impl_->pending.emplace(name, PendingPicture{path, decodeOnWorker(path)});
     }
 }
 

@@ -142,6 +142,17 @@ TEST(PictureCheck, TheCacheRefusesARefusedPictureOnceAndNeverDecodesItAgain) {
     EXPECT_EQ(logs.count("refused picture broken.png"), 1u) << testing::PrintToString(logs.lines());
     EXPECT_EQ(logs.count("past the end of the file"), 1u);
 
+    // A picture whose layout is sound but whose pixels are not fails in the decoder, on a worker thread:
+    // refused once too, and the decoder's error state leaves nothing behind (the leak checker watches).
+    std::vector<uint8_t> garbled = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    putChunk(garbled, "IHDR", ihdr(4, 4), 13);
+    putChunk(garbled, "IDAT", std::vector<uint8_t>(40, 0xAB), 40);
+    putChunk(garbled, "IEND", {}, 0);
+    dir.write("garbled.png", std::string(garbled.begin(), garbled.end()));
+    cache.prefetch({"garbled.png"});
+    EXPECT_TRUE(cache.addImage("garbled.png")->isPlaceholder());
+    EXPECT_EQ(logs.count("refused picture garbled.png"), 1u) << testing::PrintToString(logs.lines());
+
     // An embedded texture (as particle descriptions carry) goes through the same gate, once.
     EXPECT_EQ(cache.addEncodedImage("embedded", bytes.data(), bytes.size()), nullptr);
     EXPECT_EQ(cache.addEncodedImage("embedded", bytes.data(), bytes.size()), nullptr);
