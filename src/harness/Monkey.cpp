@@ -8,6 +8,7 @@
 
 #include "harness/Autoplayer.h"
 #include "engine/Director.h"
+#include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "games/MiniGameScene.h"
@@ -61,8 +62,28 @@ void Monkey::onSceneChanged(eng::Scene* scene, double atSeconds) {
     if (!seen) screens_.push_back(name);
 }
 
+namespace {
+
+// FNV-1a over what the last frame drew: where, in which colours, from which pictures.
+uint64_t pictureFingerprint(const eng::DrawList& list) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(list.vertices().data(), list.vertices().size() * sizeof(SDL_Vertex));
+    for (const eng::DrawBatch& b : list.batches()) mix(&b.texture, sizeof b.texture);
+    return h;
+}
+
+}  // namespace
+
 void Monkey::checkStuck(eng::Director& d) {
     eng::Scene* scene = d.getRunningScene();
+    if (const uint64_t picture = pictureFingerprint(d.drawList()); picture != lastPicture_) {
+        lastPicture_ = picture;
+        lastScreenChangeAt_ = d.getTotalTime();
+    }
     if (!scene || d.isInTransition() || downsSinceChange_ == 0) return;
     const double still = d.getTotalTime() - lastChangeAt_;
     auto* game = scene->getChildrenCount() ? dynamic_cast<MiniGameScene*>(scene->getChildren().front()) : nullptr;
@@ -80,11 +101,12 @@ void Monkey::checkStuck(eng::Director& d) {
         d.replaceScene(HomeScene::createScene(), HomeScene::kSceneFadeSeconds);
         return;
     }
-    if (still > kStuckSeconds) {
+    const double frozen = d.getTotalTime() - lastScreenChangeAt_;
+    if (still > kStuckSeconds && frozen > kStuckSeconds) {
         stuck_ = true;
         stuckOn_ = layerName(scene);
-        eng::log("monkey: stuck on %s: no scene change for %.0f s while %lld touches went down on it",
-                 stuckOn_.c_str(), still, downsSinceChange_);
+        eng::log("monkey: stuck on %s: the screen has not changed for %.0f s while %lld touches went down on it",
+                 stuckOn_.c_str(), frozen, downsSinceChange_);
     }
 }
 

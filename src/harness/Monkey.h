@@ -4,9 +4,9 @@
 // for a second or so (a game that is lost only by holding on is lost that way), on whatever screen is running.
 // It reaches the games through their icons and Play by chance. Seeded, so a run can be repeated.
 //
-// A screen is "stuck" when no scene change has happened for kStuckSeconds of game time while the monkey
-// kept landing touches on it: every screen of the game can be left by touch within that time (the menus
-// at once, a game by losing). A game whose play is not built yet (it has no bot) cannot be lost; the
+// A screen is "stuck" when for kStuckSeconds of game time nothing changed on it (the frame's draw list stayed
+// the same) and no scene change happened, while the monkey kept landing touches on it. A game that random
+// touches keep alive is still being played: its screen keeps changing. A game whose play is not built yet (it has no bot) cannot be lost; the
 // monkey notes it and goes back to the home screen after kUnbuiltPlaySeconds instead of calling it stuck.
 #include <cstdint>
 #include <functional>
@@ -72,7 +72,9 @@ private:
     int longPressFinger_ = -1;
     int longPressLeft_ = 0;
     long long abandoned_ = 0;
-    double lastChangeAt_ = 0;
+    double lastChangeAt_ = 0;        // the last scene change
+    double lastScreenChangeAt_ = 0;  // the last frame whose picture differed from the one before
+    uint64_t lastPicture_ = 0;       // fingerprint of the last frame's draw list
     long long downsSinceChange_ = 0;
     int sceneChanges_ = 0;
     std::vector<std::string> screens_;

@@ -13,16 +13,20 @@ protected:
     }
 };
 
-TEST_F(MonkeyTest, ADeadScreenIsStuckUnlessItsPlayIsNotBuilt) {
+TEST_F(MonkeyTest, ADeadScreenIsStuckUnlessItsPlayIsNotBuiltOrStillMoving) {
     // The game ignores every touch after Play and never ends.
     HarnessTestScene::claimsTouches = false;
     struct Row {
         const char* name;
         bool hasBot;
+        bool keepsMoving;
         bool stuck;
-    } rows[] = {{"built game that never ends: stuck", true, true}, {"unbuilt play: back home", false, false}};
+    } rows[] = {{"built game that never ends: stuck", true, false, true},
+                {"unbuilt play: back home", false, false, false},
+                {"built game still being played: its screen changes, not stuck", true, true, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        HarnessTestScene::keepsMoving = row.keepsMoving;
         eng::Director::instance().reset();
         runScene(HarnessTestScene::createScene());
         tapNode(findByName("play"));
@@ -43,6 +47,9 @@ TEST_F(MonkeyTest, ADeadScreenIsStuckUnlessItsPlayIsNotBuilt) {
         if (row.stuck) {
             EXPECT_NE(summary.find("STUCK on HarnessTestScene"), std::string::npos) << summary;
             EXPECT_GE(frames * kFrame, octotap::Monkey::kStuckSeconds);
+        } else if (row.keepsMoving) {
+            EXPECT_EQ(frames, limit) << "played on to the end of the window";
+            EXPECT_NE(summary.find("never stuck"), std::string::npos) << summary;
         } else {
             finishTransition();
             EXPECT_NE(layer<HomeScene>(), nullptr);
