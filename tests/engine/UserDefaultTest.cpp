@@ -311,7 +311,18 @@ TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
     ASSERT_TRUE(store.flush());
 
     std::mt19937 rng(2024);
-    std::uniform_int_distribution<int> delayUs(0, 6000);
+    // The kills must land across the writer's whole cycle (start, writes, syncs) however slow the disk is
+    // today: the window scales with what one open-and-save takes here, measured first.
+    const auto timedStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(store.setDataDir(tmp.path()));
+        store.setBoolForKey("ODD", i % 2 == 0);
+        ASSERT_TRUE(store.flush());
+    }
+    store.setBoolForKey("ODD", false);
+    ASSERT_TRUE(store.flush());
+    const auto cycleUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timedStart).count() / 5;
+    std::uniform_int_distribution<int> delayUs(0, static_cast<int>(6000 + 4 * cycleUs));
     int lastGen = 0;
     int killedMidWrite = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -349,8 +360,8 @@ TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
         lastGen = gen;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ info ] %d kills, %d while the temporary file was open, %d generations, %.2f s\n", kKills,
-                killedMidWrite, lastGen, seconds);
+    std::printf("[ info ] %d kills, %d while the temporary file was open, %d generations, %.2f s (one save %lld us)\n",
+                kKills, killedMidWrite, lastGen, seconds, static_cast<long long>(cycleUs));
     EXPECT_GT(lastGen, kKills / 2) << "the writer hardly ever got to save: the test proves little";
     EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a flush";
 }
