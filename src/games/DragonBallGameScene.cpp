@@ -60,10 +60,8 @@ void DragonBallGameScene::startGame() {
 
     scoreLabel = addScoreLabel({w / 2, h - 400}, kScoreZ);
 
-    auto world = eng::Sprite::create();
-    world->setPosition(0, 0);
-    eng::Sprite* worldSprite = addChild(std::move(world), kWorldZ);
-    worldNode = worldSprite;
+    eng::Node* world = addWorldNode(kWorldZ);
+    worldNode = world;
 
     // The ball starts half a screen up and falls onto the first floor.
     auto b = eng::Sprite::create("dbball.png");
@@ -78,17 +76,16 @@ void DragonBallGameScene::startGame() {
     body->setMass(kBallMass);
     b->setPhysicsBody(std::move(body));
     b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
-    ball = worldSprite->addChild(std::move(b), kBallZ);
+    ball = world->addChild(std::move(b), kBallZ);
 
     nextFloorY = h / 3;
     dragonRunLength = 1;
     floorsUntilGap = 1;
     for (int i = 0; i < 5; ++i) addFloor();
-
 }
 
 void DragonBallGameScene::addFloor() {
-    eng::Sprite* world = worldNode.get();
+    eng::Node* world = worldNode.get();
     if (!world) return;
     const float w = visibleSize.width, h = visibleSize.height;
 
@@ -198,7 +195,7 @@ void DragonBallGameScene::rollAndTurn(float dt) {
 }
 
 void DragonBallGameScene::solidifyAndPrune() {
-    eng::Sprite* world = worldNode.get();
+    eng::Node* world = worldNode.get();
     eng::Sprite* b = ball.get();
     if (!world || !b) return;
     const float ballY = b->getPositionY();
@@ -273,18 +270,16 @@ void DragonBallGameScene::addCloud() {
     addChild(std::move(cloud), kCloudZ);
 }
 
-bool DragonBallGameScene::onContactBegin(eng::PhysicsBody& lowBody, eng::PhysicsBody& highBody) {
-    eng::PhysicsBody* low = &lowBody;
-    eng::PhysicsBody* high = &highBody;
-    if (low->getCategoryBitmask() != kBallCategory) return true;
+bool DragonBallGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
+    if (low.getCategoryBitmask() != kBallCategory) return true;
 
     // Once a dragon has caught the ball nothing else happens to it, neither a landing nor a second catch.
     if (isGameOver) return true;
     // A ball at rest under this gravity lifts off its floor by a hair every other step and touches it again;
     // such a touch, in the step that starts a jump, is no landing.
-    if (high->getCategoryBitmask() == kFloorCategory) {
-        if (!risingIntoStep_) land(high->getNode());
-    } else if (high->getCategoryBitmask() == kDragonCategory) {
+    if (high.getCategoryBitmask() == kFloorCategory) {
+        if (!risingIntoStep_) land(high.getNode());
+    } else if (high.getCategoryBitmask() == kDragonCategory) {
         caughtByDragon();
     }
     return true;
@@ -307,7 +302,7 @@ void DragonBallGameScene::land(eng::Node* floor) {
         isHighJump = false;
         score += 1;
         showScore(scoreLabel.get());
-        if (eng::Sprite* world = worldNode.get())
+        if (eng::Node* world = worldNode.get())
             world->runAction(eng::Sequence::create(eng::DelayTime::create(kScrollDelay),
                                                    eng::MoveBy::create(kScrollSeconds, {0, -visibleSize.height / 4})));
         addFloor();

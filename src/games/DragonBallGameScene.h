@@ -48,12 +48,11 @@ public:
     };
     [[nodiscard]] static SpeedClass speedClass(int c);
 
-
     // --- read-only state of play (bots, tests) ---
     /// The ball, or null before Play and once it has faded out after a dragon.
     [[nodiscard]] eng::Sprite* getBall() const { return ball.get(); }
     /// The container of floors, dragons and ball (null before Play).
-    [[nodiscard]] eng::Sprite* getWorldNode() const { return worldNode.get(); }
+    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
     [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
     /// The floors still in the tower, lowest first.
     [[nodiscard]] std::vector<Floor> getFloors() const;
@@ -92,7 +91,7 @@ private:
     void solidifyAndPrune();
 
     eng::Ref<eng::Label> scoreLabel;
-    eng::Ref<eng::Sprite> worldNode;
+    eng::Ref<eng::Node> worldNode;
     eng::Ref<eng::Sprite> ball;
     eng::Ref<eng::Node> lastFloor;
     bool isGameOver = false;

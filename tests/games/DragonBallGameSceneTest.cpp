@@ -106,7 +106,7 @@ TEST_F(DragonBallGameSceneTest, PlayBuildsTheTowerAcrossEveryScreen) {
         EXPECT_FLOAT_EQ(label->getPositionX(), w() / 2);
         EXPECT_FLOAT_EQ(label->getPositionY(), h() - 400);
 
-        eng::Sprite* world = g->getWorldNode();
+        eng::Node* world = g->getWorldNode();
         ASSERT_NE(world, nullptr);
         EXPECT_EQ(world->getParent(), g);
         EXPECT_EQ(world->getLocalZOrder(), 10);
