@@ -1,17 +1,20 @@
 #include "AppRunner.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 
 #include "Application.h"
 #include "Director.h"
 #include "Log.h"
 #include "Services.h"
 #include "Texture.h"
+#include "WindowEvents.h"
 
 namespace eng {
 
@@ -80,14 +83,6 @@ struct Window {
     }
 };
 
-/// Output pixels per window coordinate (2 on a high-density display).
-float pixelRatio(SDL_Window* window, SDL_Renderer* renderer) {
-    int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &pw, &ph);
-    return ww > 0 ? static_cast<float>(pw) / ww : 1.0f;
-}
-
 void portraitWindowSize(int& w, int& h) {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -95,112 +90,85 @@ void portraitWindowSize(int& w, int& h) {
     w = h * 3 / 4;
 }
 
+// The smallest window in which every screen still reads: a small phone's shape.
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 480;
+
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        log("warning: no window icon: cannot read %s (%s)", path.c_str(), SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 int runWindow(Application& app, const RunOptions& o) {
+    // The first click on a window of another program's focus is a tap, not only a change of focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("cannot open a window (%s); run with --headless", SDL_GetError());
+        log("error: cannot open a window (%s); run with --headless", SDL_GetError());
+        return 1;
+    }
+    // With no display SDL falls back to drivers that draw nowhere: a game nobody sees, using the CPU.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        log("error: cannot open a window: no display (SDL video driver '%s'); run with --headless", driver);
         return 1;
     }
     app.initGLContextAttrs();
     int w = o.width, h = o.height;
     if (w <= 0 || h <= 0) portraitWindowSize(w, h);
     Window win;
-    win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win.window) {
-        log("cannot open a window: %s", SDL_GetError());
+        log("error: cannot open a window: %s; run with --headless", SDL_GetError());
         return 1;
     }
+    SDL_SetWindowMinimumSize(win.window, kMinWindowWidth, kMinWindowHeight);
+    setWindowIcon(win.window, o.iconPath);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (!win.renderer) {
-        log("cannot make a renderer: %s", SDL_GetError());
+        log("error: cannot make a renderer: %s", SDL_GetError());
         return 1;
     }
+    // Making the window reports it shown, hidden and shown again: that is no trip to the background.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+
     auto& d = Director::instance();
-    auto syncSize = [&] {
-        int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
-        d.setFrameSize(pw, ph);
-    };
-    syncSize();
+    WindowEvents events(app, d, win.window, win.renderer);
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
+    d.setFrameSize(pw, ph);
     d.setRenderer(win.renderer);
     Services::setAllowSystemCalls(true);
     if (!app.applicationDidFinishLaunching()) return 1;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    bool background = false, quit = false, mouseDown = false;
     long long frame = 0;
-    while (!quit) {
-        ++frame;
+    events.onFullscreenChanged = o.onFullscreenChanged;
+    events.onForeground = [&] { last = Clock::now(); };  // the time away is never handed to a frame
+    events.onTouch = [&](int phase, int id, float x, float y) {
+        if (o.onTouch) o.onTouch(frame + 1, phase, id, x, y);
+    };
+    for (;;) {
         SDL_Event e;
-        auto touch = [&](TouchPhase phase, int id, Vec2 p) {
-            d.queueTouch(phase, id, p);
-            if (o.onTouch) o.onTouch(frame, static_cast<int>(phase), id, p.x, p.y);
-        };
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: quit = true; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
-                    if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
-                        !background) {
-                        background = true;
-                        app.applicationDidEnterBackground();
-                    }
-                    if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                        background) {
-                        background = false;
-                        app.applicationWillEnterForeground();
-                        last = Clock::now();  // the time away is never handed to a frame
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_F11) {
-                        bool fs = SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(win.window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    }
-                    if (e.key.keysym.sym == SDLK_ESCAPE &&
-                        (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
-                        SDL_SetWindowFullscreen(win.window, 0);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    mouseDown = true;
-                    touch(TouchPhase::Down, 0, d.pixelToDesign(e.button.x * pixelRatio(win.window, win.renderer), e.button.y * pixelRatio(win.window, win.renderer)));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                    touch(TouchPhase::Move, 0, d.pixelToDesign(e.motion.x * pixelRatio(win.window, win.renderer), e.motion.y * pixelRatio(win.window, win.renderer)));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
-                    mouseDown = false;
-                    touch(TouchPhase::Up, 0, d.pixelToDesign(e.button.x * pixelRatio(win.window, win.renderer), e.button.y * pixelRatio(win.window, win.renderer)));
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    Size f = d.getFrameSize();
-                    Vec2 p = d.pixelToDesign(e.tfinger.x * f.width, e.tfinger.y * f.height);
-                    int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
-                    touch(e.type == SDL_FINGERDOWN ? TouchPhase::Down
-                          : e.type == SDL_FINGERUP ? TouchPhase::Up
-                                                   : TouchPhase::Move,
-                          id, p);
-                    break;
-                }
-                default: break;
-            }
-        }
-        if (quit) break;
-        if (background || !d.isAnimating()) {
-            SDL_Delay(50);
+        bool quit = false;
+        while (!quit && SDL_PollEvent(&e)) quit = !events.handle(e);
+        if (quit || d.isQuitRequested()) break;
+        if (events.inBackground() || !d.isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, 50);
             last = Clock::now();
-            --frame;
             continue;
         }
+        ++frame;
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

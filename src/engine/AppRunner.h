@@ -18,6 +18,11 @@ struct RunOptions {
     /// window that fits the display otherwise.
     int width = 0, height = 0;
     std::string title = "Octotap";
+    /// Window: start fullscreen (the desktop's size); F11 switches, and onFullscreenChanged hears it.
+    bool fullscreen = false;
+    std::function<void(bool fullscreen)> onFullscreenChanged;
+    /// Window: the picture shown for the window by the desktop (a PNG); empty: none.
+    std::string iconPath;
     /// PNGs of given frames (1-based: the frame's picture once it has run), and of the last frame.
     std::vector<std::pair<long long, std::string>> screenshotsAt;
     std::string finalScreenshot;

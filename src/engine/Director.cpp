@@ -52,15 +52,30 @@ void Director::setDesignResolutionSize(float w, float h) {
 }
 
 void Director::updateVisibleSize() {
-    // Fixed height: the design height fills the screen height; the width follows the aspect ratio.
+    // Fixed height: the design height fills the screen height; the width follows the aspect ratio, within
+    // the shapes every screen is made for (a narrower window would push the play off its sides).
     float h = designSize_.height;
     float w = std::ceil(frameSize_.width * h / frameSize_.height);
+    w = std::clamp(w, std::floor(h * 9 / 19.5f), std::ceil(h * 16 / 9));
     visibleSize_ = {w, h};
 }
 
+Director::View Director::viewFor(Size layout) const {
+    const float fw = frameSize_.width, fh = frameSize_.height;
+    if (layout.width <= 0 || layout.height <= 0) return {fh / visibleSize_.height, 0, 0};
+    // The frame's own layout fills the height exactly (its width was rounded up to whole units).
+    float scale = layout == visibleSize_ && std::ceil(fw * layout.height / fh) == layout.width
+                      ? fh / layout.height
+                      : std::min(fw / layout.width, fh / layout.height);
+    float ox = std::max(0.0f, (fw - layout.width * scale) / 2), oy = std::max(0.0f, (fh - layout.height * scale) / 2);
+    return {scale, std::round(ox), std::round(oy)};
+}
+
 Vec2 Director::pixelToDesign(float px, float py) const {
-    float s = getPixelScale();
-    return {px / s, (frameSize_.height - py) / s};
+    Scene* scene = getRunningScene();
+    const Size layout = scene ? scene->getLayoutSize() : visibleSize_;
+    const View v = viewFor(layout);
+    return {(px - v.offsetX) / v.scale, layout.height - (py - v.offsetY) / v.scale};
 }
 
 Scene* Director::getRunningScene() const {
@@ -121,6 +136,34 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
     if (touchObserver_) touchObserver_(phase, id, location, frames_ + 1);
 }
 
+namespace {
+// Touch ids of the keys, apart from the mouse (0) and fingers (1 and up).
+constexpr int kKeyTouchId = 1000;
+constexpr float kKeySwipeLength = 200;
+}  // namespace
+
+void Director::queueKey(Key key, bool down) {
+    if (key == Key::Back) {
+        if (down) ++backPresses_;
+        return;
+    }
+    Scene* scene = getRunningScene();
+    const Size layout = scene ? scene->getLayoutSize() : visibleSize_;
+    const bool arrow = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
+    if (arrow && ((scene && scene->swipeKeys()) || key == Key::Up || key == Key::Down)) {
+        if (!down) return;
+        const Vec2 from = scene && scene->swipeKeys() ? scene->swipeKeys()() : Vec2{layout.width / 2, layout.height / 2};
+        const Vec2 dir = key == Key::Up ? Vec2{0, 1} : key == Key::Down ? Vec2{0, -1} : key == Key::Left ? Vec2{-1, 0} : Vec2{1, 0};
+        const int id = kKeyTouchId + static_cast<int>(key);
+        queueTouch(TouchPhase::Down, id, from);
+        queueTouch(TouchPhase::Move, id, {from.x + dir.x * kKeySwipeLength, from.y + dir.y * kKeySwipeLength});
+        queueTouch(TouchPhase::Up, id, {from.x + dir.x * kKeySwipeLength, from.y + dir.y * kKeySwipeLength});
+        return;
+    }
+    const float x = key == Key::Left ? layout.width / 4 : key == Key::Right ? layout.width * 3 / 4 : layout.width / 2;
+    queueTouch(down ? TouchPhase::Down : TouchPhase::Up, kKeyTouchId + static_cast<int>(key), {x, layout.height / 2});
+}
+
 void Director::cancelAllTouches() {
     auto touches = std::move(touches_);
     touches_.clear();
@@ -130,6 +173,11 @@ void Director::cancelAllTouches() {
 }
 
 void Director::deliverInput() {
+    for (; backPresses_ > 0; --backPresses_) {
+        Scene* scene = getRunningScene();
+        if (transition_.active || !scene) continue;
+        if (!scene->handleBack()) quitRequested_ = true;
+    }
     if (inputQueue_.empty()) return;
     // Events queued by callbacks during delivery wait for the next frame.
     std::vector<TouchEvent> events;
@@ -224,7 +272,7 @@ void Director::drawFrame(float dt) {
 
     t0 = Clock::now();
     bool raster = renderer_ || !pendingScreenshots_.empty();
-    drawTree(drawList_, getPixelScale());
+    drawTree(drawList_);
     t.drawList = msSince(t0);
 
     if (raster) {
@@ -251,24 +299,63 @@ void Director::drawFrame(float dt) {
     if (frameObserver_) frameObserver_(timings_);
 }
 
-void Director::drawTree(DrawList& list, float pixelScale) {
-    list.begin(pixelScale, visibleSize_.height);
-    Affine identity;
+void Director::drawScene(DrawList& list, Scene& scene) {
+    const Size layout = scene.getLayoutSize();
+    const View v = viewFor(layout);
+    const size_t firstBatch = list.batches().size();
+    const size_t firstVertex = list.vertices().size();
+    list.setTransform(v.scale, layout.height, v.offsetX, v.offsetY);
+    scene.visit(list, Affine{}, 1.0f);
+    if (v.offsetX <= 0 && v.offsetY <= 0) return;
+    // Bands beside a scene built for another shape: the colour of the scene's first (background) quad,
+    // taken at the edges that meet the bands; drawn over anything of the scene that spills outside it.
+    SDL_Color band{0, 0, 0, 255};
+    const bool sides = v.offsetX > 0;
+    if (list.batches().size() > firstBatch && list.vertices().size() > firstVertex) {
+        const DrawBatch& b = list.batches()[firstBatch];
+        const SDL_Color tint = list.vertices()[firstVertex].color;
+        const SDL_Color edge = b.texture ? b.texture->edgeColor(sides) : SDL_Color{255, 255, 255, 255};
+        band = {static_cast<Uint8>(edge.r * tint.r / 255), static_cast<Uint8>(edge.g * tint.g / 255),
+                static_cast<Uint8>(edge.b * tint.b / 255), 255};
+    }
+    const float fw = frameSize_.width, fh = frameSize_.height;
+    list.setTransform(1, fh);
+    Texture* white = TextureCache::instance().white().get();
+    auto rect = [&](float x, float y, float w, float h) {  // pixels, y up from the frame's bottom
+        Affine at;
+        at.tx = x;
+        at.ty = y;
+        drawTexturedQuad(list, white, BlendMode::None, at, {w, h}, {band.r, band.g, band.b}, 1.0f);
+    };
+    if (sides) {
+        const float right = v.offsetX + layout.width * v.scale;
+        rect(0, 0, v.offsetX, fh);
+        rect(right, 0, fw - right, fh);
+    } else {
+        const float top = v.offsetY + layout.height * v.scale;  // from the frame's top, y down
+        rect(0, fh - v.offsetY, fw, v.offsetY);
+        rect(0, 0, fw, fh - top);
+    }
+}
+
+void Director::drawTree(DrawList& list) {
+    list.begin(getPixelScale(), visibleSize_.height);
     if (transition_.active) {
         // Fade through black: the old scene darkens over the first half, the new one brightens over the second.
         float half = transition_.duration / 2;
         bool firstHalf = transition_.elapsed < half;
         Scene* shown = firstHalf ? running_.get() : transition_.incoming.get();
         float k = firstHalf ? transition_.elapsed / half : 1.0f - (transition_.elapsed - half) / half;
-        if (shown) shown->visit(list, identity, 1.0f);
-        drawTexturedQuad(list, TextureCache::instance().white().get(), BlendMode::Alpha, identity, visibleSize_,
+        if (shown) drawScene(list, *shown);
+        list.setTransform(1, frameSize_.height);
+        drawTexturedQuad(list, TextureCache::instance().white().get(), BlendMode::Alpha, Affine{}, frameSize_,
                          Color3B::BLACK, k);
         return;
     }
-    if (running_) running_->visit(list, identity, 1.0f);
+    if (running_) drawScene(list, *running_);
 }
 
-void Director::buildDrawList() { drawTree(drawList_, getPixelScale()); }
+void Director::buildDrawList() { drawTree(drawList_); }
 
 void Director::rasterize(SDL_Renderer* renderer, const DrawList& list) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -297,7 +384,7 @@ bool Director::saveScreenshot(const std::string& path) {
         }
     }
     DrawList list;
-    drawTree(list, getPixelScale());
+    drawTree(list);
     rasterize(shotRenderer_, list);
     SDL_RenderFlush(shotRenderer_);
     return writePng(shotSurface_, path);
@@ -320,6 +407,8 @@ void Director::flushReleased() {
 void Director::reset() {
     inputQueue_.clear();
     touches_.clear();
+    backPresses_ = 0;
+    quitRequested_ = false;
     queuedScene_.reset();
     if (transition_.active) {
         transition_.active = false;

@@ -28,6 +28,9 @@ struct FrameTimings {
 
 enum class TouchPhase { Down, Move, Up, Cancel };
 
+/// Keys the game understands (the desktop maps Escape, Space/Enter and the arrows onto them).
+enum class Key { Back, Tap, Left, Right, Up, Down };
+
 class Director {
 public:
     static Director& instance();
@@ -36,14 +39,23 @@ public:
     /// The screen (or window) size in pixels; the visible size follows the fixed-height policy.
     void setFrameSize(int widthPx, int heightPx);
     [[nodiscard]] Size getFrameSize() const { return frameSize_; }
-    /// Design height fills the screen height; visible width = ceil(screen width * design height / screen height).
+    /// Design height fills the screen height; visible width = ceil(screen width * design height / screen height),
+    /// kept between a tall phone's (9:19.5) and a wide window's (16:9): a screen outside that range shows
+    /// the nearest layout whole, with bands.
     void setDesignResolutionSize(float width, float height);
     [[nodiscard]] Size getDesignResolutionSize() const { return designSize_; }
     [[nodiscard]] Size getVisibleSize() const { return visibleSize_; }
     [[nodiscard]] Size getWinSize() const { return visibleSize_; }
     [[nodiscard]] Vec2 getVisibleOrigin() const { return {0, 0}; }
-    /// Output pixels per design unit.
-    [[nodiscard]] float getPixelScale() const { return frameSize_.height / visibleSize_.height; }
+    /// Output pixels per design unit, for a scene laid out for the current frame.
+    [[nodiscard]] float getPixelScale() const { return viewFor(visibleSize_).scale; }
+    /// Where a scene laid out for `layout` (design units) is shown in the frame: output pixels per design
+    /// unit and the pixel offset of its top-left corner. A scene built for an earlier window size is shown
+    /// whole, scaled to fit and centred; the bands beside it take the colour of its background.
+    struct View {
+        float scale = 1, offsetX = 0, offsetY = 0;
+    };
+    [[nodiscard]] View viewFor(Size layout) const;
     /// Pictures are drawn at (pixel size / factor) design units; 1.0 unless a scene sets another.
     void setContentScaleFactor(float f) { contentScale_ = f > 0 ? f : 1.0f; }
     [[nodiscard]] float getContentScaleFactor() const { return contentScale_; }
@@ -82,7 +94,16 @@ public:
     /// Sees every touch event as it is queued, with the frame that will deliver it (recording).
     void setTouchObserver(std::function<void(TouchPhase, int, Vec2, uint64_t frame)> fn) { touchObserver_ = std::move(fn); }
     [[nodiscard]] int activeTouchCount() const { return static_cast<int>(touches_.size()); }
-    /// Screen pixels (y down) to design units (y up).
+    /// A key pressed (down) or released, turned into the input of a one-touch game: Tap is a touch at the
+    /// centre held while the key is down, Left and Right touch the middle of the left and right halves,
+    /// Up and Down (and Left and Right in a scene with swipe keys) are swipes. Back is handed to the
+    /// running scene at the start of the next frame; when the scene does not take it, the app is asked
+    /// to quit. Keys, like touches, do nothing during a scene change.
+    void queueKey(Key key, bool down);
+    /// Set when Back was not taken by a scene (or by requestQuit); the window loop ends.
+    [[nodiscard]] bool isQuitRequested() const { return quitRequested_; }
+    void requestQuit() { quitRequested_ = true; }
+    /// Screen pixels (y down) to design units (y up) of the running scene, through the view it is shown in.
     [[nodiscard]] Vec2 pixelToDesign(float px, float py) const;
 
     // --- drawing ---
@@ -113,7 +134,8 @@ private:
     void beginTransition(std::unique_ptr<Scene> scene, float seconds);
     void advanceTransition(float dt);
     void cancelAllTouches();
-    void drawTree(DrawList& list, float pixelScale);
+    void drawTree(DrawList& list);
+    void drawScene(DrawList& list, Scene& scene);
     void rasterize(SDL_Renderer* renderer, const DrawList& list);
     void updateVisibleSize();
 
@@ -145,6 +167,8 @@ private:
         Vec2 location;
     };
     std::vector<TouchEvent> inputQueue_;
+    int backPresses_ = 0;
+    bool quitRequested_ = false;
     struct Claim {
         Ref<Node> node;
         TouchListener* listener;

@@ -2,13 +2,19 @@
 
 namespace eng {
 
-void DrawList::begin(float pixelScale, float designHeight) {
+void DrawList::begin(float pixelScale, float designHeight, float offsetX, float offsetY) {
     // clear() keeps the capacity, so a steady scene allocates nothing per frame.
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    setTransform(pixelScale, designHeight, offsetX, offsetY);
+}
+
+void DrawList::setTransform(float pixelScale, float designHeight, float offsetX, float offsetY) {
     scale_ = pixelScale;
     height_ = designHeight;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
 }
 
 void DrawList::addQuad(Texture* texture, BlendMode blend, const Vec2 corners[4], const SDL_FPoint uv[4],
@@ -25,7 +31,7 @@ void DrawList::addQuad(Texture* texture, BlendMode blend, const Vec2 corners[4],
     int base = b.vertexCount;
     for (int i = 0; i < 4; ++i) {
         SDL_Vertex v;
-        v.position = {corners[i].x * scale_, (height_ - corners[i].y) * scale_};
+        v.position = {corners[i].x * scale_ + offsetX_, (height_ - corners[i].y) * scale_ + offsetY_};
         v.color = color;
         v.tex_coord = uv[i];
         vertices_.push_back(v);

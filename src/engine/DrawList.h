@@ -25,8 +25,10 @@ struct DrawBatch {
 
 class DrawList {
 public:
-    /// Design units to output pixels: x * scale, (designHeight - y) * scale.
-    void begin(float pixelScale, float designHeight);
+    /// Design units to output pixels: x * scale + offsetX, (designHeight - y) * scale + offsetY.
+    void begin(float pixelScale, float designHeight, float offsetX = 0, float offsetY = 0);
+    /// Changes the transform for the quads that follow (a scene shown smaller, then bands in pixels).
+    void setTransform(float pixelScale, float designHeight, float offsetX = 0, float offsetY = 0);
     /// Appends one quad. corners are in design units (bottom-left, bottom-right, top-right, top-left);
     /// uv the matching texture coordinates.
     void addQuad(Texture* texture, BlendMode blend, const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
@@ -41,7 +43,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<DrawBatch> batches_;
-    float scale_ = 1, height_ = 0;
+    float scale_ = 1, height_ = 0, offsetX_ = 0, offsetY_ = 0;
 };
 
 }  // namespace eng

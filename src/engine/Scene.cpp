@@ -7,7 +7,7 @@
 
 namespace eng {
 
-Scene::Scene() { setContentSize(Director::instance().getVisibleSize()); }
+Scene::Scene() : layoutSize_(Director::instance().getVisibleSize()) { setContentSize(layoutSize_); }
 Scene::~Scene() {
     // The tree goes before the world, so bodies leave the world while it still exists.
     destroyChildrenNow();

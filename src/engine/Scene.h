@@ -1,6 +1,7 @@
 #pragma once
 // Scenes and layers: the roots and full-screen containers of the tree. They sit at their bottom-left
 // corner and are as large as the visible area when they are created.
+#include <functional>
 #include <memory>
 
 #include "Node.h"
@@ -19,9 +20,21 @@ public:
     /// The physics world, or null for a plain scene.
     [[nodiscard]] PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
     void setPhysicsWorld(std::unique_ptr<PhysicsWorld> world);
+    /// The visible size the scene was built for (design units). When the window changes afterwards, the
+    /// scene is shown whole at this shape, scaled to fit and centred.
+    [[nodiscard]] Size getLayoutSize() const { return layoutSize_; }
+    /// What Back (Escape) does in this scene: true when it was handled; false (or none set) quits the app.
+    void setBackHandler(std::function<bool()> handler) { backHandler_ = std::move(handler); }
+    [[nodiscard]] bool handleBack() { return backHandler_ && backHandler_(); }
+    /// Makes the four arrow keys swipes from origin() (design units), for a game played by swiping.
+    void setSwipeKeys(std::function<Vec2()> origin) { swipeOrigin_ = std::move(origin); }
+    [[nodiscard]] const std::function<Vec2()>& swipeKeys() const { return swipeOrigin_; }
 
 private:
     std::unique_ptr<PhysicsWorld> physics_;
+    Size layoutSize_;
+    std::function<bool()> backHandler_;
+    std::function<Vec2()> swipeOrigin_;
 };
 
 class Layer : public Node {

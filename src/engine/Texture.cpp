@@ -133,6 +133,33 @@ static SDL_Surface* newRgbaSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
 }
 
+SDL_Color Texture::edgeColor(bool sides) const {
+    auto& cached = edgeColor_[sides ? 1 : 0];
+    if (cached) return *cached;
+    SDL_Color result{0, 0, 0, 255};
+    if (surface_ && width_ > 0 && height_ > 0 && SDL_LockSurface(surface_) == 0) {
+        double r = 0, g = 0, b = 0, weight = 0;
+        auto add = [&](int x, int y) {
+            const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+            const double a = p[3] / 255.0;
+            r += p[0] * a;
+            g += p[1] * a;
+            b += p[2] * a;
+            weight += a;
+        };
+        if (sides)
+            for (int y = 0; y < height_; ++y) add(0, y), add(width_ - 1, y);
+        else
+            for (int x = 0; x < width_; ++x) add(x, 0), add(x, height_ - 1);
+        SDL_UnlockSurface(surface_);
+        if (weight > 0)
+            result = {static_cast<Uint8>(r / weight + 0.5), static_cast<Uint8>(g / weight + 0.5),
+                      static_cast<Uint8>(b / weight + 0.5), 255};
+    }
+    cached = result;
+    return result;
+}
+
 std::shared_ptr<Texture> TextureCache::white() {
     if (!impl_->white) {
         SDL_Surface* s = newRgbaSurface(1, 1);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,16 @@ public:
     SDL_Texture* sdlTexture(SDL_Renderer* renderer);
     /// Forgets SDL textures made for renderers (before a renderer is destroyed).
     void releaseDeviceTexture();
+    /// The mean colour of the picture's left and right columns (sides) or top and bottom rows (!sides),
+    /// weighted by alpha: what fills the bands beside a scene whose background this is. Computed once.
+    [[nodiscard]] SDL_Color edgeColor(bool sides) const;
 
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* device_ = nullptr;
     SDL_Renderer* deviceOwner_ = nullptr;
     int width_ = 0, height_ = 0;
+    mutable std::optional<SDL_Color> edgeColor_[2];
     std::string name_;
     bool placeholder_ = false;
 };

@@ -1,0 +1,47 @@
+#pragma once
+// What a desktop window's events mean to the game: mouse and fingers are touches, the keys are those of a
+// one-touch game, size changes reach the director, and the window being hidden, minimised or left for
+// another one sends the app to the background (the frame loop and the music pause, as on a phone).
+#include <SDL.h>
+
+#include <functional>
+
+namespace eng {
+
+class Application;
+class Director;
+
+class WindowEvents {
+public:
+    /// window and renderer may be null (tests): then pixels are window coordinates and F11 does nothing.
+    WindowEvents(Application& app, Director& director, SDL_Window* window, SDL_Renderer* renderer);
+
+    /// Handles one event; false when it asks the program to end (the window was closed).
+    bool handle(const SDL_Event& e);
+    /// True while the app is in the background: hidden, minimised or without the keyboard focus.
+    [[nodiscard]] bool inBackground() const { return background_; }
+    /// Called with the new state whenever F11 switches fullscreen (to remember it).
+    std::function<void(bool fullscreen)> onFullscreenChanged;
+    /// Called for each touch queued from the mouse or a finger (recording), with its phase, id and place.
+    std::function<void(int phase, int id, float x, float y)> onTouch;
+    /// Called when the app comes back, so the time away is never handed to a frame.
+    std::function<void()> onForeground;
+
+private:
+    void updateBackground();
+    void touch(int phase, int id, float windowX, float windowY);
+    void syncFrameSize();
+
+    Application& app_;
+    Director& director_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool hidden_ = false, minimised_ = false, unfocused_ = false, background_ = false;
+    bool mouseDown_ = false;
+};
+
+/// Switches a window between fullscreen (desktop size) and windowed.
+void setWindowFullscreen(SDL_Window* window, bool fullscreen);
+[[nodiscard]] bool isWindowFullscreen(SDL_Window* window);
+
+}  // namespace eng
