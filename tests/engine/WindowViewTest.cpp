@@ -1,0 +1,238 @@
+// The desktop window's view of a scene (window size changes, bands, touch mapping), the keys of a one-touch
+// game, and what focus and visibility events do to the app.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <array>
+#include <cmath>
+
+#include "EngineFixture.h"
+#include "TempDir.h"
+#include "engine/Application.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/Touch.h"
+#include "engine/WindowEvents.h"
+
+using namespace eng;
+
+namespace {
+
+// A picture whose left and right columns are one colour and whose inside is another.
+std::shared_ptr<Texture> framedPicture(int w, int h, SDL_Color edge, SDL_Color inside) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, inside.r, inside.g, inside.b, 255));
+    SDL_Rect left{0, 0, 1, h}, right{w - 1, 0, 1, h};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, edge.r, edge.g, edge.b, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, edge.r, edge.g, edge.b, 255));
+    return std::make_shared<Texture>(s, "framed");
+}
+
+SDL_Color pixelAt(SDL_Surface* s, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+struct Journal {
+    std::vector<std::string> lines;
+    void add(const std::string& what, Vec2 at) {
+        lines.push_back(what + " " + std::to_string(static_cast<int>(std::lround(at.x))) + "," +
+                        std::to_string(static_cast<int>(std::lround(at.y))));
+    }
+};
+
+// A full-scene listener that writes each touch with its place in design units.
+void listenEverywhere(Node* node, Journal& j) {
+    auto l = TouchListener::create();
+    l->onTouchBegan = [&j](Touch& t) { j.add("down", t.getLocation()); return true; };
+    l->onTouchMoved = [&j](Touch& t) { j.add("move", t.getLocation()); };
+    l->onTouchEnded = [&j](Touch& t) { j.add("up", t.getLocation()); };
+    node->addTouchListener(std::move(l));
+}
+
+}  // namespace
+
+using WindowViewTest = EngineTest;
+
+TEST_F(WindowViewTest, ASceneBuiltForOneWindowShowsWholeInAResizedOneWithBandsOfItsBackground) {
+    auto& d = Director::instance();
+    d.setFrameSize(600, 800);  // built for 1536 x 2048
+    Scene* scene = runScene();
+    Sprite* bg = scene->addChild(Sprite::createWithTexture(framedPicture(1536, 2048, {200, 40, 40, 255}, {30, 60, 200, 255})));
+    bg->setPosition(768, 1024);
+    struct Row {
+        const char* name;
+        int w, h;
+        float scale, offsetX, offsetY;
+        int bandX, bandY;  // a pixel in a band
+        std::array<int, 3> band;
+    } rows[] = {
+        // Side bands take the picture's side columns; bands above and below the mean of its top and bottom rows.
+        {"landscape: bands left and right", 1000, 600, 600.0f / 2048, 275, 0, 20, 300, {200, 40, 40}},
+        {"tall: bands above and below", 600, 1600, 600.0f / 1536, 0, 400, 300, 20, {30, 60, 200}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        d.setFrameSize(r.w, r.h);
+        const Director::View v = d.viewFor(scene->getLayoutSize());
+        EXPECT_FLOAT_EQ(v.scale, r.scale);
+        EXPECT_FLOAT_EQ(v.offsetX, r.offsetX);
+        EXPECT_FLOAT_EQ(v.offsetY, r.offsetY);
+        // A touch lands where the scene's point is shown.
+        const Vec2 p = d.pixelToDesign(v.offsetX + 100 * v.scale, v.offsetY + (2048 - 300) * v.scale);
+        EXPECT_NEAR(p.x, 100, 0.01);
+        EXPECT_NEAR(p.y, 300, 0.01);
+
+        enginetest::TempDir dir;
+        const std::string png = (dir.path() / "shot.png").string();
+        ASSERT_TRUE(d.saveScreenshot(png));
+        SDL_Surface* shot = IMG_Load(png.c_str());
+        ASSERT_NE(shot, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(shot);
+        const SDL_Color band = pixelAt(rgba, r.bandX, r.bandY), middle = pixelAt(rgba, r.w / 2, r.h / 2);
+        EXPECT_EQ((std::array<int, 3>{band.r, band.g, band.b}), r.band);
+        EXPECT_EQ((std::array<int, 3>{middle.r, middle.g, middle.b}), (std::array<int, 3>{30, 60, 200}));
+        SDL_FreeSurface(rgba);
+    }
+    // The next scene lays out for the window it is built in.
+    d.setFrameSize(2048, 1536);
+    EXPECT_EQ(Scene::create()->getLayoutSize(), Size(2731, 2048));
+    EXPECT_EQ(d.viewFor(d.getVisibleSize()).offsetX, 0);
+}
+
+TEST_F(WindowViewTest, WindowsNarrowerOrWiderThanEveryScreenIsMadeForShowTheNearestLayoutWhole) {
+    auto& d = Director::instance();
+    struct Row { int w, h; float visibleW; bool bandsAboveBelow, bandsBeside; } rows[] = {
+        {300, 2048, 945, true, false},   // narrower than a tall phone
+        {1440, 3120, 946, false, false},  // a tall phone
+        {1920, 1080, 3641, false, false}, // 16:9
+        {3000, 1000, 3641, false, true},  // wider than 16:9
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
+        d.setFrameSize(r.w, r.h);
+        EXPECT_EQ(d.getVisibleSize(), Size(r.visibleW, 2048));
+        const Director::View v = d.viewFor(d.getVisibleSize());
+        EXPECT_EQ(v.offsetY > 0, r.bandsAboveBelow);
+        EXPECT_EQ(v.offsetX > 0, r.bandsBeside);
+    }
+}
+
+TEST_F(WindowViewTest, KeysAreTheTouchesOfAOneTouchGame) {
+    auto& d = Director::instance();
+    Scene* scene = runScene();  // 1536 x 2048
+    Journal j;
+    listenEverywhere(scene, j);
+    d.queueKey(Key::Tap, true);
+    step(3);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"down 768,1024"})) << "held while the key is down";
+    d.queueKey(Key::Tap, false);
+    d.queueKey(Key::Left, true);
+    d.queueKey(Key::Left, false);
+    d.queueKey(Key::Right, true);
+    d.queueKey(Key::Right, false);
+    d.queueKey(Key::Up, true);
+    step();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"down 768,1024", "up 768,1024", "down 384,1024", "up 384,1024",
+                                                 "down 1152,1024", "up 1152,1024", "down 768,1024", "move 768,1224",
+                                                 "up 768,1224"}));
+    j.lines.clear();
+    scene->setSwipeKeys([] { return Vec2{500, 600}; });
+    d.queueKey(Key::Left, true);
+    d.queueKey(Key::Left, false);
+    step();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"down 500,600", "move 300,600", "up 300,600"}))
+        << "in a swiping game the arrows swipe from the hero";
+}
+
+TEST_F(WindowViewTest, BackGoesToTheRunningSceneAndQuitsWhenItDoesNotTakeIt) {
+    auto& d = Director::instance();
+    Scene* scene = runScene();
+    int asked = 0;
+    bool takes = true;
+    scene->setBackHandler([&] { ++asked; return takes; });
+    d.queueKey(Key::Back, true);
+    d.queueKey(Key::Back, false);
+    step();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(d.isQuitRequested());
+    d.replaceScene(Scene::create(), 0.5f);
+    d.queueKey(Key::Back, true);
+    step();
+    EXPECT_FALSE(d.isQuitRequested()) << "no key during a scene change";
+    step(40);
+    d.queueKey(Key::Back, true);
+    step();
+    EXPECT_TRUE(d.isQuitRequested()) << "a scene without a back handler lets the app quit";
+}
+
+namespace {
+
+struct CountingApp : Application {
+    int background = 0, foreground = 0;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++background; }
+    void applicationWillEnterForeground() override { ++foreground; }
+};
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(WindowViewTest, HiddenMinimisedOrUnfocusedIsTheBackgroundOnceUntilAllAreOver) {
+    CountingApp app;
+    WindowEvents events(app, Director::instance(), nullptr, nullptr);
+    struct Step { Uint8 event; bool away; int background, foreground; } steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, 1, 0},
+        {SDL_WINDOWEVENT_MINIMIZED, true, 1, 0},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, 1, 0},  // still minimised
+        {SDL_WINDOWEVENT_RESTORED, false, 1, 1},
+        {SDL_WINDOWEVENT_HIDDEN, true, 2, 1},
+        {SDL_WINDOWEVENT_SHOWN, false, 2, 2},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, 2, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(static_cast<int>(s.event));
+        EXPECT_TRUE(events.handle(windowEvent(s.event)));
+        EXPECT_EQ(events.inBackground(), s.away);
+        EXPECT_EQ(app.background, s.background);
+        EXPECT_EQ(app.foreground, s.foreground);
+    }
+}
+
+TEST_F(WindowViewTest, ClicksAndKeysOfTheWindowReachTheSceneThroughItsView) {
+    auto& d = Director::instance();
+    Scene* scene = runScene();
+    Journal j;
+    listenEverywhere(scene, j);
+    d.setFrameSize(2048, 1536);  // the window turned landscape: the scene shows at 0.75, 448 px from the left
+    CountingApp app;
+    WindowEvents events(app, d, nullptr, nullptr);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 448 + 75;
+    e.button.y = 1536 - 150;
+    events.handle(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    events.handle(e);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_SPACE;
+    events.handle(k);
+    k.key.repeat = 1;
+    events.handle(k);
+    step();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"down 100,200", "up 100,200", "down 768,1024"}))
+        << "a held key repeats nothing";
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(events.handle(quit));
+}
