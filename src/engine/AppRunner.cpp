@@ -97,7 +97,7 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
     SDL_Surface* icon = IMG_Load(path.c_str());
     if (!icon) {
-        log("warning: no window icon: cannot read %s (%s)", path.c_str(), SDL_GetError());
+        log("no window icon: cannot read %s (%s)", path.c_str(), SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(window, icon);
@@ -108,13 +108,13 @@ int runWindow(Application& app, const RunOptions& o) {
     // The first click on a window of another program's focus is a tap, not only a change of focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("error: cannot open a window (%s); run with --headless", SDL_GetError());
+        logError("cannot open a window (%s); run with --headless", SDL_GetError());
         return 1;
     }
     // With no display SDL falls back to drivers that draw nowhere: a game nobody sees, using the CPU.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        log("error: cannot open a window: no display (SDL video driver '%s'); run with --headless", driver);
+        logError("cannot open a window: no display (SDL video driver '%s'); run with --headless", driver);
         return 1;
     }
     app.initGLContextAttrs();
@@ -125,7 +125,7 @@ int runWindow(Application& app, const RunOptions& o) {
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win.window) {
-        log("error: cannot open a window: %s; run with --headless", SDL_GetError());
+        logError("cannot open a window: %s; run with --headless", SDL_GetError());
         return 1;
     }
     SDL_SetWindowMinimumSize(win.window, kMinWindowWidth, kMinWindowHeight);
@@ -134,7 +134,7 @@ int runWindow(Application& app, const RunOptions& o) {
     win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (!win.renderer) {
-        log("error: cannot make a renderer: %s", SDL_GetError());
+        logError("cannot make a renderer: %s", SDL_GetError());
         return 1;
     }
     // Making the window reports it shown, hidden and shown again: that is no trip to the background.

@@ -1,6 +1,9 @@
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -42,18 +45,29 @@ std::string format(const char* fmt, va_list args) {
     return std::string(big.data(), static_cast<size_t>(needed));
 }
 
-} // namespace
+enum class Level { Debug, Warning, Error };
 
-void log(const char* fmt, ...) {
+// -1: not decided yet (the environment decides on first use).
+std::atomic<int> verbose{-1};
+
+bool verboseNow() {
+    int v = verbose.load();
+    if (v < 0) {
+        const char* env = std::getenv("OCTOTAP_DEBUG");
+        v = env && *env && std::strcmp(env, "0") != 0 ? 1 : 0;
+        verbose.store(v);
+    }
+    return v == 1;
+}
+
+void write(Level level, const char* fmt, va_list args) {
     try {
-        va_list args;
-        va_start(args, fmt);
         std::string line = format(fmt, args);
-        va_end(args);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         for (char& c : line) {
             if (c == '\n' || c == '\r') c = ' ';
         }
+        if (level == Level::Error) line = "error: " + line;
 
         LogSink sink;
         {
@@ -70,13 +84,42 @@ void log(const char* fmt, ...) {
                 return;
             }
             insideSink = false;
-        } else {
+        } else if (level != Level::Debug) {
             writeStderr(line);
+        } else if (verboseNow()) {
+            writeStderr("debug: " + line);
         }
     } catch (...) {
         // Out of memory while logging: drop the line rather than take the game down.
     }
 }
+
+} // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    write(Level::Warning, fmt, args);
+    va_end(args);
+}
+
+void logError(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    write(Level::Error, fmt, args);
+    va_end(args);
+}
+
+void logDebug(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    write(Level::Debug, fmt, args);
+    va_end(args);
+}
+
+void setLogVerbose(bool on) { verbose.store(on ? 1 : 0); }
+
+bool isLogVerbose() { return verboseNow(); }
 
 LogSink setLogSink(LogSink sink) {
     std::lock_guard lock(sinkMutex());

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace eng {
@@ -22,7 +23,7 @@ State& state() {
 }
 
 void request(const std::string& line) {
-    log("%s", line.c_str());
+    logDebug("%s", line.c_str());
     try {
         state().requests.push_back(line);
     } catch (...) {
@@ -30,11 +31,29 @@ void request(const std::string& line) {
     }
 }
 
+// The language of messages as the C library and gettext choose it: the locale is LC_ALL, else LC_MESSAGES,
+// else LANG; LANGUAGE's first entry goes before it unless the locale is plain "C" or "POSIX". Empty when
+// none of them is set (then SDL asks the platform).
+std::string languageFromEnvironment() {
+    auto var = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v ? v : "";
+    };
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (locale = var(name); !locale.empty()) break;
+    const bool plain = locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0;
+    if (const std::string list = var("LANGUAGE"); !list.empty() && !plain) locale = list.substr(0, list.find(':'));
+    if (locale.empty()) return {};
+    return locale.substr(0, locale.find_first_of("_.@"));
+}
+
 } // namespace
 
 int Services::languageCode() {
     State& s = state();
     if (s.languageOverride) return *s.languageOverride;
+    if (const std::string language = languageFromEnvironment(); !language.empty()) return language == "zh" ? 1 : 0;
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (locales == nullptr) return 0;
     int code = 0;

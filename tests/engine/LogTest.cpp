@@ -30,6 +30,26 @@ TEST(LogTest, SinkGetsTheMessageAndNullptrRestoresStderr) {
     EXPECT_EQ(out, "octotap: to stderr\n");
 }
 
+TEST(LogTest, DebugLinesReachStderrOnlyWhenVerboseAndTheSinkAlways) {
+    const bool was = eng::isLogVerbose();
+    eng::setLogSink(nullptr);
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        eng::setLogVerbose(verbose);
+        testing::internal::CaptureStderr();
+        eng::logDebug("node removed");
+        eng::log("file not found: %s", "a.png");
+        eng::logError("cannot open a window");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string(verbose ? "octotap: debug: node removed\n" : "") +
+                      "octotap: file not found: a.png\noctotap: error: cannot open a window\n");
+        eng::LogCapture capture;
+        eng::logDebug("enemy added");
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{"enemy added"});
+    }
+    eng::setLogVerbose(was);
+}
+
 TEST(LogTest, SinkThatLogsDoesNotRecurse) {
     int calls = 0;
     eng::setLogSink([&](const std::string& line) {

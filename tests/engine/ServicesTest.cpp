@@ -57,9 +57,8 @@ TEST_F(ServicesTest, LanguageComesFromTheSystemLocaleUnlessOverridden) {
         int code;
     };
     const Case cases[] = {{"zh_CN.UTF-8", 1}, {"zh_TW.UTF-8", 1}, {"en_US.UTF-8", 0}, {"de_DE.UTF-8", 0}, {"C", 0}};
-    // SDL reads the desktop's locale from LANG, then LANGUAGE.
     EnvGuard env;
-    env.unset("LANGUAGE");
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.unset(name);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         env.set("LANG", c.locale);
@@ -73,6 +72,30 @@ TEST_F(ServicesTest, LanguageComesFromTheSystemLocaleUnlessOverridden) {
     EXPECT_EQ(eng::Services::languageCode(), 1);
     eng::Services::setLanguageOverride(std::nullopt);
     EXPECT_EQ(eng::Services::languageCode(), 0);
+}
+
+TEST_F(ServicesTest, LanguageFollowsTheLocaleVariablesInTheUsualOrder) {
+    struct Row {
+        const char *language, *all, *messages, *lang;
+        int code;
+    } rows[] = {
+        {"", "zh_CN.UTF-8", "en_GB.UTF-8", "en_US.UTF-8", 1},  // LC_ALL first
+        {"", "", "zh_CN.UTF-8", "en_US.UTF-8", 1},             // then LC_MESSAGES
+        {"", "en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", 0},
+        {"zh_CN:en", "en_US.UTF-8", "", "", 1},                // LANGUAGE's first entry before the locale
+        {"en:zh", "", "", "zh_CN.UTF-8", 0},
+        {"zh_CN", "C", "", "zh_CN.UTF-8", 0},                  // but not under the plain C locale
+        {"", "", "zh_TW@hant", "", 1},
+    };
+    EnvGuard env;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.language) + "|" + r.all + "|" + r.messages + "|" + r.lang);
+        const std::pair<const char*, const char*> vars[] = {
+            {"LANGUAGE", r.language}, {"LC_ALL", r.all}, {"LC_MESSAGES", r.messages}, {"LANG", r.lang}};
+        for (auto [name, value] : vars)
+            if (*value) env.set(name, value); else env.unset(name);
+        EXPECT_EQ(eng::Services::languageCode(), r.code);
+    }
 }
 
 TEST_F(ServicesTest, AdvertisementRequestsAreLoggedAndRecordedInOrder) {
