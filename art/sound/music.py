@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The background music: a cheerful 32-second loop in C major at 120 beats per minute, 16 bars
 of I-V-vi-IV with a lead, a bass, soft chord stabs and light drums. The file is exactly 16 bars
-long and every note has died away before the last bar line, so the loop joins without a click.
+long and is rendered as a circle: what rings past the last bar line (the last notes' releases, the
+drums' tails, the low-pass filter's memory) sounds over the first bar, so the loop plays on without a
+gap or a click.
 Peak -6 dBFS: the game plays it quieter than the effects anyway (volume 0.3).
 
     /usr/bin/python3 art/sound/music.py OUT.wav     (tools/make-assets encodes it to MP3)
@@ -12,7 +14,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from synth import RATE, TAU, biquad, edges, midi_hz, normalise, pcm16  # noqa: E402
+from synth import RATE, TAU, biquad, midi_hz, normalise, pcm16  # noqa: E402
 
 BPM = 120
 BEAT = 60.0 / BPM
@@ -36,25 +38,23 @@ B = [
     [(0, 0.5, 81), (0.5, 0.5, 83), (1, 1, 84), (2, 0.5, 81), (2.5, 0.5, 79), (3, 1, 76)],
     [(0, 1, 77), (1, 1, 81), (2, 2, 79)],
 ]
-# The last bar ends early (by beat 3.25) so that nothing rings over the loop point.
-END = A[:3] + [[(0, 1, 77), (1, 1, 76), (2, 1.1, 72)]]
+# The last bar leads back into the first: the phrase ends on the tonic and a pickup to the opening E.
+END = A[:3] + [[(0, 1, 77), (1, 1, 76), (2, 1.5, 72), (3.5, 0.5, 74)]]
 LEAD = A + A2 + B + END
 
 BASS = [(0, 0.9, 0), (1.5, 0.45, 0), (2, 0.9, 0), (3, 0.45, 12), (3.5, 0.45, 7)]
-BASS_LAST = [(0, 0.9, 0), (1.5, 0.45, 0), (2, 0.9, 0)]
 
 
 def note(buf, start, seconds, freq, shape, gain, attack=0.01, release=0.08, vibrato=0.0):
-    """Adds one enveloped note into buf; its release ends within `seconds` + release."""
+    """Adds one enveloped note into buf; its release ends within `seconds` + release, wrapping past the
+    loop's end into its start."""
     total = seconds + release
     i0 = int(round(start * RATE))
     n = int(round(total * RATE))
     a, r0 = attack * RATE, seconds * RATE
     ph = 0.0
     for k in range(n):
-        i = i0 + k
-        if i >= len(buf):
-            raise ValueError("a note at %.3f s rings past the end of the loop" % start)
+        i = (i0 + k) % len(buf)
         t = k / RATE
         fr = freq * (2 ** (vibrato * math.sin(TAU * 5.5 * t) / 12) if vibrato and t > 0.15 else 1.0)
         ph += fr / RATE
@@ -82,7 +82,7 @@ def drum(buf, start, kind, rnd):
         for k in range(n):
             t = k / RATE
             ph += (50 + 110 * math.exp(-t * 30)) / RATE
-            buf[i0 + k] += math.sin(TAU * ph) * math.exp(-t * 18) * min(1.0, k / 40) * 0.9
+            buf[(i0 + k) % len(buf)] += math.sin(TAU * ph) * math.exp(-t * 18) * min(1.0, k / 40) * 0.9
     elif kind == "snare":
         n = int(0.12 * RATE)
         prev = 0.0
@@ -91,7 +91,7 @@ def drum(buf, start, kind, rnd):
             x = rnd.uniform(-1, 1)
             prev = 0.6 * prev + 0.4 * x          # soften the noise a little
             tone = math.sin(TAU * 190 * t)
-            buf[i0 + k] += (prev * 0.5 + tone * 0.2) * math.exp(-t * 30) * min(1.0, k / 20) * 0.5
+            buf[(i0 + k) % len(buf)] += (prev * 0.5 + tone * 0.2) * math.exp(-t * 30) * min(1.0, k / 20) * 0.5
     else:  # closed hat
         n = int(0.04 * RATE)
         prev = 0.0
@@ -99,7 +99,7 @@ def drum(buf, start, kind, rnd):
             x = rnd.uniform(-1, 1)
             hp = x - prev                        # crude high-pass: a bright tick
             prev = x
-            buf[i0 + k] += hp * math.exp(-k / RATE * 90) * min(1.0, k / 10) * 0.12
+            buf[(i0 + k) % len(buf)] += hp * math.exp(-k / RATE * 90) * min(1.0, k / 10) * 0.12
 
 
 def render():
@@ -109,28 +109,30 @@ def render():
     for bar in range(BARS):
         t0 = bar * bar_s
         root, triad = CHORDS[bar % 4]
-        last = bar == BARS - 1
         for b, length, n in LEAD[bar]:
             note(buf, t0 + b * BEAT, length * BEAT * 0.92, midi_hz(n), "lead", 0.32,
                  attack=0.012, release=0.09, vibrato=0.12 if length >= 1.5 else 0.0)
-        for b, length, off in (BASS_LAST if last else BASS):
+        for b, length, off in BASS:
             note(buf, t0 + b * BEAT, length * BEAT, midi_hz(root + off), "tri", 0.38, attack=0.006, release=0.05)
         # Off-beat chord stabs, soft.
-        for b in ((0.5, 1.5, 2.5) if last else (0.5, 1.5, 2.5, 3.5)):
+        for b in (0.5, 1.5, 2.5, 3.5):
             for n in triad:
                 note(buf, t0 + b * BEAT, 0.16, midi_hz(n), "sine", 0.07, attack=0.004, release=0.06)
         drum(buf, t0, "kick", rnd)
         drum(buf, t0 + 2 * BEAT, "kick", rnd)
         drum(buf, t0 + 1 * BEAT, "snare", rnd)
         drum(buf, t0 + 3 * BEAT, "snare", rnd)
-        for h in range(8 if not last else 7):
+        for h in range(8):
             drum(buf, t0 + h * BEAT / 2, "hat", rnd)
-    # A gentle low-pass takes the edge off the additive lead and the hats.
-    return biquad(buf, "low", 9000)
+    # A gentle low-pass takes the edge off the additive lead and the hats. Run over two turns of the
+    # loop and kept from the second, the filter enters the loop with the memory of its end.
+    twice = biquad(buf + buf, "low", 9000)
+    return twice[len(buf):]
 
 
 def render_pcm():
-    return pcm16(edges(normalise(render(), -6.0), fade_in=0.001, fade_out=0.02))
+    # No fades at the ends: the loop is continuous, and a fade would be a dip at every turn.
+    return pcm16(normalise(render(), -6.0))
 
 
 if __name__ == "__main__":
