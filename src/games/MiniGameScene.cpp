@@ -56,6 +56,18 @@ std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, 
         return nullptr;
     }
     auto scene = makeScene(frame);
+    // Back (Escape) leaves a game for the home screen the way its Home button does, during play too.
+    eng::Ref<eng::Node> game(layer.get());
+    scene->setBackHandler([game] {
+        if (auto* g = static_cast<MiniGameScene*>(game.get())) g->goHome();
+        return true;
+    });
+    if (static_cast<MiniGameScene*>(layer.get())->arrowKeySwipeOrigin())
+        scene->setSwipeKeys([game, layout = scene->getLayoutSize()] {
+            auto* g = static_cast<MiniGameScene*>(game.get());
+            const auto origin = g ? g->arrowKeySwipeOrigin() : std::nullopt;
+            return origin ? *origin : eng::Vec2{layout.width / 2, layout.height / 2};
+        });
     scene->addChild(std::move(layer), 0);
     return scene;
 }
@@ -143,6 +155,10 @@ void MiniGameScene::menuPlayCallback(eng::Node*) {
 void MiniGameScene::menuHomeCallback(eng::Node*) {
     // Once Play was pressed the game is running: the fading overlay's Home is no way out of play.
     if (gameStarted) return;
+    goHome();
+}
+
+void MiniGameScene::goHome() {
     playSound(SoundHelper::playPushButtonSound);
     Navigator::openHome();
 }

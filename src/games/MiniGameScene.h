@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GameFrame.h"
@@ -49,6 +50,8 @@ public:
     void menuPlayCallback(eng::Node* sender);
     /// Home button: back to a new home screen through a 0.2 s fade; writes no setting.
     void menuHomeCallback(eng::Node* sender);
+    /// The way home of the Home button and of Back: the push sound, then the home screen.
+    void goHome();
     /// Hands the game number and score to a new results screen through a 0.2 s fade. Only the first call
     /// of a scene counts, so a game that ends twice is still counted once.
     void gameOver();
@@ -70,6 +73,8 @@ protected:
     virtual void setupBackground();
     /// Runs after the overlay is built, as the last step of creation (extra loading of a game).
     virtual void afterInstruction() {}
+    /// Where the arrow keys swipe from, in a game played by swiping (layer space); none: the arrows tap.
+    [[nodiscard]] virtual std::optional<eng::Vec2> arrowKeySwipeOrigin() const { return std::nullopt; }
     /// Builds the instruction overlay; called once from init.
     void setupInstruction();
     /// The game's start of play, called by Play with gameStarted already true; its update, touch and

@@ -90,6 +90,10 @@ private:
 
     bool isGameOver = false;
     eng::Ref<eng::Sprite> hero;
+    /// The arrow keys swipe from the hero.
+    std::optional<eng::Vec2> arrowKeySwipeOrigin() const override {
+        return hero ? hero->getPosition() : heroHome_;
+    }
     eng::Ref<eng::Sprite> powerBarFrame;
     eng::Ref<eng::Sprite> powerBar;
     eng::Ref<eng::Label> scoreLabel;

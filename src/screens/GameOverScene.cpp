@@ -45,6 +45,12 @@ std::unique_ptr<eng::Scene> GameOverScene::createScene(int gameNo, int score) {
         eng::log("cannot build the results screen of game %d", gameNo);
         return nullptr;
     }
+    // Back (Escape) is the Home button.
+    eng::Ref<eng::Node> results(layer.get());
+    scene->setBackHandler([results] {
+        if (auto* r = static_cast<GameOverScene*>(results.get())) r->menuHomeCallback(r);
+        return true;
+    });
     scene->addChild(std::move(layer), 0);
     return scene;
 }

@@ -56,6 +56,14 @@ std::unique_ptr<eng::Scene> HomeScene::createScene() {
         eng::log("cannot build the home screen layer");
         return nullptr;
     }
+    // Back (Escape) answers an open review prompt with Later; with none open it lets the app quit.
+    eng::Ref<eng::Node> home(layer.get());
+    scene->setBackHandler([home] {
+        auto* h = static_cast<HomeScene*>(home.get());
+        if (!h || !h->getReviewLayer() || h->reviewAnswered_) return false;
+        h->menuLaterReviewCallback(h);
+        return true;
+    });
     scene->addChild(std::move(layer), 0);
     return scene;
 }

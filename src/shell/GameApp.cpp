@@ -54,5 +54,6 @@ void GameApp::applicationDidEnterBackground() {
 
 void GameApp::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
-    SoundHelper::resumeBackgroundMusic();
+    // Music the sound switch turned off stays off (a desktop window comes back many times a session).
+    if (GameCatalogue::isSoundOn()) SoundHelper::resumeBackgroundMusic();
 }

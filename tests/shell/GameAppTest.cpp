@@ -72,23 +72,27 @@ TEST_F(GameAppTest, LaunchWithSoundOffStartsTheMusicAndPausesItAtOnce) {
     EXPECT_TRUE(audio().isMusicPaused());
 }
 
-TEST_F(GameAppTest, BackgroundFreezesTheGameAndForegroundResumesMusicEvenWithSoundOff) {
-    GameCatalogue::setSoundOn(false);
-    GameApp& app = launchApp();
-    auto& d = eng::Director::instance();
-    step(3);
-    auto frames = d.getTotalFrames();
+TEST_F(GameAppTest, BackgroundFreezesTheGameAndForegroundResumesMusicOnlyWithSoundOn) {
+    for (bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        eng::Director::instance().reset();
+        GameCatalogue::setSoundOn(soundOn);
+        GameApp& app = launchApp();
+        auto& d = eng::Director::instance();
+        step(3);
+        auto frames = d.getTotalFrames();
 
-    app.applicationDidEnterBackground();
-    EXPECT_TRUE(audio().isMusicPaused());
-    step(30);
-    EXPECT_EQ(d.getTotalFrames(), frames) << "no frame runs in the background";
+        app.applicationDidEnterBackground();
+        EXPECT_TRUE(audio().isMusicPaused());
+        step(30);
+        EXPECT_EQ(d.getTotalFrames(), frames) << "no frame runs in the background";
 
-    app.applicationWillEnterForeground();
-    EXPECT_TRUE(audio().isMusicPlaying()) << "the music comes back whatever the setting";
-    step(1);
-    EXPECT_EQ(d.getTotalFrames(), frames + 1);
-    EXPECT_NE(layer<HomeScene>(), nullptr) << "the running scene stays in place";
+        app.applicationWillEnterForeground();
+        EXPECT_EQ(audio().isMusicPlaying(), soundOn) << "music the sound switch turned off stays off";
+        step(1);
+        EXPECT_EQ(d.getTotalFrames(), frames + 1);
+        EXPECT_NE(layer<HomeScene>(), nullptr) << "the running scene stays in place";
+    }
 }
 
 TEST_F(GameAppTest, PhoneAspectWidensOnlyTheVisibleWidth) {
