@@ -270,7 +270,7 @@ void ComeFlyGameScene::endPlay(const char* logLine) {
     isGameOver = true;
     playSound(SoundHelper::playFallOffSound);
     runViewShake(worldNode.get(), kShakeWait);
-    eng::log("%s", logLine);
+    eng::logDebug("%s", logLine);
 }
 
 void ComeFlyGameScene::tumbleHero() {
@@ -383,7 +383,7 @@ void ComeFlyGameScene::crossTriggerLine(eng::Node* line) {
     for (eng::Node* child : world->getChildren()) {
         if (world->convertToWorldSpace(child->getPosition()).y < limit) {
             child->removeFromParent();
-            eng::log("node removed");
+            eng::logDebug("node removed");
         }
     }
 }

@@ -215,7 +215,7 @@ void DragonBallGameScene::solidifyAndPrune() {
         }
         if (world->convertToWorldSpace(child->getPosition()).y < bottom) {
             child->removeFromParent();
-            eng::log("node removed");
+            eng::logDebug("node removed");
         }
     }
 }

@@ -95,7 +95,7 @@ void PixelSwordGameScene::updateScoreSprite() {
 }
 
 void PixelSwordGameScene::addEnemyRandom() {
-    eng::log("enemy added");
+    eng::logDebug("enemy added");
     const float w = visibleSize.width, h = visibleSize.height;
     const int kind = eng::Random::next() % 5 + 1;
     auto enemy = eng::Sprite::create("enemy" + std::to_string(kind) + ".png");

@@ -137,7 +137,7 @@ void StepsHeroGameScene::pruneSunkNodes() {
         if (wn->convertToWorldSpace(child->getPosition()).y < limit) gone.push_back(child);
     for (eng::Node* child : gone) {
         child->removeFromParent();
-        eng::log("node removed");
+        eng::logDebug("node removed");
     }
 }
 

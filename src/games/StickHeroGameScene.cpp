@@ -246,7 +246,7 @@ void StickHeroGameScene::resetTapStatus() {
     }
     for (eng::Node* child : gone) {
         child->removeFromParent();
-        eng::log("node removed");
+        eng::logDebug("node removed");
     }
 
     canTap = true;

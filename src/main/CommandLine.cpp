@@ -37,8 +37,13 @@ std::string usageText() {
            "  --after-run restart|home with --bot: the results-screen button the bot presses\n"
            "  --stats FILE             write a JSON summary at exit: frames, runs, phase timings\n"
            "  --monkey N               send N random touch events (seeded by --seed); exit 3 on a stuck screen\n"
+           "  --fullscreen, --window   start fullscreen or in a window (remembered; F11 switches)\n"
+           "  --verbose                debug lines on stderr (scene changes, advertisement requests, ...)\n"
+           "  --version                the version, then exit\n"
            "  --help                   this text\n"
-           "environment: OCTOTAP_LAUNCH_NS  CLOCK_MONOTONIC nanoseconds at launch, for --stats first_frame_ms\n";
+           "keys: Escape back or quit, Space/Enter press, Left/Right the halves (arrows swipe in game 1), F11 fullscreen\n"
+           "environment: OCTOTAP_DEBUG=1  as --verbose\n"
+           "             OCTOTAP_LAUNCH_NS  CLOCK_MONOTONIC nanoseconds at launch, for --stats first_frame_ms\n";
 }
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error) {
@@ -73,6 +78,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         long long n = 0;
         if (a == "--help" || a == "-h") {
             c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--verbose" || a == "-v") {
+            c.verbose = true;
+        } else if (a == "--fullscreen") {
+            c.fullscreen = true;
+        } else if (a == "--window") {
+            c.fullscreen = false;
         } else if (a == "--headless") {
             c.headless = true;
         } else if (a == "--bot") {

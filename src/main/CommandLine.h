@@ -9,6 +9,9 @@ namespace octotap {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
+    bool verbose = false;  ///< debug lines on stderr
+    std::optional<bool> fullscreen;  ///< --fullscreen / --window; unset: as last time
     bool headless = false;
     long long frames = -1;
     std::string screenshot;

@@ -40,16 +40,36 @@ fs::path executableDir() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
-/// --assets, then an installed prefix next to the binary, then the source tree the binary was built from.
+bool isAssetsFolder(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(folder / "res" / "homebg.png", ec);
+}
+
+/// --assets; else the install prefix of the binary (bin/../share/octotap/assets) or an assets folder next
+/// to it; else, only for the binary left in the build folder it was built in, the source tree's assets.
+/// Empty when none is found (a copied binary never falls back to a source tree it may not match).
 fs::path findAssets(const std::string& given) {
     if (!given.empty()) return given;
-    fs::path dir = executableDir();
-    for (fs::path candidate : {dir / OCTOTAP_INSTALL_ASSETS_REL, dir / "assets", fs::path(OCTOTAP_SOURCE_ASSETS)}) {
-        std::error_code ec;
-        if (fs::is_directory(candidate / "res", ec)) return fs::weakly_canonical(candidate, ec);
+    const fs::path dir = executableDir();
+    std::error_code ec;
+    for (const fs::path& candidate : {dir / OCTOTAP_INSTALL_ASSETS_REL, dir / "assets"})
+        if (isAssetsFolder(candidate)) return candidate.lexically_normal();
+    if (fs::equivalent(dir, OCTOTAP_BUILD_DIR, ec) && isAssetsFolder(OCTOTAP_SOURCE_ASSETS)) {
+        eng::log("assets: %s (an uninstalled build: the source tree's)", OCTOTAP_SOURCE_ASSETS);
+        return OCTOTAP_SOURCE_ASSETS;
     }
-    return OCTOTAP_SOURCE_ASSETS;
+    return {};
 }
+
+/// The assets folder to use, logged; empty when there is none.
+fs::path chooseAssets(const std::string& given) {
+    const fs::path found = findAssets(given);
+    if (!found.empty() && found != OCTOTAP_SOURCE_ASSETS) eng::log("assets: %s", found.c_str());
+    return found;
+}
+
+// The fullscreen choice is kept with the settings.
+constexpr const char* kFullscreenKey = "FULLSCREENKEY";
 
 /// Milliseconds since the process started: since OCTOTAP_LAUNCH_NS (CLOCK_MONOTONIC nanoseconds taken by
 /// a launcher just before it started us, for cold-start measurements), else since `fallback`.
@@ -82,6 +102,10 @@ int runDesktop(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (cl.version) {
+        std::printf("octotap %s\n", OCTOTAP_VERSION);
+        return 0;
+    }
     if (const std::string bad = checkCommandLineFiles(cl); !bad.empty()) {
         std::fprintf(stderr, "octotap: %s\n", bad.c_str());
         return 2;
@@ -106,7 +130,14 @@ int runDesktop(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 
-    eng::FileUtils::instance().setAssetRoot(findAssets(cl.assetsDir));
+    if (cl.verbose) eng::setLogVerbose(true);
+    const fs::path assets = chooseAssets(cl.assetsDir);
+    if (assets.empty()) {
+        std::fprintf(stderr, "octotap: cannot find the game's assets next to %s or in %s; use --assets DIR\n",
+                     executableDir().c_str(), (executableDir() / OCTOTAP_INSTALL_ASSETS_REL).lexically_normal().c_str());
+        return 2;
+    }
+    eng::FileUtils::instance().setAssetRoot(assets);
     if (!cl.dataDir.empty()) {
         std::error_code ec;
         fs::create_directories(cl.dataDir, ec);
@@ -162,14 +193,27 @@ int runDesktop(int argc, char** argv) {
     options.height = cl.height;
     options.screenshotsAt = cl.screenshotsAt;
     options.finalScreenshot = cl.screenshot;
+    if (!cl.headless) {
+        auto& settings = eng::UserDefault::instance();
+        options.fullscreen = cl.fullscreen ? *cl.fullscreen : settings.getBoolForKey(kFullscreenKey, false);
+        if (cl.fullscreen) {
+            settings.setBoolForKey(kFullscreenKey, *cl.fullscreen);
+            settings.flush();
+        }
+        options.onFullscreenChanged = [](bool on) {
+            eng::UserDefault::instance().setBoolForKey(kFullscreenKey, on);
+            eng::UserDefault::instance().flush();
+        };
+        options.iconPath = (assets / "res" / "appicon.png").string();
+    }
     size_t nextScripted = 0;
     options.beforeFrame = [&](long long frame) {
         if (frame == 1) {
             if (monkey) monkey->onSceneChanged(director.getRunningScene(), 0);
             // The first scene was run at launch, before the observer below existed.
-            if (eng::Scene* first = director.getRunningScene()) eng::log("scene: %s", Monkey::layerName(first).c_str());
+            if (eng::Scene* first = director.getRunningScene()) eng::logDebug("scene: %s", Monkey::layerName(first).c_str());
             director.setSceneObserver([&](eng::Scene* s) {
-                eng::log("scene: %s", Monkey::layerName(s).c_str());
+                eng::logDebug("scene: %s", Monkey::layerName(s).c_str());
                 if (screenKindOf(s) == ScreenKind::Results) {
                     // The results screen has just stored the finished game's number and score.
                     eng::log("run %d: game %d score %d", ++runsSeen, currentGameNo, currentNumberScore);

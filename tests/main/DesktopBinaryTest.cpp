@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,7 +80,7 @@ TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
                           << "80 down 438 739\n82 up 438 739\n"       // Home
                           << "130 down 1028 358\n132 up 1028 358\n"   // icon again
                           << "180 down 1098 739\n182 up 1098 739\n";  // Play
-    BinaryResult r = runBinary("--headless --frames 240 --data-dir '" + dir.string() + "' --script '" + script.string() + "'");
+    BinaryResult r = runBinary("--headless --verbose --frames 240 --data-dir '" + dir.string() + "' --script '" + script.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     const std::string scenes[] = {"scene: HomeScene", "scene: StickHeroGameScene", "scene: HomeScene",
                                   "scene: StickHeroGameScene"};
@@ -86,5 +91,110 @@ TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
         at += s.size();
     }
     EXPECT_EQ(r.output.find("scene:", at), std::string::npos) << "Play starts the game in the same scene:\n" << r.output;
+    fs::remove_all(dir);
+}
+
+TEST(DesktopBinary, VersionHelpAndQuietLogsUnlessVerbose) {
+    BinaryResult v = runBinary("--version");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.output, std::string("octotap ") + OCTOTAP_VERSION_TEXT + "\n");
+    fs::path dir = tempDir() / "quiet";
+    const struct { const char* env; const char* flag; bool debug; } rows[] = {
+        {"", "", false}, {"", "--verbose", true}, {"OCTOTAP_DEBUG=1", "", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.env) + row.flag);
+        BinaryResult r = runBinaryIn(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + row.env, OCTOTAP_BINARY,
+                                     std::string("--headless --frames 30 --data-dir '") + dir.string() + "' " + row.flag);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("debug: scene: HomeScene") != std::string::npos, row.debug) << r.output;
+        EXPECT_EQ(r.output.find("banner hidden") != std::string::npos, row.debug) << r.output;
+        EXPECT_NE(r.output.find("assets: "), std::string::npos) << "the folder in use is named: " << r.output;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(DesktopBinary, ACopiedBinaryFindsAssetsOnlyBesideItOrInItsPrefix) {
+    const fs::path dir = tempDir() / "copied";
+    fs::create_directories(dir / "bin");
+    fs::copy_file(OCTOTAP_BINARY, dir / "bin" / "octotap", fs::copy_options::overwrite_existing);
+    const std::string bin = (dir / "bin" / "octotap").string();
+    const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    const std::string args = "--headless --frames 2 --data-dir '" + (dir / "data").string() + "'";
+    BinaryResult none = runBinaryIn(env, bin, args);
+    EXPECT_EQ(none.code, 2) << "never the source tree it was built from: " << none.output;
+    EXPECT_NE(none.output.find("--assets"), std::string::npos) << none.output;
+
+    const fs::path assets = OCTOTAP_SOURCE_ASSETS;
+    for (const fs::path& place : {dir / "bin" / "assets", dir / "share" / "octotap" / "assets"}) {
+        SCOPED_TRACE(place.string());
+        fs::create_directories(place.parent_path());
+        fs::create_directory_symlink(fs::canonical(assets), place);
+        BinaryResult found = runBinaryIn(env, bin, args);
+        EXPECT_EQ(found.code, 0) << found.output;
+        EXPECT_NE(found.output.find("assets: " + place.lexically_normal().string()), std::string::npos) << found.output;
+        fs::remove(place);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(DesktopBinary, WithoutADisplayAWindowedRunSaysToUseHeadless) {
+    BinaryResult r = runBinaryIn("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", OCTOTAP_BINARY,
+                                 "--frames 30 --data-dir '" + (tempDir() / "nodisplay").string() + "'");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+namespace {
+
+// The samples SDL's disk audio driver recorded (signed 16-bit, as the mixer opens the device).
+std::vector<int16_t> recordedSamples(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+}  // namespace
+
+TEST(DesktopBinary, AWindowedLaunchWithSoundOffStaysSilent) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
+    const fs::path dir = tempDir() / "silent";
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.txt") << "SOUNDKEY=false\n";
+    const fs::path out = dir / "audio.raw";
+    BinaryResult r = runBinaryIn("-u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + out.string() + "'",
+                                 OCTOTAP_BINARY, "--window --frames 120 --data-dir '" + dir.string() + "'");
+    if (r.code == 1 && r.output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.output;
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto samples = recordedSamples(out);
+    ASSERT_GT(samples.size(), 44100u) << "the device ran for the launch";
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), 0), static_cast<long>(samples.size())) << "not a sound";
+    fs::remove_all(dir);
+}
+
+TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
+    // The disk driver with no delay records as fast as the mixer decodes: past the loop's 32 s seam at once.
+    const fs::path dir = tempDir() / "loop";
+    fs::create_directories(dir);
+    const fs::path out = dir / "audio.raw";
+    BinaryResult r = runBinaryIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE='" +
+                                     out.string() + "'",
+                                 OCTOTAP_BINARY, "--headless --frames 600 --data-dir '" + dir.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto samples = recordedSamples(out);  // stereo, 44.1 kHz
+    const size_t rate = 44100, seam = 32 * rate;
+    const auto start = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+    ASSERT_NE(start, samples.end()) << "the music played";
+    const size_t first = static_cast<size_t>(start - samples.begin()) / 2;
+    ASSERT_GT(samples.size() / 2, first + seam + rate) << "recorded past the seam";
+    // The longest run of near-silence in the second around the seam.
+    size_t longest = 0, run = 0;
+    for (size_t i = first + seam - rate / 2; i < first + seam + rate / 2; ++i) {
+        run = std::abs(samples[2 * i]) < 64 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LT(static_cast<double>(longest) / rate, 0.010) << "seconds of silence at the seam";
     fs::remove_all(dir);
 }

@@ -10,9 +10,10 @@ struct BinaryResult {
     std::string output;  ///< stdout and stderr together
 };
 
-/// Runs the binary with `args` (shell words) on SDL's dummy video and audio drivers.
-inline BinaryResult runBinary(const std::string& args) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + OCTOTAP_BINARY + "' " + args + " 2>&1";
+/// Runs `binary` with `args` (shell words) in the environment `env` (shell words for env(1), such as
+/// "-u DISPLAY SDL_AUDIODRIVER=disk").
+inline BinaryResult runBinaryIn(const std::string& env, const std::string& binary, const std::string& args) {
+    std::string cmd = "env " + env + " '" + binary + "' " + args + " 2>&1";
     BinaryResult r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -22,4 +23,9 @@ inline BinaryResult runBinary(const std::string& args) {
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+/// Runs the binary with `args` (shell words) on SDL's dummy video and audio drivers.
+inline BinaryResult runBinary(const std::string& args) {
+    return runBinaryIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", OCTOTAP_BINARY, args);
 }
