@@ -179,10 +179,13 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
     const fs::path dir = tempDir() / "loop";
     fs::create_directories(dir);
     const fs::path out = dir / "audio.raw";
-    BinaryResult r = runBinaryIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE='" +
-                                     out.string() + "'",
-                                 OCTOTAP_BINARY, "--headless --frames 600 --data-dir '" + dir.string() + "'");
-    ASSERT_EQ(r.code, 0) << r.output;
+    // Runs until 36 s of stereo 16-bit sound are recorded (at most 60 s), then stops it as a player would.
+    const std::string cmd = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE='" +
+                            out.string() + "' '" + OCTOTAP_BINARY + "' --headless --data-dir '" + dir.string() +
+                            "' >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do "
+                            "[ \"$(stat -c %s '" + out.string() + "' 2>/dev/null || echo 0)\" -ge 6350400 ] && break; "
+                            "sleep 0.1; done; kill $pid; wait $pid";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto samples = recordedSamples(out);  // stereo, 44.1 kHz
     const size_t rate = 44100, seam = 32 * rate;
     const auto start = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
