@@ -13,23 +13,23 @@ constexpr int kScoreZ = 2;
 constexpr int kBurstZ = 4;
 constexpr int kScoreStyle = 3;
 
-std::unique_ptr<eng::PhysicsBody> staticBox(eng::Size size, eng::Vec2 offset, float restitution, uint32_t category,
-                                            uint32_t contactTest, uint32_t collision) {
+// Picture widths are never zero for a loaded picture, but a missing one must not divide by zero.
+float stretch(float wanted, float have) { return have > 0 ? wanted / have : 1.0f; }
+
+}  // namespace
+
+std::unique_ptr<eng::PhysicsBody> PixelGameSetup::staticBox(eng::Size size, eng::Vec2 offset, float restitution,
+                                                            uint32_t category, uint32_t collision) {
     eng::PhysicsMaterial material;
     material.restitution = restitution;
     auto body = eng::PhysicsBody::createBox(size, material, offset);
     body->setDynamic(false);
     body->setGravityEnable(false);
     body->setCategoryBitmask(category);
-    body->setContactTestBitmask(contactTest);
+    body->setContactTestBitmask(kHeroCategory);
     body->setCollisionBitmask(collision);
     return body;
 }
-
-// Picture widths are never zero for a loaded picture, but a missing one must not divide by zero.
-float stretch(float wanted, float have) { return have > 0 ? wanted / have : 1.0f; }
-
-}  // namespace
 
 void PixelGameSetup::addCloudBatch(eng::Node& layer, eng::Size visible) {
     const float w = visible.width, h = visible.height;
@@ -64,7 +64,7 @@ PixelGameSetup::Spikes PixelGameSetup::addSpikeRows(eng::Node& layer, eng::Size 
     top->setAnchorPoint({0.5f, 1});
     top->setPosition(w / 2, h + 5);
     top->setPhysicsBody(staticBox({ts.width, ts.height / 2}, {0, ts.height / 4}, style.topRestitution,
-                                  kTopSpikesCategory, kHeroCategory, kAllBits));
+                                  kTopSpikesCategory, kAllBits));
     out.top = layer.addChild(std::move(top), style.z);
 
     auto bottom = eng::Sprite::create("ding2.png");
@@ -73,7 +73,7 @@ PixelGameSetup::Spikes PixelGameSetup::addSpikeRows(eng::Node& layer, eng::Size 
     bottom->setAnchorPoint({0.5f, 0});
     bottom->setPosition(w / 2, 0);
     bottom->setPhysicsBody(staticBox({bs.width, bs.height / 2}, {0, bs.height / 10}, 0, kBottomSpikesCategory,
-                                     kHeroCategory, kAllBits));
+                                     kAllBits));
     out.bottom = layer.addChild(std::move(bottom), style.z);
     return out;
 }
@@ -88,7 +88,7 @@ eng::Sprite* PixelGameSetup::addStartPlatform(eng::Node& parent, eng::Size visib
     // The body's place in the picture differs by type, so the hero stands on each slab's own surface.
     const eng::Vec2 offset = type == 1 ? eng::Vec2{0, -30} : type == 2 ? eng::Vec2{0, -6} : eng::Vec2{0, 0};
     platform->setPhysicsBody(staticBox(platform->getContentSize(), offset, eng::PhysicsMaterial{}.restitution,
-                                       kStartPlatformCategory, kHeroCategory, kHeroCategory));
+                                       kStartPlatformCategory, kHeroCategory));
     return parent.addChild(std::move(platform), type == 2 ? 5 : 7);
 }
 

@@ -31,19 +31,6 @@ constexpr float kTrailSeconds = 0.1f;
 constexpr float kSensorHeight = 4;
 constexpr int kRoomForScoringItems = 6;
 
-std::unique_ptr<eng::PhysicsBody> staticBody(eng::Size size, eng::Vec2 offset, float restitution, uint32_t category,
-                                             uint32_t collision) {
-    eng::PhysicsMaterial material;
-    material.restitution = restitution;
-    auto body = eng::PhysicsBody::createBox(size, material, offset);
-    body->setDynamic(false);
-    body->setGravityEnable(false);
-    body->setCategoryBitmask(category);
-    body->setContactTestBitmask(PixelJumpGameScene::kHeroCategory);
-    body->setCollisionBitmask(collision);
-    return body;
-}
-
 }  // namespace
 
 float PixelJumpGameScene::jumpSpeedForHold(float holdSeconds) {
@@ -167,7 +154,8 @@ void PixelJumpGameScene::addTargetPlatformRandom() {
     // A hero whose top reaches this line, one hero height above the platform, has cleared the platform.
     auto sensor = eng::Sprite::create();
     sensor->setPosition(ps.width / 2, ps.height + heroSize_.height);
-    sensor->setPhysicsBody(staticBody({w, kSensorHeight}, {}, eng::PhysicsMaterial{}.restitution, kSensorCategory, 0));
+    sensor->setPhysicsBody(
+        PixelGameSetup::staticBox({w, kSensorHeight}, {}, eng::PhysicsMaterial{}.restitution, kSensorCategory, 0));
     p->addChild(std::move(sensor));
 
     const int c = eng::Random::next() % 10;
@@ -176,7 +164,8 @@ void PixelJumpGameScene::addTargetPlatformRandom() {
         const eng::Size cs = coin->getContentSize();
         coin->setName("coin");
         coin->setPosition(ps.width / 2, h * static_cast<float>(c) / 16 + 2 * cs.height);
-        coin->setPhysicsBody(staticBody(cs, {}, eng::PhysicsMaterial{}.restitution, kCoinCategory, 0));
+        coin->setPhysicsBody(
+            PixelGameSetup::staticBox(cs, {}, eng::PhysicsMaterial{}.restitution, kCoinCategory, 0));
         scoringItems.emplace_back(p->addChild(std::move(coin)));
     }
 }
@@ -343,8 +332,8 @@ void PixelJumpGameScene::crossSensor(eng::Node* sensor) {
     if (!platform || platform->getPhysicsBody()) return;
     // From now on the hero, which is above it, can land on it.
     const eng::Size ps = platform->getContentSize();
-    platform->setPhysicsBody(staticBody({ps.width, ps.height / 2}, {0, -ps.height / 8}, 0, kTargetPlatformCategory,
-                                        PixelGameSetup::kAllBits));
+    platform->setPhysicsBody(PixelGameSetup::staticBox({ps.width, ps.height / 2}, {0, -ps.height / 8}, 0,
+                                                       kTargetPlatformCategory, PixelGameSetup::kAllBits));
 }
 
 void PixelJumpGameScene::sendStartPlatformAway() {
