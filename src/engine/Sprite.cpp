@@ -1,5 +1,6 @@
 #include "Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Director.h"
@@ -47,9 +48,31 @@ void drawTexturedQuad(DrawList& list, Texture* texture, BlendMode blend, const A
     list.addQuad(texture, blend, corners, uv, SDL_Color{color.r, color.g, color.b, a});
 }
 
+void Sprite::reachWidth(float width) {
+    const float drawn = getContentSize().width * std::fabs(getScaleX());
+    setEdgeReach(drawn > 0 ? (width - drawn) / 2 / std::fabs(getScaleX()) : 0);
+}
+
 void Sprite::draw(DrawList& list, const Affine& world, float opacity) {
     if (!texture_ || opacity <= 0) return;
-    drawTexturedQuad(list, texture_.get(), blend_, world, getContentSize(), getColor(), opacity, flipX_, flipY_);
+    const Size size = getContentSize();
+    drawTexturedQuad(list, texture_.get(), blend_, world, size, getColor(), opacity, flipX_, flipY_);
+    if (edgeReach_ <= 0 || texture_->pixelWidth() <= 0) return;
+    // Each side strip samples the centre of the picture's last column across its whole width.
+    const float half = 0.5f / static_cast<float>(texture_->pixelWidth());
+    const float uLeft = flipX_ ? 1 - half : half, uRight = flipX_ ? half : 1 - half;
+    const float vBottom = flipY_ ? 0.f : 1.f, vTop = flipY_ ? 1.f : 0.f;
+    const auto a = static_cast<uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+    const Color3B c = getColor();
+    const SDL_Color colour{c.r, c.g, c.b, a};
+    auto strip = [&](float x0, float x1, float u) {
+        const Vec2 corners[4] = {world.apply({x0, 0}), world.apply({x1, 0}), world.apply({x1, size.height}),
+                                 world.apply({x0, size.height})};
+        const SDL_FPoint uv[4] = {{u, vBottom}, {u, vBottom}, {u, vTop}, {u, vTop}};
+        list.addQuad(texture_.get(), blend_, corners, uv, colour);
+    };
+    strip(-edgeReach_, 0, uLeft);
+    strip(size.width, size.width + edgeReach_, uRight);
 }
 
 }  // namespace eng

@@ -30,6 +30,12 @@ public:
     void setFlippedY(bool f) { flipY_ = f; }
     [[nodiscard]] bool isFlippedX() const { return flipX_; }
     [[nodiscard]] bool isFlippedY() const { return flipY_; }
+    /// Draws the picture's outermost columns stretched `reach` content units further out on each side: a
+    /// background with plain edges covers a wider screen without a bigger picture. Content size is unchanged.
+    void setEdgeReach(float reach) { edgeReach_ = reach > 0 ? reach : 0; }
+    [[nodiscard]] float getEdgeReach() const { return edgeReach_; }
+    /// Sets the edge reach so the sprite, at its scale and centred where it is, spans `width` units.
+    void reachWidth(float width);
     void setBlendMode(BlendMode b) { blend_ = b; }
     [[nodiscard]] BlendMode getBlendMode() const { return blend_; }
 
@@ -39,6 +45,7 @@ protected:
 private:
     std::shared_ptr<Texture> texture_;
     bool flipX_ = false, flipY_ = false;
+    float edgeReach_ = 0;
     BlendMode blend_ = BlendMode::Alpha;
 };
 

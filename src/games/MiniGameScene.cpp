@@ -7,6 +7,7 @@
 #include "app/GameCatalogue.h"
 #include "app/Navigator.h"
 #include "app/SoundHelper.h"
+#include "common/ScreenFit.h"
 #include "engine/Actions.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -112,6 +113,8 @@ void MiniGameScene::setupInstruction() {
     auto tips = eng::Sprite::create(frame_.instructionPicture);
     tips->setPosition(w / 2, h / 2);
     const float tipsH = tips->getContentSize().height;
+    // On a narrow screen the card, its text and its buttons are drawn smaller together.
+    scaleAbout(*o, {w / 2, h / 2}, fitToScreen(tips->getContentSize().width, w));
     o->addChild(std::move(tips), 1);
 
     auto text = eng::Label::createWithSystemFont(
@@ -277,6 +280,8 @@ void MiniGameScene::setupBackground() {
     if (frame_.stretchBackground && s.width > 0 && s.height > 0)
         bg->setScale((visibleSize.width + 2 * kShakeReach) / s.width, (visibleSize.height + 2 * kShakeReach) / s.height);
     bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    // A window wider than the picture shows its plain edges drawn out to the screen's, shake included.
+    bg->reachWidth(visibleSize.width + 2 * kShakeReach);
     addChild(std::move(bg), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "app/GameFrame.h"
 #include "app/Navigator.h"
 #include "app/SoundHelper.h"
+#include "common/ScreenFit.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -84,20 +85,24 @@ bool GameOverScene::init() {
 
     auto panel = eng::Sprite::create("gameoverbg.png");
     panel->setPosition(w / 2, h / 2);
+    // The panel, its labels, badge and buttons are drawn smaller together on a narrow screen.
+    auto group = eng::Node::create();
+    scaleAbout(*group, {w / 2, h / 2}, fitToScreen(panel->getContentSize().width, w));
+    eng::Node* panelGroup = addChild(std::move(group), 10);
     const float top = h / 2 + panel->getContentSize().height / 2;  // every element hangs from the panel's top
-    addChild(std::move(panel), 10, "panel");
+    panelGroup->addChild(std::move(panel), 10, "panel");
 
     auto caption = label("SCORE", 60, kCaptionColour);
     caption->setPosition(w / 2, top - 270);
-    addChild(std::move(caption), 11);
+    panelGroup->addChild(std::move(caption), 11);
 
     auto scoreLabel = label(std::to_string(score), 200, kNumberColour);
     scoreLabel->setPosition(w / 2, top - 420);
-    addChild(std::move(scoreLabel), 11, "score");
+    panelGroup->addChild(std::move(scoreLabel), 11, "score");
 
     auto bestCaption = label("BEST", 60, kCaptionColour);
     bestCaption->setPosition(w / 2, top - 620);
-    addChild(std::move(bestCaption), 11);
+    panelGroup->addChild(std::move(bestCaption), 11);
 
     auto bestLabel = label("", 100, kNumberColour);
     bestLabel->setPosition(w / 2, top - 720);
@@ -111,6 +116,7 @@ bool GameOverScene::init() {
         }
         const eng::Size s = bg->getContentSize();
         if (frame->stretchBackground && s.width > 0 && s.height > 0) bg->setScale((w + 10) / s.width, h / s.height);
+        bg->reachWidth(w);  // a window wider than the picture shows its plain edges drawn out, not black
     } else {
         eng::log("results screen for unknown game %d: no background, no best score", gameNo);
     }
@@ -124,10 +130,10 @@ bool GameOverScene::init() {
         badge->setPosition(w / 2 + 250, top - 720);
         badge->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 0.85f))));
-        addChild(std::move(badge), 11, "newbest");
+        panelGroup->addChild(std::move(badge), 11, "newbest");
     }
     bestLabel->setString(std::to_string(best));
-    addChild(std::move(bestLabel), 11, "best");
+    panelGroup->addChild(std::move(bestLabel), 11, "best");
 
     auto item = [this](const char* normal, const char* pressed, const char* name, float x, float y,
                        void (GameOverScene::*handler)(eng::Node*)) {
@@ -142,7 +148,7 @@ bool GameOverScene::init() {
         item("more.png", "more2.png", "more", w / 2 - 330, top - 1020, &GameOverScene::menuMoreGamesCallback),
         item("review.png", "review2.png", "review", w / 2 + 330, top - 1020, &GameOverScene::menuReviewCallback));
     menu->setPosition(0, 0);
-    addChild(std::move(menu), 11);
+    panelGroup->addChild(std::move(menu), 11);
     return true;
 }
 

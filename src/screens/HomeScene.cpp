@@ -1,9 +1,12 @@
 #include "screens/HomeScene.h"
 
+#include <algorithm>
+
 #include "app/AppIdentity.h"
 #include "app/GameCatalogue.h"
 #include "app/Navigator.h"
 #include "app/SoundHelper.h"
+#include "common/ScreenFit.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -24,8 +27,12 @@ constexpr eng::Color4B kPromptTextColour{39, 104, 141, 255};
 constexpr eng::Color4B kIconTitleOutline{164, 57, 57, 255};
 
 // The short wobble of the title and the icons.
+constexpr float kWobblePeak = 1.05f;
+// The review panel's header band and its bottom rim, in units from its top and bottom edges.
+constexpr float kReviewBandDepth = 46;
+constexpr float kReviewRimDepth = 14;
 std::unique_ptr<eng::Sequence> wobble(float before, float after) {
-    return eng::Sequence::create(eng::DelayTime::create(before), eng::ScaleTo::create(0.1f, 1.05f),
+    return eng::Sequence::create(eng::DelayTime::create(before), eng::ScaleTo::create(0.1f, kWobblePeak),
                                  eng::ScaleTo::create(0.1f, 1.0f), eng::ScaleTo::create(0.1f, 1.02f),
                                  eng::ScaleTo::create(0.1f, 1.0f), eng::DelayTime::create(after));
 }
@@ -85,17 +92,26 @@ bool HomeScene::init() {
 
     auto bg = eng::Sprite::create("homebg.png");
     bg->setPosition(w / 2, h / 2);
+    bg->reachWidth(w);  // a window wider than the picture shows its plain edges drawn out, not black
     addChild(std::move(bg), 1);
-
-    auto title = eng::Sprite::create("hometitleen.png");
-    if (language == 1) title->setTexture("hometitlechs.png");
-    title->setPosition(w / 2, h - 250);
-    title->runAction(eng::RepeatForever::create(wobble(0, 8)));
-    // The wobble starts at once: its leading wait is zero.
-    addChild(std::move(title), 100, "title");
 
     auto sound = eng::Sprite::create(soundOn ? "soundon.png" : "soundoff.png");
     sound->setPosition(w - 90, h - 90);
+
+    auto title = eng::Sprite::create("hometitleen.png");
+    if (language == 1) title->setTexture("hometitlechs.png");
+    const eng::Vec2 titleAt{w / 2, h - 250};
+    title->setPosition(titleAt);
+    // The title, at the top of its wobble, keeps the margin from the sound switch on both sides; the wobble
+    // scales the title, so a narrow screen's smaller title is the scale of a group around it.
+    const float titleRoom = w - 2 * (90 + sound->getContentSize().width / 2 + kScreenSideMargin);
+    auto titleGroup = eng::Node::create();
+    scaleAbout(*titleGroup, titleAt, fitScale(title->getContentSize().width * kWobblePeak, titleRoom));
+    title->runAction(eng::RepeatForever::create(wobble(0, 8)));
+    // The wobble starts at once: its leading wait is zero.
+    titleGroup->addChild(std::move(title), 0, "title");
+    addChild(std::move(titleGroup), 100);
+
     eng::Sprite* soundButton = addChild(std::move(sound), 101, kSoundButtonName);
     attachTouchForwarder(soundButton);
 
@@ -278,18 +294,21 @@ void HomeScene::setupReviewPrompt() {
     shade->setOpacity(220);
     prompt->addChild(std::move(shade), 1);
 
+    // The panel and all on it, drawn smaller together on a narrow screen.
+    auto cardNode = eng::Node::create();
+    eng::Node* card = prompt->addChild(std::move(cardNode), 2);
     auto panel = eng::Sprite::create("askreviewbg.png");
     panel->setPosition(w / 2, h / 2);
     const float q = panel->getContentSize().height;
-    prompt->addChild(std::move(panel), 2);
+    scaleAbout(*card, {w / 2, h / 2}, fitToScreen(panel->getContentSize().width, w));
+    card->addChild(std::move(panel), 2);
 
     auto text = eng::Label::createWithSystemFont(
         language == 1 ? "玩的爽吗,打赏个五星评论鼓励下奋斗中的开发者吧?"
                       : "Have fun, go review at Google Play to encourage the developer?",
         "Arial", 54, 800, eng::TextAlign::Center);
     text->setTextColor(kPromptTextColour);
-    text->setPosition(w / 2, h / 2 + q / 2 - 150);
-    prompt->addChild(std::move(text), 3);
+    const float textHeight = text->getContentSize().height;
 
     const bool zh = language == 1;
     auto later = eng::MenuItemImage::create(zh ? "laterchs.png" : "lateren.png", zh ? "laterchs2.png" : "lateren2.png",
@@ -300,10 +319,19 @@ void HomeScene::setupReviewPrompt() {
                                          zh ? "goreviewchs2.png" : "goreviewen2.png",
                                          [this](eng::MenuItemImage* item) { menuGoReviewCallback(item); });
     go->setName("go");
-    go->setPosition(w / 2 + 40 + go->getContentSize().width / 2, h / 2 - 100);
+    // The text and the buttons share the panel's body below its header band: the room left over is split
+    // evenly above the text, between text and buttons, and below the buttons, whatever the language's lines.
+    const float bodyTop = h / 2 + q / 2 - kReviewBandDepth, bodyBottom = h / 2 - q / 2 + kReviewRimDepth;
+    const float buttonHeight = go->getContentSize().height;
+    const float gap = std::max(0.0f, (bodyTop - bodyBottom - textHeight - buttonHeight) / 3);
+    text->setPosition(w / 2, bodyTop - gap - textHeight / 2);
+    card->addChild(std::move(text), 3);
+    const float buttonY = bodyBottom + gap + buttonHeight / 2;
+    later->setPositionY(buttonY);
+    go->setPosition(w / 2 + 40 + go->getContentSize().width / 2, buttonY);
     auto menu = eng::Menu::create(std::move(later), std::move(go));
     menu->setPosition(0, 0);
-    prompt->addChild(std::move(menu), 3);
+    card->addChild(std::move(menu), 3);
 }
 
 void HomeScene::menuLaterReviewCallback(eng::Node*) {

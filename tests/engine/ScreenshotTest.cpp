@@ -158,3 +158,44 @@ TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
     SDL_FreeSurface(shot);
     std::filesystem::remove(path);
 }
+
+// A background narrower than the screen draws its outermost columns out to the screen's sides, mirrored too.
+TEST_F(ScreenshotTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
+    auto& d = Director::instance();
+    d.setFrameSize(400, 100);
+    d.setDesignResolutionSize(400, 100);
+    // Left half red, right half green, and a blue inner column next to each edge that must not spread.
+    SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+    auto fill = [&](int x, int w, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Rect rect{x, 0, w, 100};
+        SDL_FillRect(halves, &rect, SDL_MapRGBA(halves->format, r, g, b, 255));
+    };
+    fill(0, 50, 255, 0, 0), fill(50, 50, 0, 255, 0), fill(2, 2, 0, 0, 255), fill(96, 2, 0, 0, 255);
+    auto texture = std::make_shared<Texture>(halves, "halves");
+    auto path = (std::filesystem::temp_directory_path() / "octotap_edge_reach_test.png").string();
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        Scene* scene = runScene();
+        Sprite* s = scene->addChild(Sprite::createWithTexture(texture), 1);
+        s->setPosition(200, 50);
+        s->setFlippedX(mirrored);
+        s->reachWidth(400);
+        EXPECT_FLOAT_EQ(s->getEdgeReach(), 150);
+        step();
+        ASSERT_TRUE(d.saveScreenshot(path));
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        const SDL_Color left = mirrored ? SDL_Color{0, 255, 0, 255} : SDL_Color{255, 0, 0, 255};
+        const SDL_Color right = mirrored ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
+        for (int x : {1, 75, 148}) {
+            SDL_Color got = pixelAt(shot, x, 50);
+            EXPECT_TRUE(got.r == left.r && got.g == left.g && got.b == left.b) << "left strip at " << x;
+            got = pixelAt(shot, 399 - x, 50);
+            EXPECT_TRUE(got.r == right.r && got.g == right.g && got.b == right.b) << "right strip at " << 399 - x;
+        }
+        SDL_FreeSurface(shot);
+    }
+    std::filesystem::remove(path);
+}

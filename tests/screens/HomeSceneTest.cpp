@@ -281,7 +281,7 @@ TEST_F(HomeSceneTest, ReviewPromptLayoutAndLanguage) {
         // Right edge of Later 40 left of the centre, left edge of Go 40 right of it.
         EXPECT_FLOAT_EQ(later->getBoundingBox().getMaxX(), 768 - 40);
         EXPECT_FLOAT_EQ(go->getBoundingBox().getMinX(), 768 + 40);
-        EXPECT_FLOAT_EQ(go->getPositionY(), 1024 - 100);
+        EXPECT_FLOAT_EQ(go->getPositionY(), later->getPositionY());
         auto labels = findAll([](eng::Node* n) { return dynamic_cast<eng::Label*>(n) != nullptr; }, prompt);
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(static_cast<eng::Label*>(labels[0])->getString(),
