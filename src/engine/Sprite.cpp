@@ -58,21 +58,22 @@ void Sprite::draw(DrawList& list, const Affine& world, float opacity) {
     const Size size = getContentSize();
     drawTexturedQuad(list, texture_.get(), blend_, world, size, getColor(), opacity, flipX_, flipY_);
     if (edgeReach_ <= 0 || texture_->pixelWidth() <= 0) return;
-    // Each side strip samples the centre of the picture's last column across its whole width.
-    const float half = 0.5f / static_cast<float>(texture_->pixelWidth());
-    const float uLeft = flipX_ ? 1 - half : half, uRight = flipX_ ? half : 1 - half;
+    // Each side strip shows the picture's outermost column, one texel wide, stretched over its whole width.
+    const float texel = 1.0f / static_cast<float>(texture_->pixelWidth());
+    const float leftEdge = flipX_ ? 1 : 0, rightEdge = flipX_ ? 0 : 1;
+    const float inward = flipX_ ? -texel : texel;
     const float vBottom = flipY_ ? 0.f : 1.f, vTop = flipY_ ? 1.f : 0.f;
     const auto a = static_cast<uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
     const Color3B c = getColor();
     const SDL_Color colour{c.r, c.g, c.b, a};
-    auto strip = [&](float x0, float x1, float u) {
+    auto strip = [&](float x0, float x1, float u0, float u1) {
         const Vec2 corners[4] = {world.apply({x0, 0}), world.apply({x1, 0}), world.apply({x1, size.height}),
                                  world.apply({x0, size.height})};
-        const SDL_FPoint uv[4] = {{u, vBottom}, {u, vBottom}, {u, vTop}, {u, vTop}};
+        const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
         list.addQuad(texture_.get(), blend_, corners, uv, colour);
     };
-    strip(-edgeReach_, 0, uLeft);
-    strip(size.width, size.width + edgeReach_, uRight);
+    strip(-edgeReach_, 0, leftEdge, leftEdge + inward);
+    strip(size.width, size.width + edgeReach_, rightEdge - inward, rightEdge);
 }
 
 }  // namespace eng

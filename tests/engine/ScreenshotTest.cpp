@@ -162,8 +162,8 @@ TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
 // A background narrower than the screen draws its outermost columns out to the screen's sides, mirrored too.
 TEST_F(ScreenshotTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
     auto& d = Director::instance();
-    d.setFrameSize(400, 100);
-    d.setDesignResolutionSize(400, 100);
+    d.setFrameSize(300, 200);
+    d.setDesignResolutionSize(300, 200);
     // Left half red, right half green, and a blue inner column next to each edge that must not spread.
     SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
     auto fill = [&](int x, int w, Uint8 r, Uint8 g, Uint8 b) {
@@ -177,10 +177,10 @@ TEST_F(ScreenshotTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
         SCOPED_TRACE(mirrored);
         Scene* scene = runScene();
         Sprite* s = scene->addChild(Sprite::createWithTexture(texture), 1);
-        s->setPosition(200, 50);
+        s->setPosition(150, 100);
         s->setFlippedX(mirrored);
-        s->reachWidth(400);
-        EXPECT_FLOAT_EQ(s->getEdgeReach(), 150);
+        s->reachWidth(300);
+        EXPECT_FLOAT_EQ(s->getEdgeReach(), 100);
         step();
         ASSERT_TRUE(d.saveScreenshot(path));
         SDL_Surface* raw = IMG_Load(path.c_str());
@@ -189,11 +189,12 @@ TEST_F(ScreenshotTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
         SDL_FreeSurface(raw);
         const SDL_Color left = mirrored ? SDL_Color{0, 255, 0, 255} : SDL_Color{255, 0, 0, 255};
         const SDL_Color right = mirrored ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
-        for (int x : {1, 75, 148}) {
-            SDL_Color got = pixelAt(shot, x, 50);
-            EXPECT_TRUE(got.r == left.r && got.g == left.g && got.b == left.b) << "left strip at " << x;
-            got = pixelAt(shot, 399 - x, 50);
-            EXPECT_TRUE(got.r == right.r && got.g == right.g && got.b == right.b) << "right strip at " << 399 - x;
+        for (int x : {1, 50, 98}) {
+            SDL_Color got = pixelAt(shot, x, 100);
+            EXPECT_TRUE(got.r == left.r && got.g == left.g && got.b == left.b)
+                << "left strip at " << x << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+            got = pixelAt(shot, 299 - x, 100);
+            EXPECT_TRUE(got.r == right.r && got.g == right.g && got.b == right.b) << "right strip at " << 299 - x;
         }
         SDL_FreeSurface(shot);
     }
