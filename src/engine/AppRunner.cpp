@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <cstring>
 
 #include "Application.h"
@@ -104,6 +108,56 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     SDL_FreeSurface(icon);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser paces the frames itself (one call per display frame) and owns the thread between them.
+void waitIdle(Uint32) {}
+void paceFrame(Uint32) {}
+
+struct WebLoop {
+    std::function<bool()> runOnce;
+    std::function<int()> finish;
+    std::function<void(int)> onExit;
+    bool firstFrameReported = false;
+};
+
+void runWebFrame(void* arg) {
+    auto* loop = static_cast<WebLoop*>(arg);
+    if (!loop->runOnce()) {
+        emscripten_cancel_main_loop();
+        const int code = loop->finish();
+        if (loop->onExit) loop->onExit(code);
+        return;
+    }
+    if (!loop->firstFrameReported) {
+        loop->firstFrameReported = true;
+        MAIN_THREAD_EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    }
+    // Pictures asked for ahead decode here, one a frame, as there are no worker threads for them.
+    TextureCache::instance().decodeOnePending();
+}
+
+/// Hands the loop to the browser and leaves by unwinding (never returns).
+int runFrameLoop(const std::function<bool()>& runOnce, const std::function<int()>& finish, const RunOptions& o) {
+    static WebLoop loop;
+    loop = WebLoop{runOnce, finish, o.onExit};
+    emscripten_set_main_loop_arg(runWebFrame, &loop, 0, 1);
+    return 0;
+}
+
+// That unwinding frees runWindow's stack frame: what its loop uses must outlive it.
+#define LOOP_STATE static
+#else
+void waitIdle(Uint32 ms) { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); }
+void paceFrame(Uint32 ms) { SDL_Delay(ms); }
+
+int runFrameLoop(const std::function<bool()>& runOnce, const std::function<int()>& finish, const RunOptions&) {
+    while (runOnce()) {
+    }
+    return finish();
+}
+#define LOOP_STATE
+#endif
+
 int runWindow(Application& app, const RunOptions& o) {
     // The first click on a window of another program's focus is a tap, not only a change of focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -120,7 +174,7 @@ int runWindow(Application& app, const RunOptions& o) {
     app.initGLContextAttrs();
     int w = o.width, h = o.height;
     if (w <= 0 || h <= 0) portraitWindowSize(w, h);
-    Window win;
+    LOOP_STATE Window win;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -142,7 +196,7 @@ int runWindow(Application& app, const RunOptions& o) {
     SDL_FlushEvent(SDL_WINDOWEVENT);
 
     auto& d = Director::instance();
-    WindowEvents events(app, d, win.window, win.renderer);
+    LOOP_STATE WindowEvents events(app, d, win.window, win.renderer);
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
     d.setFrameSize(pw, ph);
@@ -151,22 +205,24 @@ int runWindow(Application& app, const RunOptions& o) {
     if (!app.applicationDidFinishLaunching()) return 1;
 
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    long long frame = 0;
+    LOOP_STATE auto last = Clock::now();
+    LOOP_STATE long long frame = 0;
     events.onFullscreenChanged = o.onFullscreenChanged;
     events.onForeground = [&] { last = Clock::now(); };  // the time away is never handed to a frame
     events.onTouch = [&](int phase, int id, float x, float y) {
         if (o.onTouch) o.onTouch(frame + 1, phase, id, x, y);
     };
-    for (;;) {
+    // One pass of the frame loop; false when the loop ends. The desktop loops on it, the browser calls it
+    // once per display frame.
+    auto runOnce = [&]() -> bool {
         SDL_Event e;
         bool quit = false;
         while (!quit && SDL_PollEvent(&e)) quit = !events.handle(e);
-        if (quit || d.isQuitRequested()) break;
+        if (quit || d.isQuitRequested()) return false;
         if (events.inBackground() || !d.isAnimating()) {
-            SDL_WaitEventTimeout(nullptr, 50);
+            waitIdle(50);
             last = Clock::now();
-            continue;
+            return true;
         }
         ++frame;
         auto now = Clock::now();
@@ -176,16 +232,21 @@ int runWindow(Application& app, const RunOptions& o) {
         if (o.beforeFrame) o.beforeFrame(frame);
         takeScreenshotsFor(o, frame, frame == o.frames);
         d.drawFrame(dt);
-        if (o.afterFrame && !o.afterFrame(frame)) break;
-        if (o.frames >= 0 && frame >= o.frames) break;
+        if (o.afterFrame && !o.afterFrame(frame)) return false;
+        if (o.frames >= 0 && frame >= o.frames) return false;
         // Pace to the frame interval when vsync does not.
         double spent = std::chrono::duration<double>(Clock::now() - now).count();
         double wait = d.getAnimationInterval() - spent;
-        if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000 * 0.9));
-    }
-    d.reset();
-    return 0;
+        if (wait > 0.002) paceFrame(static_cast<Uint32>(wait * 1000 * 0.9));
+        return true;
+    };
+    auto finish = [&] {
+        d.reset();
+        return 0;
+    };
+    return runFrameLoop(runOnce, finish, o);
 }
+#undef LOOP_STATE
 
 }  // namespace
 

@@ -32,9 +32,12 @@ struct RunOptions {
     std::function<bool(long long frame)> afterFrame;
     /// Real touches of a window, as they are queued (recording).
     std::function<void(long long frame, int phase, int id, float x, float y)> onTouch;
+    /// In the browser, where runApplication never returns (the page drives the frames), called with the
+    /// exit code when the loop ends.
+    std::function<void(int code)> onExit;
 };
 
-/// Launches the app and runs its frame loop. Returns the process exit code.
+/// Launches the app and runs its frame loop. Returns the process exit code (in the browser: never returns).
 int runApplication(Application& app, const RunOptions& options);
 
 }  // namespace eng

@@ -7,7 +7,9 @@
 #include <zlib.h>
 
 #include <array>
-#include <charconv>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -44,9 +46,16 @@ std::string quoted(std::string_view text) {
 std::optional<double> parseNumber(std::string_view text) {
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    // strtod, not std::from_chars: not every standard library has the floating-point overload. The checks
+    // keep from_chars' grammar: no second '+' nor space in front, no hexadecimal.
+    const std::string digits(text);
+    if (digits.empty() || digits.front() == '+' || std::isspace(static_cast<unsigned char>(digits.front())) ||
+        digits.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (errno == ERANGE || end != digits.c_str() + digits.size()) return std::nullopt;
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -1,15 +1,17 @@
 #include "engine/TextRasterizer.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
-#include <compare>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -153,6 +155,16 @@ bool isCombining(char32_t c) {
 
 // ---- fonts -----------------------------------------------------------------------------------------------
 
+#ifdef __EMSCRIPTEN__
+// The browser has no font configuration: the page preloads the two faces the game draws with (a Latin
+// face metric-compatible with "Arial", and the Chinese characters the game's texts use).
+constexpr const char* kWebLatinFont = "/fonts/LiberationSans-Regular.ttf";
+constexpr const char* kWebChineseFont = "/fonts/chinese.ttf";
+
+FontFace findFont(const std::string& /*family*/, bool needsCjk) {
+    return FontFace{needsCjk ? kWebChineseFont : kWebLatinFont, 0};
+}
+#else
 std::string fcString(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;
     if (FcPatternGetString(pattern, object, 0, &value) == FcResultMatch && value != nullptr)
@@ -177,7 +189,7 @@ bool coversChinese(FcPattern* font) {
     return true;
 }
 
-FontFace queryFontconfig(const std::string& family, bool needsCjk) {
+FontFace findFont(const std::string& family, bool needsCjk) {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return {};
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -203,6 +215,7 @@ FontFace queryFontconfig(const std::string& family, bool needsCjk) {
     FcPatternDestroy(pattern);
     return face;
 }
+#endif
 
 class FontCache {
 public:
@@ -212,7 +225,9 @@ public:
     ~FontCache() {
         clear();
         // Fontconfig's loaded configuration is otherwise never released, which leak checkers report at exit.
+#ifndef __EMSCRIPTEN__
         if (!faces_.empty()) FcFini();
+#endif
     }
 
     // The opened font, or nullptr when the file cannot be opened (logged once per file, not retried).
@@ -239,7 +254,7 @@ public:
     const FontFace& resolve(const std::string& family, bool needsCjk) {
         const auto key = std::make_pair(family, needsCjk);
         if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-        return faces_.emplace(key, queryFontconfig(family, needsCjk)).first->second;
+        return faces_.emplace(key, findFont(family, needsCjk)).first->second;
     }
 
     // SDL_ttf keeps its own count of initialisations; one for this cache, never released, so fonts closed at
@@ -275,7 +290,10 @@ private:
         int index;
         int pixelSize;
         int outline;
-        auto operator<=>(const Key&) const = default;
+        // Spelled out: not every standard library compares strings with <=>.
+        bool operator<(const Key& o) const {
+            return std::tie(path, index, pixelSize, outline) < std::tie(o.path, o.index, o.pixelSize, o.outline);
+        }
     };
 
     void clear() {

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <future>
 #include <unordered_map>
 #include <unordered_set>
@@ -78,6 +79,11 @@ DecodedPicture decodePicture(const std::string& path) {
 // Decodes `path` on a new SDL thread. SDL keeps per-thread state (its error text, set by a failed decode)
 // that it frees only for threads it started itself; a std::thread would leak it at every damaged picture.
 std::future<DecodedPicture> decodeOnWorker(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    // No worker threads in the browser: the picture is decoded between frames by decodeOnePending, or by
+    // addImage when it is needed first.
+    return std::async(std::launch::deferred, decodePicture, path);
+#endif
     struct Job {
         std::string path;
         std::promise<DecodedPicture> result;
@@ -193,6 +199,17 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path) continue;
         impl_->pending.emplace(name, PendingPicture{path, decodeOnWorker(path)});
     }
+}
+
+bool TextureCache::decodeOnePending() {
+    for (auto& [name, p] : impl_->pending) {
+        if (p.picture.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) continue;
+        std::promise<DecodedPicture> decoded;
+        decoded.set_value(p.picture.get());
+        p.picture = decoded.get_future();
+        return true;
+    }
+    return false;
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {

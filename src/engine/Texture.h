@@ -59,6 +59,9 @@ public:
     /// of decoding them in the middle of a frame. Names already cached or being decoded, and names the
     /// search paths do not find now, are skipped (addImage reports those as usual).
     void prefetch(const std::vector<std::string>& names);
+    /// Where prefetching has no worker threads (the browser), decodes one waiting picture now; false when
+    /// none waits. Call it between frames.
+    bool decodeOnePending();
     /// The picture encoded in `size` bytes at `data` (a PNG, checked like a file), cached under key; null
     /// when it is refused, which is logged once: a key refused once stays refused until removeAll.
     std::shared_ptr<Texture> addEncodedImage(const std::string& key, const uint8_t* data, size_t size);

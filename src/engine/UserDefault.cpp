@@ -3,6 +3,9 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -460,6 +463,10 @@ bool UserDefault::flushLocked() {
     if (::close(fd) != 0) return fail("closing", errno, true);
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail("renaming the temporary file", errno, true);
     onDisk_ = true;
+#ifdef __EMSCRIPTEN__
+    // The browser's files live in memory: the page copies the settings folder to its IndexedDB store now.
+    MAIN_THREAD_EM_ASM(if (Module.persistSettings) Module.persistSettings(););
+#endif
 
     // Without this the rename itself may not survive a power cut.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -244,23 +244,28 @@ int runDesktop(int argc, char** argv) {
         return true;
     };
 
+    // What follows the run; in the browser the page ends the run long after runApplication has handed the
+    // loop over, so it is called from there.
+    auto afterRun = [&](int code) {
+        record.close();
+        if (stats && !stats->write(cl.stats, error)) {
+            std::fprintf(stderr, "octotap: --stats %s\n", error.c_str());
+            if (code == 0) code = 1;
+        }
+        if (code != 0) return code;
+        if (monkey) {
+            eng::log("%s", monkey->summary(framesRun).c_str());
+            if (monkey->stuck()) return 3;
+        }
+        if (bot && bot->stuck()) return 3;
+        // Frames ran out during a long run: a good bot, not a fault.
+        if (bot && cl.runs > 0 && bot->completedRuns() < cl.runs)
+            eng::log("bot: %d of %d runs completed in %lld frames", bot->completedRuns(), cl.runs, framesRun);
+        return code;
+    };
+    options.onExit = [&](int code) { eng::log("exit code %d", afterRun(code)); };
     GameApp app;
-    int code = eng::runApplication(app, options);
-    record.close();
-    if (stats && !stats->write(cl.stats, error)) {
-        std::fprintf(stderr, "octotap: --stats %s\n", error.c_str());
-        if (code == 0) code = 1;
-    }
-    if (code != 0) return code;
-    if (monkey) {
-        eng::log("%s", monkey->summary(framesRun).c_str());
-        if (monkey->stuck()) return 3;
-    }
-    if (bot && bot->stuck()) return 3;
-    // Frames ran out during a long run: a good bot, not a fault.
-    if (bot && cl.runs > 0 && bot->completedRuns() < cl.runs)
-        eng::log("bot: %d of %d runs completed in %lld frames", bot->completedRuns(), cl.runs, framesRun);
-    return code;
+    return afterRun(eng::runApplication(app, options));
 }
 
 }  // namespace octotap
