@@ -86,7 +86,7 @@ test('game 6 in the browser: home, a held stick, results, the bot, and settings 
   try {
     // One profile for every page, as one player's browser.
     const context = await browser.newContext({ viewport, hasTouch: true });
-    const game = await openGame(context, base);
+    const game = await openGame(context, base, '?args=--verbose');
     await game.waitForLog(/scene: HomeScene/);
     const firstFrameMs = await game.page.evaluate(() => window.octotapFirstFrameMs);
     console.log(`first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
@@ -119,7 +119,7 @@ test('game 6 in the browser: home, a held stick, results, the bot, and settings 
     await game.page.close();
 
     // The bot plays 20 s from the home screen in the same browser profile and writes its frame statistics.
-    const bot = await openGame(context, base, '?args=--bot --game 6 --frames 1200 --stats /tmp/stats.json');
+    const bot = await openGame(context, base, '?args=--verbose --bot --game 6 --frames 1200 --stats /tmp/stats.json');
     await bot.waitForLog(/exit code 0/, 120_000);
     const stats = JSON.parse(await bot.readFile('/tmp/stats.json'));
     console.log(`bot: ${JSON.stringify(stats)}`);
@@ -131,7 +131,7 @@ test('game 6 in the browser: home, a held stick, results, the bot, and settings 
       .map((l) => /run \d+: game 6 score (\d+)/.exec(l)).filter(Boolean).map((m) => Number(m[1])));
 
     // A new page of the same profile reads both settings back before its first frame.
-    const again = await openGame(context, base);
+    const again = await openGame(context, base, '?args=--verbose');
     await again.waitForLog(/scene: HomeScene/);
     const settings = await again.readFile('/settings/settings.txt');
     assert.match(settings, /^SOUNDKEY=false$/m);
