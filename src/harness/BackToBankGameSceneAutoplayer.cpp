@@ -24,13 +24,19 @@ public:
         if (game.getIsGameOver()) return;
         eng::Sprite* pig = game.getPig();
         if (!pig) return;
+        ++frame_;
         if (!readWorld(game, *pig, director)) return;
-        if (!game.getCanTap()) return;
-
-        const double keep = bestFuture(false);
-        const double turn = bestFuture(true);
-
-        if (turn > keep) {
+        // A decided tap lands a little late, as a finger does; none comes sooner than 0.15 s after the last.
+        if (tapAt_ == 0) {
+            if (!game.getCanTap() || frame_ < lastTap_ + kMinTapGapFrames) return;
+            const double keep = bestFuture(false);
+            const double turn = bestFuture(true);
+            if (turn <= keep) return;
+            tapAt_ = frame_ + static_cast<uint64_t>(random() % (kLateMaxFrames + 1));
+        }
+        if (frame_ >= tapAt_) {
+            tapAt_ = 0;
+            lastTap_ = frame_;
             const eng::Size v = director.getVisibleSize();
             const eng::Vec2 at{v.width / 2, v.height / 2};
             director.queueTouch(eng::TouchPhase::Down, kTouchId, at);
@@ -40,6 +46,9 @@ public:
 
 private:
     static constexpr int kTouchId = 7;
+    // Frames between two taps at the least (0.15 s), and up to how late a decided tap lands.
+    static constexpr uint64_t kMinTapGapFrames = 9;
+    static constexpr uint32_t kLateMaxFrames = 3;
     // Frames a crow must have been on the screen before the bot reacts to it (a quick human's 0.25 s).
     static constexpr int kReactionFrames = 15;
     // A human misjudges a crow's reach: each crow is seen up to this much smaller or larger.
@@ -99,7 +108,8 @@ private:
     /// The best value of the futures that turn now (first) or not, with at most one later turn.
     [[nodiscard]] double bestFuture(bool turnNow) const {
         double best = simulate(turnNow ? 0 : -1, -1);
-        const int firstLater = turnNow ? 2 : 1;
+        // A later tap comes no sooner than the hand allows.
+        const int firstLater = turnNow ? static_cast<int>(kMinTapGapFrames) : 1;
         for (int b = firstLater; b < kHorizon; b += (turnNow ? kSecondTapStep : 1))
             best = std::max(best, simulate(turnNow ? 0 : b, turnNow ? b : -1));
         return best;
@@ -162,10 +172,12 @@ private:
         float error;  // how much larger (or smaller) than it is the bot takes this crow to be
     };
     /// -kJudgementError .. kJudgementError, from the bot's own small generator.
-    float misjudgement() {
+    float misjudgement() { return ((random() >> 8) / 16777216.0f * 2 - 1) * kJudgementError; }
+    uint32_t random() {
         rng_ = rng_ * 1664525u + 1013904223u;
-        return ((rng_ >> 8) / 16777216.0f * 2 - 1) * kJudgementError;
+        return rng_;
     }
+    uint64_t frame_ = 0, lastTap_ = 0, tapAt_ = 0;
     uint32_t rng_ = 12345;
     std::vector<Seen> seen_;
 };

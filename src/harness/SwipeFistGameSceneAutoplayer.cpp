@@ -28,11 +28,19 @@ constexpr float kStrikeReach = 215;
 // A burst grows from 160 to 320 units around the hero in half a second.
 constexpr float kBurstReach = 260;
 
-// Reaction time, frames of 1/60 s, from the moment an enemy comes within reach until the finger moves.
-constexpr int kReactionMinFrames = 7;
-constexpr int kReactionMaxFrames = 17;
-// Frames a hand needs between lifting the finger and starting the next swipe.
-constexpr int kRecoveryFrames = 3;
+// Reaction time, frames of 1/60 s, from the moment an enemy comes within reach until the finger moves:
+// 0.2 to 0.35 s, and now and then a moment's distraction on top.
+constexpr int kReactionMinFrames = 12;
+constexpr int kReactionMaxFrames = 21;
+constexpr double kDistractedChance = 0.06;
+constexpr int kDistractionMaxFrames = 24;
+// Frames a hand needs between lifting the finger and starting the next swipe: a swipe's touch comes at
+// least 0.15 s after the one before, more when the hand is slow.
+constexpr int kRecoveryFrames = 7;
+constexpr int kRecoverySlackFrames = 4;
+// A swipe is never quite straight, and now and then it goes the wrong way in the hurry.
+constexpr float kAimJitterRadians = 0.35f;
+constexpr double kWrongSwipeChance = 0.03;
 
 class SwipeFistAutoplayer final : public GameBot<Game> {
 public:
@@ -50,7 +58,7 @@ public:
         if (phase_ == Phase::Moved) {
             director.queueTouch(eng::TouchPhase::Up, kFingerId, fingerStart_ + swipeDelta_);
             phase_ = Phase::Idle;
-            readyFrame_ = frame_ + kRecoveryFrames;
+            readyFrame_ = frame_ + kRecoveryFrames + std::uniform_int_distribution<int>(0, kRecoverySlackFrames)(random_);
             return;
         }
         if (game.getIsGameOver() || frame_ < readyFrame_) return;
@@ -78,7 +86,7 @@ public:
         if (!found) return;
 
         fingerStart_ = {game.getHeroHome().x, kFingerY};
-        swipeDelta_ = towards(seen_[target].side) * kSwipeLength;
+        swipeDelta_ = aimed(seen_[target].side) * kSwipeLength;
         director.queueTouch(eng::TouchPhase::Down, kFingerId, fingerStart_);
         phase_ = Phase::Down;
         // Once struck at, an enemy gets a fresh look before the bot tries it again.
@@ -111,7 +119,19 @@ private:
         }
     }
 
-    int reaction() { return std::uniform_int_distribution<int>(kReactionMinFrames, kReactionMaxFrames)(random_); }
+    int reaction() {
+        int frames = std::uniform_int_distribution<int>(kReactionMinFrames, kReactionMaxFrames)(random_);
+        if (chance(kDistractedChance)) frames += std::uniform_int_distribution<int>(1, kDistractionMaxFrames)(random_);
+        return frames;
+    }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+    /// The swipe's direction as the hand makes it: off the arm by a little, and seldom a quarter turn off.
+    eng::Vec2 aimed(uint32_t side) {
+        eng::Vec2 d = towards(side);
+        if (chance(kWrongSwipeChance)) d = chance(0.5) ? eng::Vec2{-d.y, d.x} : eng::Vec2{d.y, -d.x};
+        const float a = std::uniform_real_distribution<float>(-kAimJitterRadians, kAimJitterRadians)(random_);
+        return {d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+    }
 
     /// The index of the bot's memory of this enemy; a newly seen one is acted on after a reaction time.
     size_t notice(eng::Sprite* enemy, uint32_t side) {

@@ -62,8 +62,10 @@ TEST_F(GameBotsTest, SwipeFistBotScoresWellAndReachesPowerMode) {
         finishTransition();
         EXPECT_TRUE(sawPowerMode) << "clock start " << start;
     }
-    // Measured: 130, 152, 153 and 150 for these four starts.
-    for (int s : scores) EXPECT_GE(s, 100);
+    // A person's reactions, pace and slips: measured 58, 70, 63 and more for these four starts. Each run
+    // still gets deep enough to light the power mode, and the runs end differently.
+    for (int s : scores) EXPECT_GE(s, 30);
+    EXPECT_NE(*std::min_element(scores.begin(), scores.end()), *std::max_element(scores.begin(), scores.end()));
 }
 
 TEST_F(GameBotsTest, BackToBankBotDodgesCrowsAndCollectsStars) {
