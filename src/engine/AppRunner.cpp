@@ -15,6 +15,7 @@
 
 #include "Application.h"
 #include "Director.h"
+#include "FixedStepClock.h"
 #include "Log.h"
 #include "Services.h"
 #include "Texture.h"
@@ -206,9 +207,13 @@ int runWindow(Application& app, const RunOptions& o) {
 
     using Clock = std::chrono::steady_clock;
     LOOP_STATE auto last = Clock::now();
-    LOOP_STATE long long frame = 0;
+    LOOP_STATE FixedStepClock gameClock;
+    LOOP_STATE long long frame = 0;  // game steps so far: frames, scripts and screenshots count steps
     events.onFullscreenChanged = o.onFullscreenChanged;
-    events.onForeground = [&] { last = Clock::now(); };  // the time away is never handed to a frame
+    events.onForeground = [&] {  // the time away is never handed to the game
+        last = Clock::now();
+        gameClock.reset();
+    };
     events.onTouch = [&](int phase, int id, float x, float y) {
         if (o.onTouch) o.onTouch(frame + 1, phase, id, x, y);
     };
@@ -222,22 +227,28 @@ int runWindow(Application& app, const RunOptions& o) {
         if (events.inBackground() || !d.isAnimating()) {
             waitIdle(50);
             last = Clock::now();
+            gameClock.reset();
             return true;
         }
-        ++frame;
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
+        // Steps of exactly 1/60 s for the real time that passed, then the latest one presented.
+        const auto now = Clock::now();
+        const int steps = gameClock.advance(std::chrono::duration<double>(now - last).count());
         last = now;
-        dt = std::clamp(dt, 0.0f, 0.1f);  // a stall never makes physics or actions jump
-        if (o.beforeFrame) o.beforeFrame(frame);
-        takeScreenshotsFor(o, frame, frame == o.frames);
-        d.drawFrame(dt);
-        if (o.afterFrame && !o.afterFrame(frame)) return false;
-        if (o.frames >= 0 && frame >= o.frames) return false;
-        // Pace to the frame interval when vsync does not.
-        double spent = std::chrono::duration<double>(Clock::now() - now).count();
-        double wait = d.getAnimationInterval() - spent;
-        if (wait > 0.002) paceFrame(static_cast<Uint32>(wait * 1000 * 0.9));
+        bool done = false;
+        for (int i = 0; i < steps && !done; ++i) {
+            ++frame;
+            if (o.beforeFrame) o.beforeFrame(frame);
+            takeScreenshotsFor(o, frame, frame == o.frames);
+            d.stepGame(static_cast<float>(FixedStepClock::kStep));
+            done = (o.afterFrame && !o.afterFrame(frame)) || (o.frames >= 0 && frame >= o.frames);
+        }
+        const auto presentStart = Clock::now();
+        d.drawLatest();
+        if (done) return false;
+        // A present that returns at once has no vsync to wait on: sleep until the next step is due.
+        const double presentSeconds = std::chrono::duration<double>(Clock::now() - presentStart).count();
+        if (presentSeconds < 0.002 && gameClock.untilNextStep() > 0.002)
+            paceFrame(static_cast<Uint32>(gameClock.untilNextStep() * 1000 * 0.9));
         return true;
     };
     auto finish = [&] {

@@ -235,6 +235,12 @@ void Director::deliverInput() {
 
 void Director::drawFrame(float dt) {
     if (!animating_) return;
+    stepGame(dt);
+    drawLatest();
+}
+
+void Director::stepGame(float dt) {
+    if (!animating_) return;
     FrameTimings t;
     auto t0 = Clock::now();
     deliverInput();
@@ -269,8 +275,13 @@ void Director::drawFrame(float dt) {
     advanceTransition(dt);
     ++frames_;
     totalTime_ += dt;
+    timings_ = t;
+    flushReleased();
+}
 
-    t0 = Clock::now();
+void Director::drawLatest() {
+    FrameTimings& t = timings_;
+    auto t0 = Clock::now();
     bool raster = renderer_ || !pendingScreenshots_.empty();
     drawTree(drawList_);
     t.drawList = msSince(t0);
@@ -294,8 +305,6 @@ void Director::drawFrame(float dt) {
         pendingScreenshots_.clear();
         t.raster = msSince(t0);
     }
-    timings_ = t;
-    flushReleased();
     if (frameObserver_) frameObserver_(timings_);
 }
 

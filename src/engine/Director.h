@@ -67,8 +67,12 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     [[nodiscard]] bool isAnimating() const { return animating_; }
-    /// Runs one frame of dt seconds.
+    /// Runs one frame of dt seconds: one game step, then its picture (headless runs, tests).
     void drawFrame(float dt);
+    /// Advances the game by dt without drawing: input, actions, updates, physics, the fade.
+    void stepGame(float dt);
+    /// Draws (and in a window presents) the latest step; pending screenshots are taken of it.
+    void drawLatest();
     [[nodiscard]] uint64_t getTotalFrames() const { return frames_; }
     /// Seconds of frames run so far.
     [[nodiscard]] double getTotalTime() const { return totalTime_; }
