@@ -15,6 +15,16 @@
 namespace eng {
 
 namespace {
+
+// A claimed listener is only safe to call while its node is alive and still holds that very listener: a node
+// may drop its listeners while a finger is down.
+TouchListener* liveListener(Node* node, const TouchListener* claimed) {
+    if (!node) return nullptr;
+    for (auto& l : node->touchListeners())
+        if (l.get() == claimed) return l.get();
+    return nullptr;
+}
+
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -169,7 +179,8 @@ void Director::cancelAllTouches() {
     touches_.clear();
     for (auto& t : touches)
         for (auto& c : t.claims)
-            if (Node* n = c.node.get(); n && c.listener->onTouchCancelled) c.listener->onTouchCancelled(t.touch);
+            if (TouchListener* l = liveListener(c.node.get(), c.listener); l && l->onTouchCancelled)
+                l->onTouchCancelled(t.touch);
 }
 
 void Director::deliverInput() {
@@ -183,11 +194,8 @@ void Director::deliverInput() {
     std::vector<TouchEvent> events;
     events.swap(inputQueue_);
     auto listenerAlive = [](const Claim& c) {
-        Node* n = c.node.get();
-        if (!n || !n->isRunning()) return false;
-        for (auto& l : n->touchListeners())
-            if (l.get() == c.listener) return l->enabled;
-        return false;
+        const TouchListener* l = liveListener(c.node.get(), c.listener);
+        return l && l->enabled && c.node.get()->isRunning();
     };
     for (const TouchEvent& e : events) {
         if (transition_.active) continue;  // no input while scenes change

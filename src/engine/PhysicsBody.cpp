@@ -54,6 +54,29 @@ std::unique_ptr<PhysicsBody> PhysicsBody::createCircle(float radius, const Physi
         new PhysicsBody(PhysicsShape::Type::Circle, Size(2 * radius, 2 * radius), radius, offset, material));
 }
 
+std::unique_ptr<PhysicsBody> PhysicsBody::createBox(Size size, const PhysicsBodyDef& def) {
+    auto body = createBox(size, def.material, def.offset);
+    body->applyDef(def);
+    return body;
+}
+
+std::unique_ptr<PhysicsBody> PhysicsBody::createCircle(float radius, const PhysicsBodyDef& def) {
+    auto body = createCircle(radius, def.material, def.offset);
+    body->applyDef(def);
+    return body;
+}
+
+void PhysicsBody::applyDef(const PhysicsBodyDef& def) {
+    setCategoryBitmask(def.category);
+    setContactTestBitmask(def.contactTest);
+    setCollisionBitmask(def.collision);
+    setDynamic(def.dynamic);
+    setGravityEnable(def.gravity);
+    setRotationEnable(def.rotation);
+    // Only a set mass replaces density x area (the setter refuses 0 and logs it).
+    if (def.mass != 0) setMass(def.mass);
+}
+
 PhysicsBody::~PhysicsBody() { destroyInWorld(); }
 
 // --- node hooks ---

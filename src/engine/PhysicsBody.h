@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "PhysicsBodyDef.h"
 #include "PhysicsMaterial.h"
 #include "PhysicsShape.h"
 #include "Types.h"
@@ -24,6 +25,10 @@ public:
     /// A circle of `radius` design units centred `offset` units from the centre of the node's picture.
     static std::unique_ptr<PhysicsBody> createCircle(float radius, const PhysicsMaterial& material = {},
                                                      Vec2 offset = {});
+    /// A box of `size` design units built as `def` says.
+    static std::unique_ptr<PhysicsBody> createBox(Size size, const PhysicsBodyDef& def);
+    /// A circle of `radius` design units built as `def` says.
+    static std::unique_ptr<PhysicsBody> createCircle(float radius, const PhysicsBodyDef& def);
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
@@ -89,6 +94,7 @@ private:
     };
 
     PhysicsBody(PhysicsShape::Type type, Size size, float radius, Vec2 offset, const PhysicsMaterial& material);
+    void applyDef(const PhysicsBodyDef& def);
 
     // Called by the owning node.
     void attachedTo(Node* node);

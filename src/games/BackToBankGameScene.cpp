@@ -34,14 +34,8 @@ constexpr float kCrowBandParts = 30;
 const char* const kFalloffTrail = "falloff_particle.plist";
 
 // All bodies of this game only report contacts: no gravity, no pushing.
-std::unique_ptr<eng::PhysicsBody> contactOnlyBody(std::unique_ptr<eng::PhysicsBody> body, uint32_t category,
-                                                  uint32_t contactTest, bool dynamic) {
-    body->setCategoryBitmask(category);
-    body->setCollisionBitmask(0);
-    body->setContactTestBitmask(contactTest);
-    body->setGravityEnable(false);
-    body->setDynamic(dynamic);
-    return body;
+eng::PhysicsBodyDef contactOnly(uint32_t category, uint32_t contactTest, bool dynamic) {
+    return {.category = category, .contactTest = contactTest, .collision = 0, .dynamic = dynamic, .gravity = false};
 }
 
 }  // namespace
@@ -99,9 +93,9 @@ void BackToBankGameScene::startGame() {
         addChild(std::move(pin), kPinZ);
     }
 
-    topBank->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createBox(bankSize), kBankCategory, kPigCategory, false));
-    bottomBank->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createBox({w, bankH + kBottomBankExtra}),
-                                               kBankCategory, kPigCategory, false));
+    topBank->setPhysicsBody(eng::PhysicsBody::createBox(bankSize, contactOnly(kBankCategory, kPigCategory, false)));
+    bottomBank->setPhysicsBody(eng::PhysicsBody::createBox({w, bankH + kBottomBankExtra},
+                                                           contactOnly(kBankCategory, kPigCategory, false)));
     topBankBottom_ = h - bankH;
     bottomBankTop_ = bankH + kBottomBankExtra;
 
@@ -111,8 +105,8 @@ void BackToBankGameScene::startGame() {
     p->setPosition(w / 2, h / 3 + 200);
     p->setFlippedY(true);
     pigRadius_ = pigSize.width / 2;
-    p->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createCircle(pigRadius_),
-                                      kPigCategory, kBankCategory | kCrowCategory | kStarCategory, true));
+    p->setPhysicsBody(eng::PhysicsBody::createCircle(
+        pigRadius_, contactOnly(kPigCategory, kBankCategory | kCrowCategory | kStarCategory, true)));
     eng::Sprite* pigNode = addChild(std::move(p), kPigZ);
     pig = pigNode;
 
@@ -126,8 +120,8 @@ void BackToBankGameScene::startGame() {
     auto s = eng::Sprite::create("btbstar.png");
     s->setPosition(w / 2, kStarLowY);
     s->setRotation(-15);
-    s->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createCircle(s->getContentSize().width / 2), kStarCategory,
-                                      kPigCategory, false));
+    s->setPhysicsBody(
+        eng::PhysicsBody::createCircle(s->getContentSize().width / 2, contactOnly(kStarCategory, kPigCategory, false)));
     s->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::RotateBy::create(0.2f, 30), eng::RotateBy::create(0.2f, -30))));
     star = addChild(std::move(s), kStarZ);
@@ -234,7 +228,7 @@ void BackToBankGameScene::spawnBird() {
     crow->addChild(std::move(trail), kTrailZ);
 
     const float radius = s * birdH / 10;
-    crow->setPhysicsBody(contactOnlyBody(eng::PhysicsBody::createCircle(radius), kCrowCategory, kPigCategory, false));
+    crow->setPhysicsBody(eng::PhysicsBody::createCircle(radius, contactOnly(kCrowCategory, kPigCategory, false)));
     crows_.push_back({eng::Ref<eng::Sprite>(crow), radius, velocityX});
 }
 

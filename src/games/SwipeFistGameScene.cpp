@@ -44,6 +44,13 @@ constexpr float kPowerStrikeCost = 25;
 constexpr float kResetPowerDelay = 0.5f;
 constexpr float kShakeWait = 0.8f;
 
+// Every strike: it meets enemies, pushes nothing, stays where it is drawn.
+constexpr eng::PhysicsBodyDef kStrikeBody{.category = SwipeFistGameScene::kStrikeCategory,
+                                          .contactTest = SwipeFistGameScene::kEnemyCategories,
+                                          .collision = 0,
+                                          .dynamic = false,
+                                          .gravity = false};
+
 const std::vector<std::string> kStrikeFrames = {"sfattackeffect1.png", "sfattackeffect2.png", "sfattackeffect3.png"};
 
 // How the game speeds up: from `fromScore` on, new enemies pause `stepPause` s after each step and spawn every
@@ -163,11 +170,9 @@ void SwipeFistGameScene::startGame() {
     auto heroSprite = eng::Sprite::create("sfherofront1.png");
     heroHome_ = {crossing.x, crossing.y + heroSprite->getContentSize().height / 3};
     heroSprite->setPosition(heroHome_);
-    auto heroBody = eng::PhysicsBody::createBox({kBodySide, kBodySide});
-    heroBody->setCategoryBitmask(kHeroCategory);
-    heroBody->setContactTestBitmask(kEnemyCategories);
-    heroBody->setCollisionBitmask(0);
-    heroBody->setGravityEnable(false);
+    auto heroBody = eng::PhysicsBody::createBox(
+        {kBodySide, kBodySide},
+        {.category = kHeroCategory, .contactTest = kEnemyCategories, .collision = 0, .gravity = false});
     heroSprite->setPhysicsBody(std::move(heroBody));
     hero = addChild(std::move(heroSprite), kActorZ);
 
@@ -201,7 +206,6 @@ void SwipeFistGameScene::spawnEnemies() {
     const EnemyLook& look = kEnemyLooks[r % 4];
 
     auto enemy = eng::Sprite::create();
-    auto body = eng::PhysicsBody::createBox({kBodySide, kBodySide});
     enemy->setTexture(look.frame1);
     const float eh = enemy->getContentSize().height;
     const float w = visibleSize.width, h = visibleSize.height;
@@ -215,11 +219,9 @@ void SwipeFistGameScene::spawnEnemies() {
     enemy->runAction(eng::RepeatForever::create(
         eng::Sequence::create(std::move(walk), eng::DelayTime::create(enemyStepPause))));
 
-    body->setCategoryBitmask(look.category);
-    body->setContactTestBitmask(kHeroCategory | kStrikeCategory);
-    body->setCollisionBitmask(0);
-    body->setGravityEnable(false);
-    enemy->setPhysicsBody(std::move(body));
+    enemy->setPhysicsBody(eng::PhysicsBody::createBox(
+        {kBodySide, kBodySide},
+        {.category = look.category, .contactTest = kHeroCategory | kStrikeCategory, .collision = 0, .gravity = false}));
     addChild(std::move(enemy), kActorZ);
 }
 
@@ -390,13 +392,7 @@ void SwipeFistGameScene::runDownAttackAnimation() {
 
 void SwipeFistGameScene::addPhysicalBodyForAttack(eng::Sprite* sprite) {
     if (!sprite) return;
-    auto body = eng::PhysicsBody::createCircle(kStrikeRadius);
-    body->setCategoryBitmask(kStrikeCategory);
-    body->setContactTestBitmask(kEnemyCategories);
-    body->setCollisionBitmask(0);
-    body->setGravityEnable(false);
-    body->setDynamic(false);
-    sprite->setPhysicsBody(std::move(body));
+    sprite->setPhysicsBody(eng::PhysicsBody::createCircle(kStrikeRadius, kStrikeBody));
 }
 
 void SwipeFistGameScene::runPowerAttackAnimation() {
@@ -410,13 +406,7 @@ void SwipeFistGameScene::runPowerAttackAnimation() {
         eng::Spawn::create(eng::Animate::create(std::move(frames), kBurstFrameSeconds),
                            eng::ScaleTo::create(kBurstGrowSeconds, kBurstScale)),
         eng::RemoveSelf::create()));
-    auto body = eng::PhysicsBody::createCircle(burst->getContentSize().width / 2);
-    body->setCategoryBitmask(kStrikeCategory);
-    body->setContactTestBitmask(kEnemyCategories);
-    body->setCollisionBitmask(0);
-    body->setGravityEnable(false);
-    body->setDynamic(false);
-    burst->setPhysicsBody(std::move(body));
+    burst->setPhysicsBody(eng::PhysicsBody::createCircle(burst->getContentSize().width / 2, kStrikeBody));
     addChild(std::move(burst), kEffectZ);
 }
 

@@ -148,3 +148,26 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndFixedHeightSetsTheVisibleWid
         EXPECT_EQ(d.getVisibleSize(), Size(r.visibleW, 2048)) << r.w << "x" << r.h;
     }
 }
+
+TEST_F(DirectorTest, ListenersDroppedDuringATouchAreNotCalledWhenTheSceneChanges) {
+    // The node stays, its listeners go while the finger is down; the scene change then cancels the touch.
+    std::vector<std::string> journal;
+    Scene* scene = runScene();
+    Node* n = scene->addChild(Node::create());
+    auto l = listener(journal, "n", true);
+    l->swallowTouches = false;
+    l->onTouchCancelled = [&journal](Touch&) { journal.push_back("n cancelled"); };
+    n->addTouchListener(std::move(l));
+    Node* kept = scene->addChild(Node::create(), -1);
+    auto k = listener(journal, "kept", true);
+    k->onTouchCancelled = [&journal](Touch&) { journal.push_back("kept cancelled"); };
+    kept->addTouchListener(std::move(k));
+    auto& d = Director::instance();
+    d.queueTouch(TouchPhase::Down, 0, {5, 5});
+    step();
+    n->removeAllTouchListeners();
+    d.replaceScene(Scene::create(), 0);
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"n began", "kept began", "kept cancelled"}));
+    EXPECT_EQ(d.activeTouchCount(), 0);
+}

@@ -487,3 +487,38 @@ TEST_F(PhysicsTest, BodyInASceneWithoutAWorldSaysSoAndStaysInert) {
 }
 
 }  // namespace
+
+// --- bodies built from a definition ---
+
+TEST(PhysicsBodyDefTest, AnEmptyDefinitionGivesTheDefaultsAndNamedFieldsApply) {
+    const auto plain = PhysicsBody::createCircle(10, PhysicsBodyDef{});
+    EXPECT_EQ(plain->getCategoryBitmask(), 0xFFFFFFFFu);
+    EXPECT_EQ(plain->getContactTestBitmask(), 0u);
+    EXPECT_EQ(plain->getCollisionBitmask(), 0xFFFFFFFFu);
+    EXPECT_TRUE(plain->isDynamic());
+    EXPECT_TRUE(plain->isGravityEnabled());
+    EXPECT_TRUE(plain->isRotationEnabled());
+    EXPECT_FLOAT_EQ(plain->getRestitution(), 0.5f);
+    EXPECT_FLOAT_EQ(plain->getFriction(), 0.5f);
+    EXPECT_NEAR(plain->getMass(), PhysicsBody::createCircle(10)->getMass(), 1e-3) << "density 0.1, as a plain body";
+
+    const auto box = PhysicsBody::createBox({100, 100}, {.material = {0.2f, 0, 1},
+                                                         .offset = {5, -5},
+                                                         .category = 4,
+                                                         .contactTest = 3,
+                                                         .collision = 0,
+                                                         .dynamic = false,
+                                                         .gravity = false,
+                                                         .rotation = false});
+    EXPECT_EQ(box->getCategoryBitmask(), 4u);
+    EXPECT_EQ(box->getContactTestBitmask(), 3u);
+    EXPECT_EQ(box->getCollisionBitmask(), 0u);
+    EXPECT_FALSE(box->isDynamic());
+    EXPECT_FALSE(box->isGravityEnabled());
+    EXPECT_FALSE(box->isRotationEnabled());
+    EXPECT_FLOAT_EQ(box->getRestitution(), 0);
+    EXPECT_FLOAT_EQ(box->getFriction(), 1);
+    EXPECT_EQ(box->getShape()->getOffset(), Vec2(5, -5));
+    EXPECT_NEAR(box->getMass(), 2000, 1e-2) << "density 0.2 over 100 x 100";
+    EXPECT_NEAR(PhysicsBody::createBox({100, 100}, {.mass = 7})->getMass(), 7, 1e-4);
+}
