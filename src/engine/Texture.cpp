@@ -2,8 +2,13 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <future>
+#include <list>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,18 +24,39 @@ static std::unordered_set<Texture*>& liveTextures() {
     return *all;
 }
 
+// Opaque pictures (no alpha channel, no colour key, no translucent palette entry) need no alpha byte.
+static bool isOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;
+    if (const SDL_Palette* palette = s->format->palette) {
+        for (int i = 0; i < palette->ncolors; ++i)
+            if (palette->colors[i].a != 255) return false;
+        return true;
+    }
+    return s->format->Amask == 0;
+}
+
+// Brings a decoded picture to the format it is kept in: RGB24 when opaque, RGBA32 otherwise. The decoder's
+// own RGB and RGBA outputs are already in those formats, so most pictures are never copied.
+static SDL_Surface* toKeptFormat(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    const Uint32 wanted = isOpaque(surface) ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32;
+    if (surface->format->format == wanted) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, wanted, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
 Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
     liveTextures().insert(this);
-    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-    }
-    surface_ = surface;
+    surface_ = toKeptFormat(surface);
     if (surface_) {
         width_ = surface_->w;
         height_ = surface_->h;
     }
+}
+
+size_t Texture::pixelBytes() const {
+    return surface_ ? static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h) : 0;
 }
 
 Texture::~Texture() {
@@ -66,13 +92,7 @@ struct DecodedPicture {
 // Decodes one picture and brings it to the textures' pixel format; safe off the main thread.
 DecodedPicture decodePicture(const std::string& path) {
     DecodedPicture out;
-    SDL_Surface* s = loadCheckedPicture(path, out.why);
-    if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(s);
-        s = converted;
-    }
-    out.surface = s;
+    out.surface = toKeptFormat(loadCheckedPicture(path, out.why));
     return out;
 }
 
@@ -111,25 +131,96 @@ struct PendingPicture {
 
 }  // namespace
 
+// Blocks at least this large are mapped on their own (see the constructor).
+[[maybe_unused]] constexpr int kLargeBlockBytes = 256 * 1024;
+
+// Set while the cache exists, so a hold let go during static teardown does not reach a destroyed cache.
+static bool cacheAlive = false;
+
 struct TextureCache::Impl {
-    std::unordered_map<std::string, std::shared_ptr<Texture>> byName;
+    // Textures made from callers' surfaces or embedded bytes: nothing could remake them, so they stay.
+    std::unordered_map<std::string, std::shared_ptr<Texture>> made;
+    // Pictures from files, in memory while something uses them.
+    std::unordered_map<std::string, std::weak_ptr<Texture>> files;
+    // The most recently used pictures from files, newest first, kept within recentBudget bytes.
+    std::list<std::shared_ptr<Texture>> recent;
+    std::unordered_map<const Texture*, std::list<std::shared_ptr<Texture>>::iterator> recentAt;
+    size_t recentBytes = 0, recentBudget = kDefaultRecentBudget;
+    // Names held by PictureHolds (with how many), and those of them decoded and asked for.
+    std::unordered_map<std::string, int> holds;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> held;
     std::unordered_set<std::string> missingLogged;
     std::shared_ptr<Texture> white, placeholder;
     std::unordered_map<std::string, PendingPicture> pending;
     // Pictures that could not be decoded, by name, with the file that failed: never decoded again.
     std::unordered_map<std::string, std::string> failedPath;
+    long mainThreadDecodes = 0;
 
     void dropPending() {
         for (auto& [name, p] : pending)
             if (SDL_Surface* s = p.picture.get().surface) SDL_FreeSurface(s);
         pending.clear();
     }
+
+    std::shared_ptr<Texture> liveFile(const std::string& name) const {
+        auto it = files.find(name);
+        return it == files.end() ? nullptr : it->second.lock();
+    }
+
+    void keepRecent(const std::shared_ptr<Texture>& t) {
+        if (auto at = recentAt.find(t.get()); at != recentAt.end()) {
+            recent.splice(recent.begin(), recent, at->second);
+            return;
+        }
+        recent.push_front(t);
+        recentAt[t.get()] = recent.begin();
+        recentBytes += t->pixelBytes();
+        trimRecent();
+    }
+
+    void trimRecent() {
+        while (recentBytes > recentBudget && !recent.empty()) {
+            recentBytes -= recent.back()->pixelBytes();
+            recentAt.erase(recent.back().get());
+            recent.pop_back();
+        }
+    }
+
+    // A picture from a file is now in memory: known by name, among the recent, and kept if held.
+    void remember(const std::string& name, const std::shared_ptr<Texture>& t) {
+        files[name] = t;
+        if (holds.count(name)) held[name] = t;
+        keepRecent(t);
+    }
+
+    // Decoded-ahead pictures nobody holds stop being in flight once done: they join the recent ones (and may
+    // fall out of them), so touching many icons without opening their games does not pile up pictures.
+    void settlePending() {
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (holds.count(it->first) ||
+                it->second.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++it;
+                continue;
+            }
+            DecodedPicture decoded = it->second.picture.get();
+            if (decoded.surface) remember(it->first, std::make_shared<Texture>(decoded.surface, it->first));
+            it = pending.erase(it);  // a refused picture is decoded and reported again when asked for
+        }
+    }
+
     ~Impl() { dropPending(); }
 };
 
-TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
-TextureCache::~TextureCache() = default;
-
+TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {
+    cacheAlive = true;
+#ifdef __GLIBC__
+    // Picture pixels are megabytes each and come and go with the scenes. A fixed threshold keeps every such
+    // block in its own mapping, returned to the system when freed; the allocator's sliding default would
+    // soon serve them from its heaps, which keep the freed memory and fragment.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
+TextureCache::~TextureCache() { cacheAlive = false; }
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
@@ -146,8 +237,9 @@ SDL_Color Texture::edgeColor(bool sides) const {
     if (surface_ && width_ > 0 && height_ > 0 && SDL_LockSurface(surface_) == 0) {
         double r = 0, g = 0, b = 0, weight = 0;
         auto add = [&](int x, int y) {
-            const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-            const double a = p[3] / 255.0;
+            const int bytes = surface_->format->BytesPerPixel;  // 3 for an opaque picture, 4 with alpha
+            const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * bytes;
+            const double a = bytes == 4 ? p[3] / 255.0 : 1.0;
             r += p[0] * a;
             g += p[1] * a;
             b += p[2] * a;
@@ -192,8 +284,9 @@ std::shared_ptr<Texture> TextureCache::placeholder() {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
+    impl_->settlePending();
     for (const std::string& name : names) {
-        if (impl_->byName.count(name) || impl_->pending.count(name)) continue;
+        if (hasImage(name) || impl_->pending.count(name)) continue;
         std::string path = FileUtils::instance().fullPathForFilename(name, /*quiet=*/true);
         if (path.empty()) continue;
         if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path) continue;
@@ -213,8 +306,11 @@ bool TextureCache::decodeOnePending() {
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
-    auto it = impl_->byName.find(name);
-    if (it != impl_->byName.end()) return it->second;
+    if (auto it = impl_->made.find(name); it != impl_->made.end()) return it->second;
+    if (std::shared_ptr<Texture> live = impl_->liveFile(name)) {
+        impl_->remember(name, live);
+        return live;
+    }
     std::string path = FileUtils::instance().fullPathForFilename(name);
     if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path)
         return placeholder();  // refused once already, and logged then
@@ -228,7 +324,10 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         }
         impl_->pending.erase(p);
     }
-    if (!decoded.surface && decoded.why.empty() && !path.empty()) decoded = decodePicture(path);
+    if (!decoded.surface && decoded.why.empty() && !path.empty()) {
+        decoded = decodePicture(path);
+        ++impl_->mainThreadDecodes;
+    }
     if (!decoded.surface) {
         if (path.empty()) {
             if (impl_->missingLogged.insert(name).second) log("missing picture: %s", name.c_str());
@@ -239,12 +338,59 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         return placeholder();  // not cached under the name, so a later search path can still supply it
     }
     auto tex = std::make_shared<Texture>(decoded.surface, name);
-    impl_->byName.emplace(name, tex);
+    impl_->remember(name, tex);
     return tex;
 }
 
+PictureHold TextureCache::hold(const std::vector<std::string>& names) {
+    for (const std::string& name : names) ++impl_->holds[name];
+    prefetch(names);
+    return PictureHold(names);
+}
+
+void TextureCache::release(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        auto it = impl_->holds.find(name);
+        if (it == impl_->holds.end() || --it->second > 0) continue;
+        impl_->holds.erase(it);
+        impl_->held.erase(name);
+    }
+    impl_->settlePending();
+}
+
+PictureHold::~PictureHold() {
+    if (!names_.empty() && cacheAlive) TextureCache::instance().release(names_);
+}
+
+PictureHold& PictureHold::operator=(PictureHold&& other) noexcept {
+    if (this != &other) {
+        if (!names_.empty() && cacheAlive) TextureCache::instance().release(names_);
+        names_ = std::move(other.names_);
+        other.names_.clear();
+    }
+    return *this;
+}
+
+long TextureCache::mainThreadDecodes() const { return impl_->mainThreadDecodes; }
+
+size_t TextureCache::cachedPixelBytes() const {
+    std::unordered_set<const Texture*> counted;
+    size_t bytes = 0;
+    auto count = [&](const std::shared_ptr<Texture>& t) {
+        if (t && counted.insert(t.get()).second) bytes += t->pixelBytes();
+    };
+    for (auto& [name, t] : impl_->made) count(t);
+    for (auto& [name, weak] : impl_->files) count(weak.lock());
+    return bytes;
+}
+
+void TextureCache::setRecentBudget(size_t bytes) {
+    impl_->recentBudget = bytes;
+    impl_->trimRecent();
+}
+
 std::shared_ptr<Texture> TextureCache::addEncodedImage(const std::string& key, const uint8_t* data, size_t size) {
-    if (auto it = impl_->byName.find(key); it != impl_->byName.end()) return it->second;
+    if (auto it = impl_->made.find(key); it != impl_->made.end()) return it->second;
     if (impl_->failedPath.count(key)) return nullptr;
     std::string why;
     SDL_Surface* s = decodeCheckedPicture(data, size, why);
@@ -258,15 +404,23 @@ std::shared_ptr<Texture> TextureCache::addEncodedImage(const std::string& key, c
 
 std::shared_ptr<Texture> TextureCache::addSurface(SDL_Surface* surface, const std::string& key) {
     auto tex = std::make_shared<Texture>(surface, key);
-    impl_->byName[key] = tex;
+    impl_->made[key] = tex;
+    impl_->files.erase(key);
     return tex;
 }
 
-bool TextureCache::hasImage(const std::string& name) const { return impl_->byName.count(name) != 0; }
+bool TextureCache::hasImage(const std::string& name) const {
+    return impl_->made.count(name) != 0 || impl_->liveFile(name) != nullptr;
+}
 
 void TextureCache::removeAll() {
     impl_->dropPending();
-    impl_->byName.clear();
+    impl_->made.clear();
+    impl_->files.clear();
+    impl_->recent.clear();
+    impl_->recentAt.clear();
+    impl_->recentBytes = 0;
+    impl_->held.clear();  // the holds themselves stay: their owners still let go of them
     impl_->missingLogged.clear();
     impl_->failedPath.clear();
 }

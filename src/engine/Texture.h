@@ -15,7 +15,8 @@ namespace eng {
 
 class Texture {
 public:
-    /// Takes ownership of the surface (converted to RGBA32). name is for log lines.
+    /// Takes ownership of the surface: an opaque picture is kept as RGB24 (three bytes a pixel), any other
+    /// as RGBA32. name is for log lines.
     Texture(SDL_Surface* surface, std::string name);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -26,6 +27,8 @@ public:
     [[nodiscard]] int pixelHeight() const { return height_; }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] SDL_Surface* surface() const { return surface_; }
+    /// Bytes of decoded pixels this picture keeps in memory.
+    [[nodiscard]] size_t pixelBytes() const;
     /// True for the stand-in drawn for a missing picture.
     [[nodiscard]] bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
@@ -47,14 +50,47 @@ private:
     bool placeholder_ = false;
 };
 
-/// The picture cache: one Texture per file name, found through the search paths.
+class TextureCache;
+
+/// Keeps a set of pictures decoded while it lives: they are decoded ahead on worker threads, and once asked
+/// for they stay cached until the hold goes. A scene holds every picture it can show, so none is decoded
+/// on the main thread during play.
+class PictureHold {
+public:
+    PictureHold() = default;
+    ~PictureHold();
+    PictureHold(PictureHold&& other) noexcept : names_(std::move(other.names_)) { other.names_.clear(); }
+    PictureHold& operator=(PictureHold&& other) noexcept;
+    PictureHold(const PictureHold&) = delete;
+    PictureHold& operator=(const PictureHold&) = delete;
+
+private:
+    friend class TextureCache;
+    explicit PictureHold(std::vector<std::string> names) : names_(std::move(names)) {}
+    std::vector<std::string> names_;
+};
+
+/// The picture cache: one Texture per file name, found through the search paths. A picture from a file
+/// stays in memory only while something uses it (a sprite, a particle system, a PictureHold, a decoding in
+/// flight) or while it is among the most recently used within a small budget of bytes; a picture dropped
+/// from both is decoded again when next asked for.
 class TextureCache {
 public:
+    /// Bytes of recently used pictures kept after their last user goes.
+    static constexpr size_t kDefaultRecentBudget = size_t{32} << 20;
     static TextureCache& instance();
     /// The picture of that file name, loaded once. A picture found nowhere, or refused by the picture
     /// checks (damaged, or too large to use), gives the shared placeholder and is logged once; a refused
     /// file is not decoded again until removeAll.
     std::shared_ptr<Texture> addImage(const std::string& name);
+    /// Decodes these pictures ahead (as prefetch) and keeps them cached while the hold lives.
+    [[nodiscard]] PictureHold hold(const std::vector<std::string>& names);
+    /// Pictures addImage had to decode on the calling thread because nothing had decoded them ahead.
+    [[nodiscard]] long mainThreadDecodes() const;
+    /// Bytes of pixels of the pictures in the cache's keeping, used or not (headless memory checks).
+    [[nodiscard]] size_t cachedPixelBytes() const;
+    /// How many bytes of recently used, otherwise unused pictures the cache keeps (tests shrink it).
+    void setRecentBudget(size_t bytes);
     /// Starts decoding these pictures on worker threads, so that a later addImage finds them ready instead
     /// of decoding them in the middle of a frame. Names already cached or being decoded, and names the
     /// search paths do not find now, are skipped (addImage reports those as usual).
@@ -71,12 +107,15 @@ public:
     std::shared_ptr<Texture> white();
     /// 100 x 100 magenta-and-black checker drawn for missing pictures.
     std::shared_ptr<Texture> placeholder();
+    /// True while the picture of that name is in memory and the cache would hand it out without decoding.
     [[nodiscard]] bool hasImage(const std::string& name) const;
     void removeAll();
     /// Drops the device textures of every live Texture, cached or not (call before destroying a renderer).
     void releaseDeviceTextures();
 
 private:
+    friend class PictureHold;
+    void release(const std::vector<std::string>& names);
     struct Impl;
     TextureCache();
     ~TextureCache();

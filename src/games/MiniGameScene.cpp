@@ -1,6 +1,8 @@
 #include "games/MiniGameScene.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,8 +98,14 @@ bool MiniGameScene::init() {
     soundOn = GameCatalogue::isSoundOn();
     language = eng::Services::languageCode();
 
+    // Everything the scene can show is decoded on worker threads while it fades in and its overlay shows;
+    // once a background is drawn, the others a random draw could have picked are let go.
+    auto& pictures = eng::TextureCache::instance();
+    pictures_ = pictures.hold({frame_.decodeAhead.begin(), frame_.decodeAhead.end()});
+
     // 7-8.
     setupBackground();
+    pictures_ = pictures.hold(picturesShown());
     setupInstruction();
     afterInstruction();
     return true;
@@ -273,7 +281,8 @@ void MiniGameScene::setupBackground() {
         seedRandomWithClock();
         r = eng::Random::next();
     }
-    auto bg = eng::Sprite::create(backgroundPicture(frame_, r));
+    drawnBackground_ = backgroundPicture(frame_, r);
+    auto bg = eng::Sprite::create(drawnBackground_);
     const eng::Size s = bg->getContentSize();
     // A stretched field reaches as far past every edge as the end-of-game shake moves the layer, so the
     // shake never shows black along the left or the top edge.
@@ -283,6 +292,17 @@ void MiniGameScene::setupBackground() {
     // A window wider than the picture shows its plain edges drawn out to the screen's, shake included.
     bg->reachWidth(visibleSize.width + 2 * kShakeReach);
     addChild(std::move(bg), 1);
+}
+
+std::vector<std::string> MiniGameScene::picturesShown() const {
+    std::vector<std::string> shown;
+    for (const char* name : frame_.decodeAhead) {
+        const bool background =
+            std::find_if(frame_.backgrounds.begin(), frame_.backgrounds.end(),
+                         [&](const char* b) { return std::string_view(b) == name; }) != frame_.backgrounds.end();
+        if (!background || drawnBackground_ == name) shown.emplace_back(name);
+    }
+    return shown;
 }
 
 void MiniGameScene::seedRandomWithClock() { eng::Random::seed(static_cast<unsigned>(eng::Clock::nowSeconds())); }

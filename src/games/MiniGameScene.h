@@ -8,11 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameFrame.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
 
@@ -130,7 +132,12 @@ private:
     void registerTouchListener();
     void registerContactListener();
 
+    /// The frame's decode-ahead pictures this scene can show, kept decoded while it lives.
+    [[nodiscard]] std::vector<std::string> picturesShown() const;
+
     const Frame& frame_;
     eng::Ref<eng::Menu> overlayMenu_;
+    eng::PictureHold pictures_;
+    std::string drawnBackground_;
     bool handedOver_ = false;
 };
