@@ -155,6 +155,8 @@ struct TextureCache::Impl {
     // Pictures that could not be decoded, by name, with the file that failed: never decoded again.
     std::unordered_map<std::string, std::string> failedPath;
     long mainThreadDecodes = 0;
+    std::list<std::string> lastMainThreadDecodes;
+    static constexpr size_t kDecodesNamed = 64;
 
     void dropPending() {
         for (auto& [name, p] : pending)
@@ -327,6 +329,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (!decoded.surface && decoded.why.empty() && !path.empty()) {
         decoded = decodePicture(path);
         ++impl_->mainThreadDecodes;
+        impl_->lastMainThreadDecodes.push_back(name);
+        if (impl_->lastMainThreadDecodes.size() > Impl::kDecodesNamed) impl_->lastMainThreadDecodes.pop_front();
     }
     if (!decoded.surface) {
         if (path.empty()) {
@@ -372,6 +376,10 @@ PictureHold& PictureHold::operator=(PictureHold&& other) noexcept {
 }
 
 long TextureCache::mainThreadDecodes() const { return impl_->mainThreadDecodes; }
+
+std::vector<std::string> TextureCache::lastMainThreadDecodes() const {
+    return {impl_->lastMainThreadDecodes.begin(), impl_->lastMainThreadDecodes.end()};
+}
 
 size_t TextureCache::cachedPixelBytes() const {
     std::unordered_set<const Texture*> counted;

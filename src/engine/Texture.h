@@ -85,8 +85,10 @@ public:
     std::shared_ptr<Texture> addImage(const std::string& name);
     /// Decodes these pictures ahead (as prefetch) and keeps them cached while the hold lives.
     [[nodiscard]] PictureHold hold(const std::vector<std::string>& names);
-    /// Pictures addImage had to decode on the calling thread because nothing had decoded them ahead.
+    /// Picture files addImage had to decode on the calling thread because nothing had decoded them ahead...
     [[nodiscard]] long mainThreadDecodes() const;
+    /// ...and the names of the last few of them, oldest first.
+    [[nodiscard]] std::vector<std::string> lastMainThreadDecodes() const;
     /// Bytes of pixels of the pictures in the cache's keeping, used or not (headless memory checks).
     [[nodiscard]] size_t cachedPixelBytes() const;
     /// How many bytes of recently used, otherwise unused pictures the cache keeps (tests shrink it).

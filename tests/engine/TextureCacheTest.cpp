@@ -18,14 +18,16 @@ protected:
     void TearDown() override { reset(); }
     static void reset() {
         TextureCache::instance().removeAll();
+        TextureCache::instance().setRecentBudget(TextureCache::kDefaultRecentBudget);
         FileUtils::instance().clearSearchPaths();
         FileUtils::instance().purgeCachedEntries();
         FileUtils::instance().resetNotFoundLog();
     }
     /// Writes a w x h picture of one colour as `folder/name`.
-    static void writePicture(const std::filesystem::path& folder, const std::string& name, int w, int h, Uint8 red) {
+    static void writePicture(const std::filesystem::path& folder, const std::string& name, int w, int h, Uint8 red,
+                             Uint32 format = SDL_PIXELFORMAT_RGBA32) {
         std::filesystem::create_directories(folder);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, red, 10, 20, 255));
         ASSERT_EQ(IMG_SavePNG(s, (folder / name).string().c_str()), 0);
         SDL_FreeSurface(s);
@@ -80,4 +82,57 @@ TEST_F(TextureCacheTest, AMissIsReportedWhenThePictureIsAskedForNotWhenItIsPrefe
     EXPECT_TRUE(cache.addImage("nowhere.png")->isPlaceholder());
     EXPECT_EQ(logs.count("missing picture: nowhere.png"), 1u);
     EXPECT_EQ(logs.count("file not found: nowhere.png"), 1u);
+}
+
+TEST_F(TextureCacheTest, APictureStaysWhileUsedHeldOrRecentAndGoesAfter) {
+    enginetest::TempDir dir;
+    writePicture(dir.path(), "card.png", 64, 64, 200);
+    writePicture(dir.path(), "other.png", 64, 64, 100);
+    FileUtils::instance().addSearchPath(dir.path().string());
+    auto& cache = TextureCache::instance();
+    cache.setRecentBudget(64 * 64 * 4);  // room for one of them
+
+    std::shared_ptr<Texture> card = cache.addImage("card.png");
+    EXPECT_EQ(cache.addImage("card.png"), card);
+    card.reset();
+    EXPECT_TRUE(cache.hasImage("card.png")) << "unused but the most recent";
+    std::shared_ptr<Texture> other = cache.addImage("other.png");
+    EXPECT_FALSE(cache.hasImage("card.png")) << "pushed out of the recent ones by other.png";
+    EXPECT_TRUE(cache.hasImage("other.png"));
+
+    cache.setRecentBudget(0);
+    {
+        PictureHold hold = cache.hold({"card.png"});
+        const long decodes = cache.mainThreadDecodes();
+        EXPECT_FALSE(cache.addImage("card.png")->isPlaceholder());  // dropped at once: only the hold keeps it
+        EXPECT_TRUE(cache.hasImage("card.png"));
+        EXPECT_EQ(cache.mainThreadDecodes(), decodes) << "decoded ahead by the hold";
+        PictureHold moved = std::move(hold);
+        EXPECT_TRUE(cache.hasImage("card.png"));
+    }
+    EXPECT_FALSE(cache.hasImage("card.png")) << "the hold is gone";
+    EXPECT_TRUE(cache.hasImage("other.png")) << "still used";
+    other.reset();
+    EXPECT_FALSE(cache.hasImage("other.png"));
+    const long decodes = cache.mainThreadDecodes();
+    EXPECT_FALSE(cache.addImage("other.png")->isPlaceholder()) << "decoded again when asked for";
+    EXPECT_EQ(cache.mainThreadDecodes(), decodes + 1);
+}
+
+TEST_F(TextureCacheTest, OpaquePicturesKeepThreeBytesAPixel) {
+    enginetest::TempDir dir;
+    writePicture(dir.path(), "opaque.png", 10, 6, 200, SDL_PIXELFORMAT_RGB888);
+    writePicture(dir.path(), "clear.png", 10, 6, 200);
+    FileUtils::instance().addSearchPath(dir.path().string());
+    auto& cache = TextureCache::instance();
+    std::shared_ptr<Texture> opaque = cache.addImage("opaque.png");
+    ASSERT_FALSE(opaque->isPlaceholder());
+    EXPECT_EQ(opaque->surface()->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB24));
+    EXPECT_EQ(opaque->pixelBytes(), static_cast<size_t>(opaque->surface()->pitch) * 6);
+    const auto* px = static_cast<const Uint8*>(opaque->surface()->pixels);
+    EXPECT_EQ(px[0], 200);
+    EXPECT_EQ(px[1], 10);
+    EXPECT_EQ(px[2], 20);
+    std::shared_ptr<Texture> clear = cache.addImage("clear.png");
+    EXPECT_EQ(clear->surface()->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
 }
