@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/Actions.h"
@@ -14,6 +15,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/TextRasterizer.h"
 #include "engine/Texture.h"
 
 namespace {
@@ -169,6 +171,23 @@ void BM_ActionStep(benchmark::State& state) {
     d.reset();
 }
 BENCHMARK(BM_ActionStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The score label as every game shows it: "Arial" 200, white with a 4-unit outline, a three-digit score
+// rasterised afresh, at design resolution (pixel scale 1).
+void BM_ScoreLabelRasterize(benchmark::State& state) {
+    eng::TextStyle style;
+    style.fontSize = 200;
+    style.outlineColor = {164, 57, 57, 255};
+    style.outlineWidth = 4;
+    int score = 100;
+    for (auto _ : state) {
+        SDL_Surface* s = eng::rasterizeText(std::to_string(score++), style);
+        benchmark::DoNotOptimize(s);
+        SDL_FreeSurface(s);
+        if (score > 999) score = 100;
+    }
+}
+BENCHMARK(BM_ScoreLabelRasterize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

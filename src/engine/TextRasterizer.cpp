@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -433,6 +434,10 @@ void paint(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, SDL_Color colour)
         if (converted == nullptr) return;
         src = converted;
     }
+    // The painted alpha of each coverage value, worked out once instead of at every pixel.
+    std::array<Uint8, 256> paintedAlpha{};
+    for (Uint32 c = 0; c < 256; ++c) paintedAlpha[c] = static_cast<Uint8>((c * colour.a + 127) / 255);
+    const Uint32 srcRgb[3] = {colour.r, colour.g, colour.b};
     const int x0 = std::max(0, -dx);
     const int y0 = std::max(0, -dy);
     const int x1 = std::min(src->w, dst->w - dx);
@@ -441,13 +446,23 @@ void paint(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, SDL_Color colour)
         const auto* srcRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
         auto* dstRow = static_cast<Uint8*>(dst->pixels) + (y + dy) * dst->pitch;
         for (int x = x0; x < x1; ++x) {
-            const Uint32 coverage = srcRow[x] >> 24;
-            const Uint32 sa = (coverage * colour.a + 127) / 255;
+            const Uint32 sa = paintedAlpha[srcRow[x] >> 24];
             if (sa == 0) continue;
             Uint8* p = dstRow + (x + dx) * 4;
             const Uint32 da = p[3];
+            // Onto a clear pixel, or opaquely: the colour itself. These are most pixels, and the general
+            // formula gives exactly the same bytes for them.
+            if (da == 0 || sa == 255) {
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(srcRgb[c]);
+                p[3] = static_cast<Uint8>(da == 0 ? sa : 255);
+                continue;
+            }
+            if (da == 255) {  // onto an opaque pixel: the output alpha is 255, the divisor a constant
+                for (int c = 0; c < 3; ++c)
+                    p[c] = static_cast<Uint8>((srcRgb[c] * sa * 255 + p[c] * 255 * (255 - sa) + 65025 / 2) / 65025);
+                continue;
+            }
             const Uint32 weighted = sa * 255 + da * (255 - sa);  // output alpha times 255
-            const Uint32 srcRgb[3] = {colour.r, colour.g, colour.b};
             for (int c = 0; c < 3; ++c)
                 p[c] = static_cast<Uint8>((srcRgb[c] * sa * 255 + p[c] * da * (255 - sa) + weighted / 2) / weighted);
             p[3] = static_cast<Uint8>((weighted + 127) / 255);
