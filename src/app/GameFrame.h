@@ -19,7 +19,7 @@ struct GameFrame {
     const char* bestScoreKey = "";
 
     /// Set for a game whose layer is a colour layer (the colour is then its background).
-    std::optional<eng::Color4B> layerColor;
+    std::optional<eng::Color4B> layerColor{};
     /// A physics scene (with a world) or a plain one.
     bool physics = false;
     /// World gravity in design units/s² (physics scenes only).
@@ -29,11 +29,11 @@ struct GameFrame {
 
     /// The background pictures, centred at z 1; with several, one is drawn at random (draw r picks r % n)
     /// and the game seeds the random numbers with the clock before that draw. Empty: no background picture.
-    std::span<const char* const> backgrounds;
+    std::span<const char* const> backgrounds{};
     /// The background is stretched over the whole screen, 10 units wider (the pixel games' colour fields).
     bool stretchBackground = false;
     /// The large pictures shown as soon as the scene is built, decoded while the finger is on the icon.
-    std::span<const char* const> decodeAhead;
+    std::span<const char* const> decodeAhead{};
 
     const char* instructionPicture = "";
     const char* instructionTextChinese = "";

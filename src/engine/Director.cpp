@@ -282,7 +282,7 @@ void Director::stepGame(float dt) {
 
     advanceTransition(dt);
     ++frames_;
-    totalTime_ += dt;
+    totalTime_ += static_cast<double>(dt);
     timings_ = t;
     flushReleased();
 }

@@ -42,14 +42,15 @@ PhysicsBody::PhysicsBody(PhysicsShape::Type type, Size size, float radius, Vec2 
 
 std::unique_ptr<PhysicsBody> PhysicsBody::createBox(Size size, const PhysicsMaterial& material, Vec2 offset) {
     if (!(size.width > 0) || !(size.height > 0))
-        log("physics box of %g x %g units is empty; it gets the smallest size the world can simulate", size.width,
-            size.height);
+        log("physics box of %g x %g units is empty; it gets the smallest size the world can simulate",
+            static_cast<double>(size.width), static_cast<double>(size.height));
     return std::unique_ptr<PhysicsBody>(new PhysicsBody(PhysicsShape::Type::Box, size, 0, offset, material));
 }
 
 std::unique_ptr<PhysicsBody> PhysicsBody::createCircle(float radius, const PhysicsMaterial& material, Vec2 offset) {
     if (!(radius > 0))
-        log("physics circle of radius %g units is empty; it gets the smallest size the world can simulate", radius);
+        log("physics circle of radius %g units is empty; it gets the smallest size the world can simulate",
+            static_cast<double>(radius));
     return std::unique_ptr<PhysicsBody>(
         new PhysicsBody(PhysicsShape::Type::Circle, Size(2 * radius, 2 * radius), radius, offset, material));
 }
@@ -310,7 +311,8 @@ Vec2 PhysicsBody::getVelocity() const { return b2body_ ? toUnits(b2body_->GetLin
 
 void PhysicsBody::setMass(float mass) {
     if (!(mass > 0) || !std::isfinite(mass)) {
-        log("physics body mass %g is not a positive number; keeping %g", mass, getMass());
+        log("physics body mass %g is not a positive number; keeping %g", static_cast<double>(mass),
+            static_cast<double>(getMass()));
         return;
     }
     mass_ = mass;

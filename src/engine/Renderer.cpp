@@ -116,7 +116,7 @@ void drawQuadInPieces(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex
     std::vector<SDL_Vertex> grid;
     grid.reserve(static_cast<size_t>((n + 1) * (n + 1)));
     for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) grid.push_back(lerp(static_cast<float>(i) / n, static_cast<float>(j) / n));
+        for (int i = 0; i <= n; ++i) grid.push_back(lerp(static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n)));
     std::vector<int> idx;
     idx.reserve(static_cast<size_t>(6 * n * n));
     for (int j = 0; j < n; ++j)

@@ -31,7 +31,7 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
     if (texture_) {
         float csf = Director::instance().getContentScaleFactor();
-        setContentSize({texture_->pixelWidth() / csf, texture_->pixelHeight() / csf});
+        setContentSize({static_cast<float>(texture_->pixelWidth()) / csf, static_cast<float>(texture_->pixelHeight()) / csf});
     } else {
         setContentSize({0, 0});
     }

@@ -181,24 +181,24 @@ void BackToBankGameScene::spawnBird() {
     const int r3 = eng::Random::next();
     const int r4 = eng::Random::next();
     const int r5 = eng::Random::next();
-    const int s = r1 % 3 + 3;
+    const float scale = static_cast<float>(r1 % 3 + 3);
     const int t = r2 % 15 + r3 % 15 + 1;
     const int v = r4 % 3 + r5 % 3 + 1;
 
     const float w = visibleSize.width, h = visibleSize.height;
-    const float y = kCrowBandBottom + t * (h - kCrowBandBottom - kCrowBandTopMargin) / kCrowBandParts;
+    const float y = kCrowBandBottom + static_cast<float>(t) * (h - kCrowBandBottom - kCrowBandTopMargin) / kCrowBandParts;
 
     auto bird = eng::Sprite::create("btbbird1.png");
     const eng::Size birdSize = bird->getContentSize();
     const float birdW = birdSize.width, birdH = birdSize.height;
-    bird->setScale(s / 5.0f);
+    bird->setScale(scale / 5.0f);
 
     auto wings = [] {
         return eng::RepeatForever::create(
             eng::Animate::create({"btbbird1.png", "btbbird2.png", "btbbird1.png"}, 1.0f / 6.0f));
     };
     auto trail = eng::ParticleSystem::create(kFalloffTrail);
-    const float seconds = 6.0f / v;
+    const float seconds = 6.0f / static_cast<float>(v);
 
     const int r6 = eng::Random::next();
     eng::Sprite* crow = nullptr;
@@ -210,7 +210,7 @@ void BackToBankGameScene::spawnBird() {
             eng::Sequence::create(eng::MoveBy::create(seconds, {3 * w / 2, 0}), eng::RemoveSelf::create()));
         crow->runAction(wings());
         trail->setAngle(180);
-        trail->setPosition(0, s * birdH / 10);
+        trail->setPosition(0, scale * birdH / 10);
         velocityX = 3 * w / 2 / seconds;
     } else {
         bird->setPosition(5 * w / 4, y);
@@ -220,14 +220,14 @@ void BackToBankGameScene::spawnBird() {
             eng::Sequence::create(eng::MoveBy::create(seconds, {-3 * w / 2, 0}), eng::RemoveSelf::create()));
         crow->runAction(wings());
         trail->setAngle(0);
-        trail->setPosition(s * birdW / 5, s * birdH / 10);
+        trail->setPosition(scale * birdW / 5, scale * birdH / 10);
         velocityX = -3 * w / 2 / seconds;
     }
     trail->setLife(0.1f);
     trail->setTotalParticles(10);
     crow->addChild(std::move(trail), kTrailZ);
 
-    const float radius = s * birdH / 10;
+    const float radius = scale * birdH / 10;
     crow->setPhysicsBody(eng::PhysicsBody::createCircle(radius, contactOnly(kCrowCategory, kPigCategory, false)));
     crows_.push_back({eng::Ref<eng::Sprite>(crow), radius, velocityX});
 }

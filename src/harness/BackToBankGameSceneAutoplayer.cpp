@@ -131,7 +131,7 @@ private:
                 ++taps;
             }
             y += pending;
-            pending = dir * speed_;
+            pending = static_cast<float>(dir) * speed_;
             const bool bank = touchesBank(y);
             if (bank && !inBank) {
                 dir = -dir;
@@ -140,7 +140,7 @@ private:
             inBank = bank;
             if (y > visibleHeight_ || y < 0) return -1e9 + k;
             for (const CrowState& c : crows_) {
-                const float cx = c.x + c.vx * (k + 1);
+                const float cx = c.x + c.vx * static_cast<float>(k + 1);
                 const float dx = cx - pigX_, dy = c.y - y;
                 const float gap = std::sqrt(dx * dx + dy * dy) - pigR_ - c.r;
                 if (gap < kMargin) return -1e6 + 1000.0 * k;
@@ -156,7 +156,7 @@ private:
                 }
             }
         }
-        return 1000.0 * stars - 2.0 * firstStar - 3.0 * taps + clearance;
+        return 1000.0 * stars - 2.0 * firstStar - 3.0 * taps + static_cast<double>(clearance);
     }
 
     float frameSeconds_ = 1.0f / 60.0f, visibleHeight_ = 2048;
@@ -172,7 +172,7 @@ private:
         float error;  // how much larger (or smaller) than it is the bot takes this crow to be
     };
     /// -kJudgementError .. kJudgementError, from the bot's own small generator.
-    float misjudgement() { return ((random() >> 8) / 16777216.0f * 2 - 1) * kJudgementError; }
+    float misjudgement() { return (static_cast<float>(random() >> 8) / 16777216.0f * 2 - 1) * kJudgementError; }
     uint32_t random() {
         rng_ = rng_ * 1664525u + 1013904223u;
         return rng_;

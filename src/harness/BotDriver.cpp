@@ -66,7 +66,7 @@ void BotDriver::drag(eng::Director& d, eng::Vec2 from, eng::Vec2 to, int moves) 
     pending_.push_back({next, static_cast<int>(eng::TouchPhase::Down), from});
     for (int i = 1; i <= moves; ++i)
         pending_.push_back({next + static_cast<unsigned long long>(i),
-                            static_cast<int>(eng::TouchPhase::Move), from + (to - from) * (static_cast<float>(i) / moves)});
+                            static_cast<int>(eng::TouchPhase::Move), from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves))});
     pending_.push_back({next + static_cast<unsigned long long>(moves) + 1, static_cast<int>(eng::TouchPhase::Up), to});
     lastPressAt_ = d.getTotalTime();
 }

@@ -150,7 +150,7 @@ void Monkey::beforeFrame(eng::Director& d) {
         Finger* f = nullptr;
         for (int i = 0; i < kFingers; ++i)
             if (fingers_[i].down && pick-- == 0) f = &fingers_[i];
-        const unsigned roll = rng_() % 100;
+        const auto roll = static_cast<unsigned>(rng_() % 100);
         if (roll < 58) {
             if (rng_() % 5 == 0) {
                 f->at = randomPoint(vs);

@@ -67,9 +67,11 @@ std::string formatTouch(const ScriptedTouch& t) {
     static const char* names[] = {"down", "move", "up", "up"};
     char buf[128];
     if (t.id == 0)
-        std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g", t.frame, names[t.phase & 3], t.x, t.y);
+        std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g", t.frame, names[t.phase & 3], static_cast<double>(t.x),
+                      static_cast<double>(t.y));
     else
-        std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g %d", t.frame, names[t.phase & 3], t.x, t.y, t.id);
+        std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g %d", t.frame, names[t.phase & 3], static_cast<double>(t.x),
+                      static_cast<double>(t.y), t.id);
     return buf;
 }
 

@@ -160,8 +160,8 @@ void HomeScene::setupGameIcons() {
             const int gameNo = index + 1;
             auto icon = eng::Sprite::create(GameCatalogue::iconPicture(gameNo));
             const int column = j % 2, row = j / 2;
-            icon->setPosition(w * i + w / 2 + (column * 2 * kColumnGap - kColumnGap) / 2,
-                              h - kFirstRowBelowTop - row * kRowGap);
+            icon->setPosition(w * static_cast<float>(i) + w / 2 + (static_cast<float>(column * 2) * kColumnGap - kColumnGap) / 2,
+                              h - kFirstRowBelowTop - static_cast<float>(row) * kRowGap);
             icon->setTag(gameNo);
             eng::Sprite* iconNode = p->addChild(std::move(icon), 10);
             attachTouchForwarder(iconNode);
@@ -191,10 +191,10 @@ void HomeScene::setUpPageDots() {
     for (int i = 0; i < pageCount; ++i) {
         auto dot = eng::Sprite::create("pagedot.png");
         if (i == currentPage - 1) dot->setTexture("currentpagedot.png");
-        dot->setPosition(60.0f * i + 30, 0);
+        dot->setPosition(60.0f * static_cast<float>(i) + 30, 0);
         dots->addChild(std::move(dot));
     }
-    dots->setPosition(visibleSize.width / 2 - 30.0f * pageCount, 80);
+    dots->setPosition(visibleSize.width / 2 - 30.0f * static_cast<float>(pageCount), 80);
 }
 
 bool HomeScene::onTouchBegan(eng::Touch& touch, eng::Node* target) {
@@ -236,7 +236,7 @@ void HomeScene::onTouchEnded(eng::Touch&, eng::Node* target) {
         else if (leftDistance < rightDistance && currentPage > 1)
             --currentPage;
         if (eng::Node* pages = pagesLayer.get())
-            pages->runAction(eng::MoveTo::create(0.2f, {visibleSize.width * (1 - currentPage), 0}));
+            pages->runAction(eng::MoveTo::create(0.2f, {visibleSize.width * static_cast<float>(1 - currentPage), 0}));
         setUpPageDots();
     } else if (target->getName() == kSoundButtonName) {
         eng::Ref<eng::Sprite> button(dynamic_cast<eng::Sprite*>(target));

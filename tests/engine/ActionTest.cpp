@@ -36,7 +36,7 @@ TEST_F(ActionTest, EachActionReachesItsEndStateOnTime) {
     };
     const Row rows[] = {
         {"MoveTo", [] { return MoveTo::create(0.5f, {50, 60}); }, [](Node* n) { return n->getPosition() == Vec2(50, 60); }},
-        {"RotateBy", [] { return RotateBy::create(0.5f, 360); }, [](Node* n) { return std::abs(n->getRotation() - 360) < 1e-3; }},
+        {"RotateBy", [] { return RotateBy::create(0.5f, 360); }, [](Node* n) { return std::abs(n->getRotation() - 360) < 1e-3f; }},
         {"ScaleTo", [] { return ScaleTo::create(0.5f, 1.1f); }, [](Node* n) { return n->getScaleX() == 1.1f && n->getScaleY() == 1.1f; }},
         {"ScaleToXY", [] { return ScaleTo::create(0.5f, 2, 3); }, [](Node* n) { return n->getScaleX() == 2 && n->getScaleY() == 3; }},
         {"FadeOut", [] { return FadeOut::create(0.5f); }, [](Node* n) { return n->getOpacity() == 0; }},

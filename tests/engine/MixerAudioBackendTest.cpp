@@ -55,7 +55,7 @@ TEST_F(MixerAudioBackendTest, PlaysMusicAndOverlappingEffectsOnTheDummyDevice) {
     // More effects at once than the channels first opened: all of them sound together.
     const int count = eng::MixerAudioBackend::kInitialEffectChannels + 8;
     mixer.preloadEffect(path("tone.wav"));
-    for (int i = 0; i < count; ++i) mixer.playEffect(path("tone.wav"), 1.0f, (i % 3) - 1.0f, 0.5f);
+    for (int i = 0; i < count; ++i) mixer.playEffect(path("tone.wav"), 1.0f, static_cast<float>(i % 3) - 1.0f, 0.5f);
     EXPECT_EQ(mixer.playingEffects(), count);
     EXPECT_GE(mixer.effectChannels(), count);
     EXPECT_TRUE(mixer.isMusicPlaying());

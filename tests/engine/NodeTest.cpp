@@ -131,7 +131,7 @@ TEST_F(NodeTest, BoundingBoxAndCollectedChildrenAreSafeToWalkWhileRemoving) {
     Scene* scene = runScene();
     for (int i = 0; i < 6; ++i) {
         Sprite* s = scene->addChild(spriteOfSize(20, 10));
-        s->setPosition(i * 100.f, 0);
+        s->setPosition(static_cast<float>(i) * 100.f, 0);
     }
     Rect box = scene->getChildren()[1]->getBoundingBox();
     EXPECT_FLOAT_EQ(box.getMinX(), 90);

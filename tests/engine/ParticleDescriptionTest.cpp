@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/LogCapture.h"
 #include "engine/ParticleDescription.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -202,6 +203,6 @@ std::vector<DocumentCase> documentCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParticleDescriptionDocuments, ::testing::ValuesIn(documentCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(ParticleSystemTest, RadialEmitterCirclesInwardsFromMaxToMinRadius) {
     ASSERT_EQ(ps->getParticleCount(), 1);
     const Vec2 p = ps->particleWorldPositions().at(0) - Vec2(700, 700);
     EXPECT_NEAR(p.length(), 50.0f, 1.0f);                           // halfway from 100 to 0
-    EXPECT_NEAR(std::atan2(-p.y, -p.x) * 180 / M_PI, 45.0f, 1.0f);   // a quarter turn a second, half a second in
+    EXPECT_NEAR(static_cast<double>(std::atan2(-p.y, -p.x)) * 180 / M_PI, 45.0f, 1.0f);   // a quarter turn a second, half a second in
 }
 
 TEST_F(ParticleSystemTest, EmittedParticlesStayBehindWhenTheEmitterMoves) {

@@ -9,6 +9,7 @@
 #include "engine/PhysicsBody.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Scene.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"OnlyWallCollidesWithTheMover", {1, 0, 0}, {2, 0, 1}, false, false},
         FilterCase{"MoverWithCollisionZeroPassesThrough", {kAll, 0, 0}, {kAll, 0, kAll}, false, false},
         FilterCase{"MasksMissTheOtherCategory", {1, 4, 4}, {2, 8, 8}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // --- falling onto the ground ---
 
@@ -176,7 +177,7 @@ TEST_P(PhysicsFallTest, DynamicBodyRestsOnCollidingGroundOrFallsThrough) {
 INSTANTIATE_TEST_SUITE_P(Ground, PhysicsFallTest,
                          ::testing::Values(FallCase{"CollidingBodyRests", kAll, true},
                                            FallCase{"CollisionZeroFallsThrough", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // --- rotation carried back to the node ---
 
@@ -198,7 +199,7 @@ TEST_P(PhysicsRotationTest, BoxTippingOffALedgeTurnsItsNodeUnlessLocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lock, PhysicsRotationTest, ::testing::Values(true, false),
-                         [](const auto& info) { return std::string(info.param ? "Free" : "Locked"); });
+                         [](const auto& row) { return std::string(row.param ? "Free" : "Locked"); });
 
 // --- bodies follow their nodes ---
 
@@ -227,7 +228,7 @@ TEST_P(PhysicsFollowTest, BodyFollowsItsNodeWhileAnActionMovesTheParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kind, PhysicsFollowTest, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "Dynamic" : "NotDynamic"); });
+                         [](const auto& row) { return std::string(row.param ? "Dynamic" : "NotDynamic"); });
 
 struct ScaleCase {
     const char* name;
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"ScaleBeforeAttachingIsNotApplied", 2.5f, 2.5f, false},    // stays at 550
                       ScaleCase{"LaterScalingCountsFromTheAttachScale", 2.5f, 3.0f, false},  // 560
                       ScaleCase{"LaterScalingByTheSameRatioTouches", 2.5f, 6.25f, true}),    // 625
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // --- contact callbacks that change the tree ---
 
@@ -373,7 +374,7 @@ TEST_P(PhysicsAcceptTest, RefusedContactStopsPushingUntilTheBodiesPart) {
 INSTANTIATE_TEST_SUITE_P(Result, PhysicsAcceptTest,
                          ::testing::Values(AcceptCase{"AcceptedContactPushesApart", true, true},
                                            AcceptCase{"RefusedContactStaysOverlapping", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // --- fast launches through thin strips ---
 
@@ -413,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Speed, PhysicsLaunchTest,
                          ::testing::Values(LaunchCase{"HeroBoxFiveSubsteps", {60, 120}, 5},
                                            LaunchCase{"HeroBoxOneSubstep", {60, 120}, 1},
                                            LaunchCase{"ThinBoxFiveSubsteps", {60, 4}, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // --- stopping a body ---
 
@@ -450,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(Stop, PhysicsStopTest,
                          ::testing::Values(StopCase{"GravityOffAndZeroVelocity", true, true, true},
                                            StopCase{"ZeroVelocityOnlyFallsAgain", false, true, false},
                                            StopCase{"GravityOffOnlyKeepsFalling", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // --- lifetime ---
 

@@ -1,4 +1,5 @@
 #include "engine/TextRasterizer.h"
+#include "support/RowName.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"OverlongWordBreaksWhereItMust", "mmmmmmmmmm", "mmm", 0, "mmm\nmmm\nmmm\nm", TextAlign::Left},
         WrapCase{"OverlongWordStartsOnItsOwnLine", "go mmmmmm", "mmm", 0, "go\nmmm\nmmm", TextAlign::Left},
         WrapCase{"ExplicitNewlinesStillBreak", "aa bb\ncc dd", "aa bb", -1, "aa\nbb\ncc dd", TextAlign::Left}),
-    [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 struct AlignCase {
     TextAlign align;
@@ -198,9 +199,9 @@ TEST_P(TextAlignment, PlacesAShortLineWithinTheBlock) {
 INSTANTIATE_TEST_SUITE_P(Rows, TextAlignment,
                          testing::Values(AlignCase{TextAlign::Left, 0.0f}, AlignCase{TextAlign::Center, 0.5f},
                                          AlignCase{TextAlign::Right, 1.0f}),
-                         [](const testing::TestParamInfo<AlignCase>& info) {
-                             return std::string(info.param.align == TextAlign::Left     ? "Left"
-                                                : info.param.align == TextAlign::Center ? "Center"
+                         [](const testing::TestParamInfo<AlignCase>& row) {
+                             return std::string(row.param.align == TextAlign::Left     ? "Left"
+                                                : row.param.align == TextAlign::Center ? "Center"
                                                                                         : "Right");
                          });
 
@@ -348,6 +349,6 @@ INSTANTIATE_TEST_SUITE_P(
                     OddInputCase{"LimitNarrowerThanAnyLetter", "ab cd", "Arial", 24, 1, 1, 4, true},
                     OddInputCase{"UnknownFamilyFallsBackToADefault", "Hello", "No Such Family 123", 24, 0, 1, 0, true},
                     OddInputCase{"ZeroSizeAndBadScale", "Hello", "Arial", 0, 0, std::nanf(""), 0, std::nullopt}),
-    [](const testing::TestParamInfo<OddInputCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

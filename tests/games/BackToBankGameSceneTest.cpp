@@ -300,7 +300,7 @@ TEST_F(BackToBankGameSceneTest, CrowDrawsGiveSizeHeightSpeedAndSide) {
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->getLocalZOrder(), 11);
         EXPECT_FLOAT_EQ(n->getScale(), c.scale);
-        EXPECT_NEAR(n->getPositionY(), 450 + c.heightStep * (h() - 750) / 30, 1e-3);
+        EXPECT_NEAR(n->getPositionY(), 450 + static_cast<float>(c.heightStep) * (h() - 750) / 30, 1e-3);
         EXPECT_FLOAT_EQ(n->getPositionX(), c.fromLeft ? -w() / 4 : 5 * w() / 4);
         EXPECT_EQ(n->isFlippedX(), !c.fromLeft);
         const float birdH = n->getContentSize().height;
@@ -317,7 +317,7 @@ TEST_F(BackToBankGameSceneTest, CrowDrawsGiveSizeHeightSpeedAndSide) {
         g->getPig()->removeFromParent();
         const float x0 = n->getPositionX();
         step();
-        EXPECT_NEAR(n->getPositionX() - x0, (c.fromLeft ? 1 : -1) * c.speedStep * w() / 4 * kFrame, 1e-2);
+        EXPECT_NEAR(n->getPositionX() - x0, static_cast<float>((c.fromLeft ? 1 : -1) * c.speedStep) * w() / 4 * kFrame, 1e-2);
         eng::Ref<eng::Sprite> ref(n);
         const int crossingFrames = static_cast<int>(std::lround(6.0 / c.speedStep * 60));
         step(crossingFrames - 2);

@@ -297,7 +297,7 @@ TEST_F(ComeFlyGameSceneTest, LaunchRisesAbout225UnitsAndLeavesASmokePuff) {
         step();
     }
     EXPECT_NEAR(top - start.y, 225, 15);
-    EXPECT_NEAR(topFrame * kFrame, 0.3, 0.04);
+    EXPECT_NEAR(static_cast<float>(topFrame) * kFrame, 0.3, 0.04);
     EXPECT_NEAR(body->getPositionX() - start.x, 500 * 41 * kFrame, 10) << "500 units a second sideways";
     EXPECT_TRUE(findAll([](eng::Node* n) { return n->getLocalZOrder() == 3; }, game()->getWorldNode()).empty());
 }
@@ -488,7 +488,7 @@ TEST_F(ComeFlyGameSceneTest, ViewFollowsUpNeverDownAndAFallBelowTheScreenEnds) {
         tapSide(i % 2 == 0);
         for (int f = 0; f < 13; ++f) {
             step();
-            EXPECT_LE(world->getPositionY(), lowest + 1e-3) << "the world node never moves back up";
+            EXPECT_LE(world->getPositionY(), lowest + 1e-3f) << "the world node never moves back up";
             lowest = std::min(lowest, world->getPositionY());
             EXPECT_LE(screenY(hero()), h() / 2 + 1500 * kFrame) << "at most a frame's climb above the middle";
         }

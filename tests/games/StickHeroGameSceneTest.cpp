@@ -233,7 +233,7 @@ TEST_F(StickHeroTest, WhereTheTipLandsDecidesTheCrossing) {
         EXPECT_FALSE(g->getCanTap());
         step(kDropFrames);
         EXPECT_FLOAT_EQ(stick->getRotation(), 90);
-        EXPECT_FLOAT_EQ(g->getStickLength(), 6.0f * c.frames + 50);
+        EXPECT_FLOAT_EQ(g->getStickLength(), 6.0f * static_cast<float>(c.frames) + 50);
         EXPECT_EQ(g->getIsFallen(), !c.lands);
         EXPECT_EQ(g->getScore(), c.score);
         // The label shows the score with this crossing's bonus, and the bonus flashes its label.
@@ -382,7 +382,7 @@ TEST_F(StickHeroTest, ScrollKeepsTheHeroInPlaceAndPrunesNodesFarOffTheLeft) {
     for (int i = 1; i <= crossings; ++i) {
         cross(12);
         ASSERT_EQ(g->getScore(), 2 * i);
-        EXPECT_NEAR(world->getPositionX(), -roll * i, 0.05f);
+        EXPECT_NEAR(world->getPositionX(), -roll * static_cast<float>(i), 0.05f);
         EXPECT_NEAR(heroScreenX(), w / 4, 0.05f);
     }
     // Made: the hero, the first column, a column and a marker per spawn, a stick per crossing.

@@ -434,7 +434,7 @@ TEST_F(SwipeFistGameSceneTest, NineteenHitsFillTheGaugeAndLightTheFire) {
         strikeNext();
         ASSERT_FALSE(HasFatalFailure());
         // 10 for the first hit, then 10 minus the swipe's 5 for each further one.
-        EXPECT_EQ(g->getPower(), 5.0f * hit + 5) << "hit " << hit;
+        EXPECT_EQ(g->getPower(), 5.0f * static_cast<float>(hit) + 5) << "hit " << hit;
         EXPECT_FALSE(g->getIsPowerMode());
     }
     EXPECT_EQ(g->getHero()->getChildByName("fire"), nullptr);
@@ -518,7 +518,7 @@ TEST_F(SwipeFistGameSceneTest, PowerStrikesAreBurstsAroundTheHeroAndTheLastOnesA
             stepSeconds(0.25f);
             ASSERT_TRUE(burst);
             // Its own frame counts too.
-            const double grown = eng::Director::instance().getTotalTime() - emptied + kFrame;
+            const double grown = eng::Director::instance().getTotalTime() - emptied + static_cast<double>(kFrame);
             EXPECT_NEAR(burst->getScale(), 1 + grown / 0.5, 1e-3);
             stepSeconds(0.3f);
             EXPECT_FALSE(burst);
@@ -536,7 +536,7 @@ TEST_F(SwipeFistGameSceneTest, PowerStrikesAreBurstsAroundTheHeroAndTheLastOnesA
 
     // Power mode ends 0.5 s after the fourth burst (its frame counts towards the delay).
     while (g->getIsPowerMode() && eng::Director::instance().getTotalTime() - emptied < 1) step();
-    EXPECT_NEAR(eng::Director::instance().getTotalTime() - emptied, 0.5 - kFrame, 1.01 * kFrame);
+    EXPECT_NEAR(eng::Director::instance().getTotalTime() - emptied, 0.5 - static_cast<double>(kFrame), 1.01 * static_cast<double>(kFrame));
     EXPECT_FALSE(g->getIsPowerMode());
     eng::Ref<eng::Node> fire(g->getHero()->getChildByName("fire"));
     ASSERT_TRUE(fire);

@@ -35,7 +35,7 @@ TEST_F(MonkeyTest, ADeadScreenIsStuckUnlessItsPlayIsNotBuiltOrStillMoving) {
         auto& d = eng::Director::instance();
         d.setSceneObserver([&](eng::Scene* s) { monkey.onSceneChanged(s, d.getTotalTime()); });
         monkey.onSceneChanged(scene(), d.getTotalTime());
-        const int limit = static_cast<int>((octotap::Monkey::kStuckSeconds + 5) / kFrame);
+        const int limit = static_cast<int>((octotap::Monkey::kStuckSeconds + 5) / static_cast<double>(kFrame));
         int frames = 0;
         for (; frames < limit && !monkey.done() && !layer<HomeScene>(); ++frames) {
             monkey.beforeFrame(d);
@@ -46,14 +46,14 @@ TEST_F(MonkeyTest, ADeadScreenIsStuckUnlessItsPlayIsNotBuiltOrStillMoving) {
         const std::string summary = monkey.summary(frames);
         if (row.stuck) {
             EXPECT_NE(summary.find("STUCK on HarnessTestScene"), std::string::npos) << summary;
-            EXPECT_GE(frames * kFrame, octotap::Monkey::kStuckSeconds);
+            EXPECT_GE(static_cast<float>(frames) * kFrame, octotap::Monkey::kStuckSeconds);
         } else if (row.keepsMoving) {
             EXPECT_EQ(frames, limit) << "played on to the end of the window";
             EXPECT_NE(summary.find("never stuck"), std::string::npos) << summary;
         } else {
             finishTransition();
             EXPECT_NE(layer<HomeScene>(), nullptr);
-            EXPECT_NEAR(frames * kFrame, octotap::Monkey::kUnbuiltPlaySeconds, 1.0);
+            EXPECT_NEAR(static_cast<float>(frames) * kFrame, octotap::Monkey::kUnbuiltPlaySeconds, 1.0);
             EXPECT_NE(summary.find("left unbuilt play: HarnessTestScene"), std::string::npos) << summary;
         }
     }

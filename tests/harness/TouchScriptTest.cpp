@@ -9,6 +9,7 @@
 #include <string>
 
 #include "harness/TouchScript.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"TrailingWord", "1 up 1 1 2 x\n", "taps.txt:1: unexpected 'x'"},
         BadScript{"OutOfFrameOrder", "5 down 1 1\n# later\n7 move 2 2\n6 up 2 2\n",
                   "taps.txt:4: frame 6 comes after frame 7 of line 3; lines go in frame order"}),
-    [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(TouchScript, AFileThatCannotBeReadIsNamed) {
     std::string error;

@@ -62,7 +62,9 @@ TEST_F(GameOverSceneTest, BestScoreOnlyWhenStrictlyGreater) {
         EXPECT_EQ(labelText("score"), std::to_string(c.score));
         EXPECT_EQ(labelText("best"), std::to_string(c.best));
         for (int other = 1; other <= 8; ++other)
-            if (other != 4) EXPECT_FALSE(storeFileHasKey(GameCatalogue::bestScoreKey(other)));
+            if (other != 4) {
+                EXPECT_FALSE(storeFileHasKey(GameCatalogue::bestScoreKey(other)));
+            }
     }
 }
 
@@ -114,7 +116,9 @@ TEST_F(GameOverSceneTest, BackgroundByGame) {
             EXPECT_NEAR(bg->getBoundingBox().size.width, 1546, 0.01);
             EXPECT_NEAR(bg->getBoundingBox().size.height, 2048, 0.01);
         }
-        if (c.game == 6) EXPECT_EQ(bg->getContentSize(), eng::Size(0, 0));
+        if (c.game == 6) {
+            EXPECT_EQ(bg->getContentSize(), eng::Size(0, 0));
+        }
     }
 }
 

@@ -48,8 +48,8 @@ TEST_F(HomeSceneTest, EachPageIsOneVisibleWideWithTwoColumnsAtAnyWidth) {
             eng::Node* n = icon(g);
             ASSERT_NE(n, nullptr);
             const int page = (g - 1) / 6, slot = (g - 1) % 6;
-            const float x = w * page + w / 2 + (slot % 2 == 0 ? -260 : 260);
-            const float y = h - 650 - (slot / 2) * 520;
+            const float x = w * static_cast<float>(page) + w / 2 + (slot % 2 == 0 ? -260 : 260);
+            const float y = h - 650 - static_cast<float>((slot / 2) * 520);
             EXPECT_FLOAT_EQ(n->getPositionX(), x);
             EXPECT_FLOAT_EQ(n->getPositionY(), y);
             EXPECT_EQ(pictureOf(n), GameCatalogue::iconPicture(g));
@@ -138,7 +138,7 @@ TEST_F(HomeSceneTest, SwipeSnapsByTheLargerTravel) {
             stepSeconds(0.25f);
         }
         EXPECT_EQ(home()->getCurrentPage(), c.page);
-        EXPECT_FLOAT_EQ(home()->getPagesLayer()->getPositionX(), w * (1 - c.page));
+        EXPECT_FLOAT_EQ(home()->getPagesLayer()->getPositionX(), w * static_cast<float>(1 - c.page));
         EXPECT_EQ(home()->getPageDotsLayer()->getChildrenCount(), 2u);
         EXPECT_EQ(dotPictures()[c.page - 1], "currentpagedot.png");
         EXPECT_EQ(dotPictures()[2 - c.page], "pagedot.png");

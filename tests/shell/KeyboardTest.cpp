@@ -115,7 +115,9 @@ TEST_F(KeyboardTest, ArrowsSwipeFromTheHeroInTheSwipingGame) {
         SCOPED_TRACE(r.heroFrame);
         press(r.key);
         EXPECT_EQ(audio().effectCount("swipe.wav"), ++strikes) << "each arrow is one strike";
-        if (r.key != eng::Key::Down) EXPECT_EQ(pictureOf(g->getHero()), r.heroFrame);
+        if (r.key != eng::Key::Down) {
+            EXPECT_EQ(pictureOf(g->getHero()), r.heroFrame);
+        }
         stepSeconds(0.5f);
     }
     ASSERT_EQ(downs.size(), 4u);

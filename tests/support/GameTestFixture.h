@@ -171,7 +171,7 @@ protected:
     void drag(eng::Vec2 from, eng::Vec2 to, int moves = 5) {
         touchDown(from.x, from.y);
         for (int i = 1; i <= moves; ++i) {
-            eng::Vec2 p = from + (to - from) * (static_cast<float>(i) / moves);
+            eng::Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves));
             touchMove(p.x, p.y);
         }
         touchUp(to.x, to.y);
