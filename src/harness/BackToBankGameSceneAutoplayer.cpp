@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "games/BackToBankGameScene.h"
 
@@ -12,7 +14,8 @@ namespace octotap {
 namespace {
 
 // Plays as a quick human would: a crow is noticed only once it has been on the screen for a reaction time,
-// and its reach is misjudged a little. The bot looks ahead about a second of play and turns the pig now only
+// and its reach is misjudged a little; a star that shows up or jumps to its other place is seen there only a
+// reaction time later. The bot looks ahead about a second of play and turns the pig now only
 // when the best future that starts with a turn is better than the best one that does not. The future is
 // simulated frame by frame as the game runs it: the tap is read first, the pig then makes the move the last
 // update started, the update starts the next one in the current heading, and touching a bank turns the pig
@@ -20,6 +23,10 @@ namespace {
 // foreseen, so the plan is made again every frame.
 class BackToBankAutoplayer final : public GameBot<BackToBankGameScene> {
 public:
+    BackToBankAutoplayer()
+        : rng_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
+               static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+
     void play(eng::Director& director, BackToBankGameScene& game) override {
         if (game.getIsGameOver()) return;
         eng::Sprite* pig = game.getPig();
@@ -46,11 +53,13 @@ public:
 
 private:
     static constexpr int kTouchId = 7;
-    // Frames between two taps at the least (0.15 s), and up to how late a decided tap lands.
-    static constexpr uint64_t kMinTapGapFrames = 9;
+    // Frames between two taps at the least, and up to how late a decided tap lands.
+    static constexpr uint64_t kMinTapGapFrames = human::kTouchGapFrames;
     static constexpr uint32_t kLateMaxFrames = 3;
-    // Frames a crow must have been on the screen before the bot reacts to it (a quick human's 0.25 s).
-    static constexpr int kReactionFrames = 15;
+    // Frames a crow must have been on the screen before the bot reacts to it (a quick human's 0.25 s), and
+    // frames before a star's new place is taken in.
+    static constexpr int kReactionFrames = human::kReactionFrames + 3;
+    static constexpr int kStarReactionFrames = human::kReactionFrames;
     // A human misjudges a crow's reach: each crow is seen up to this much smaller or larger.
     static constexpr float kJudgementError = 40;
     // Frames looked ahead, and the step of the second tap's search.
@@ -82,10 +91,21 @@ private:
         if (topBottom_ <= bottomTop_) return false;
         star_ = false;
         if (eng::Sprite* s = game.getStar()) {
-            star_ = true;
-            starX_ = s->getPositionX();
-            starY_ = s->getPositionY();
-            starR_ = s->getContentSize().width / 2;
+            const eng::Vec2 at = s->getPosition();
+            if (!starShown_ || at.x != starShownAt_.x || at.y != starShownAt_.y) {
+                starShown_ = true;
+                starShownAt_ = at;
+                starMovedFrame_ = frame_;
+            }
+            // Until then the bot does not know where the star went, and plans as if there were none.
+            if (frame_ >= starMovedFrame_ + kStarReactionFrames) {
+                star_ = true;
+                starX_ = at.x;
+                starY_ = at.y;
+                starR_ = s->getContentSize().width / 2;
+            }
+        } else {
+            starShown_ = false;
         }
         crows_.clear();
         const float w = director.getVisibleSize().width;
@@ -123,6 +143,7 @@ private:
         bool inBank = touchesBank(y);
         bool starHere = star_;
         float starY = starY_;
+        int starSeenFrom = 0;
         int stars = 0, firstStar = kHorizon, taps = 0;
         float clearance = kComfort;
         for (int k = 0; k < kHorizon; ++k) {
@@ -146,13 +167,14 @@ private:
                 if (gap < kMargin) return -1e6 + 1000.0 * k;
                 clearance = std::min(clearance, gap);
             }
-            if (starHere) {
+            if (starHere && k >= starSeenFrom) {
                 const float dx = starX_ - pigX_, dy = starY - y;
                 if (dx * dx + dy * dy < (pigR_ + starR_) * (pigR_ + starR_)) {
                     ++stars;
                     if (firstStar == kHorizon) firstStar = k;
-                    // The star's two places, as the game moves it.
+                    // The star's two places, as the game moves it; the new one is taken in a reaction later.
                     starY = starY < 500 ? visibleHeight_ - 250 : 400;
+                    starSeenFrom = k + kStarReactionFrames;
                 }
             }
         }
@@ -165,6 +187,10 @@ private:
     float topBottom_ = 0, bottomTop_ = 0;
     bool star_ = false;
     float starX_ = 0, starY_ = 0, starR_ = 0;
+    // Where the star was last seen on the screen, and the frame it got there.
+    bool starShown_ = false;
+    eng::Vec2 starShownAt_;
+    uint64_t starMovedFrame_ = 0;
     std::vector<CrowState> crows_;
     struct Seen {
         eng::Ref<eng::Sprite> node;
@@ -178,7 +204,7 @@ private:
         return rng_;
     }
     uint64_t frame_ = 0, lastTap_ = 0, tapAt_ = 0;
-    uint32_t rng_ = 12345;
+    uint32_t rng_;
     std::vector<Seen> seen_;
 };
 

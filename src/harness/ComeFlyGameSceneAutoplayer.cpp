@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
@@ -32,12 +33,12 @@ using Game = ComeFlyGameScene;
 constexpr int kFingerId = 5;
 constexpr float kFrame = 1.0f / 60.0f;
 // Frames an object must have been in view before the bot takes it into account (0.2 s and a bit more).
-constexpr int kNoticeMinFrames = 12;
-constexpr int kNoticeMaxFrames = 20;
+constexpr int kNoticeMinFrames = human::kReactionFrames;
+constexpr int kNoticeMaxFrames = kNoticeMinFrames + 8;
 // An enemy's motion is judged from where it was this many frames ago (a reaction time).
-constexpr int kEnemyLagFrames = 12;
-// Never two taps closer than this (0.15 s), plus a little.
-constexpr int kMinTapGapFrames = 10;
+constexpr int kEnemyLagFrames = human::kReactionFrames;
+// Never two taps closer than the touch gap, plus a little.
+constexpr int kMinTapGapFrames = human::kTouchGapFrames + 1;
 // A planned future: how far it looks ahead, and how often the plan is made again.
 constexpr int kHorizon = 60;
 constexpr int kReplanFrames = 2;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
@@ -28,12 +29,12 @@ namespace {
 using Game = DragonBallGameScene;
 
 constexpr int kFingerId = 0;
-// Frames between a decision and the finger going down: at least 0.2 s.
-constexpr int kReactionMin = 13, kReactionMax = 19;
-// Frames between two presses, before the finger's error of a frame: more than 0.15 s either way.
-constexpr int kMinPressGap = 11;
 // The finger lands this many frames off the planned one (a plan must be safe for all of them).
 constexpr int kJitterEarly = 1, kJitterLate = 2;
+// Frames between a decision and the finger going down: a reaction time even when the finger comes early.
+constexpr int kReactionMin = human::kReactionFrames + kJitterEarly, kReactionMax = kReactionMin + 6;
+// Frames planned between two presses: more than the touch gap even when the finger comes early.
+constexpr int kMinPressGap = human::kTouchGapFrames + kJitterEarly + 1;
 // A short tap lasts this many frames (well under the 0.2 s that would make it high).
 constexpr int kTapMin = 3, kTapMax = 8;
 // A climbing finger lets go this many frames after its last jump started (after the push, before landing).

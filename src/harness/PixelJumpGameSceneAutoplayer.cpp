@@ -9,6 +9,7 @@
 #include <random>
 
 #include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
@@ -20,11 +21,9 @@ namespace {
 using Game = PixelJumpGameScene;
 
 constexpr int kFingerId = 0;
-// Frames (of 1/60 s) between seeing the platform at rest and the finger going down: 0.2 s at least.
-constexpr int kLookMinFrames = 12;
-constexpr int kLookMaxFrames = 36;
-// Nearest two touches come, frames.
-constexpr int kTouchGapFrames = 9;
+// Frames (of 1/60 s) between seeing the platform at rest and the finger going down: a reaction time at least.
+constexpr int kLookMinFrames = human::kReactionFrames;
+constexpr int kLookMaxFrames = kLookMinFrames + 24;
 // Where in the room between clearing the platform and touching the top spikes the bot aims, and how close
 // to either end it lets that aim come.
 constexpr float kAimShare = 0.3f;
@@ -66,7 +65,7 @@ public:
             return;
         }
         if (lookFrames_ < 0) lookFrames_ = std::uniform_int_distribution<int>(kLookMinFrames, kLookMaxFrames)(random_);
-        if (lookFrames_-- > 0 || sinceTouch_ < kTouchGapFrames) return;
+        if (lookFrames_-- > 0 || sinceTouch_ < human::kTouchGapFrames) return;
 
         holdFrames_ = judgeHold(game, v);
         heldFrames_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
@@ -65,10 +66,10 @@ private:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr float kGravity = 5000;
     // A quick human's reaction: 0.22 s to 0.37 s.
-    static constexpr int kMinReactionFrames = 13;
+    static constexpr int kMinReactionFrames = human::kReactionFrames + 1;
     static constexpr int kReactionSpreadFrames = 10;
-    // Never two taps within 0.15 s.
-    static constexpr int kMinTapGapFrames = 10;
+    // Never two taps within the touch gap, with a frame to spare.
+    static constexpr int kMinTapGapFrames = human::kTouchGapFrames + 1;
     // Frames of play looked ahead for the moment to tap.
     static constexpr int kHorizonFrames = 150;
     // A moment is only taken when the taps a few frames early or late would hit as well.

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "games/StepsHeroGameScene.h"
@@ -23,7 +24,7 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 // Reaction time from seeing the hero land to the finger going down, seconds. Each run the player is in a form
 // of their own: a calm reaction between these two; in a hurry it is this much quicker, never below the minimum.
 // The mean slides from calm to hurried as the time left before the feet reach the fire runs out.
-constexpr float kMinReaction = 0.2f;
+constexpr float kMinReaction = static_cast<float>(human::kReactionSeconds);
 constexpr float kBestCalmReaction = 0.24f;
 constexpr float kWorstCalmReaction = 0.34f;
 constexpr float kHurryGain = 0.07f;
@@ -31,7 +32,7 @@ constexpr float kReactionSpread = 0.035f;
 // Seconds from the fire at which the player begins to hurry.
 constexpr float kCalmSeconds = 1.5f;
 // Chance of tapping the wrong half, calm and hurried.
-constexpr double kCalmSlip = 0.001;
+constexpr double kCalmSlip = 0.004;
 constexpr double kHurriedSlip = 0.02;
 
 class StepsHeroAutoplayer final : public GameBot<Game> {

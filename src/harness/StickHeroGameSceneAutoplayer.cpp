@@ -8,6 +8,7 @@
 #include <random>
 
 #include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "games/StickHeroGameScene.h"
@@ -18,9 +19,10 @@ namespace {
 using Game = StickHeroGameScene;
 
 constexpr int kFingerId = 0;
-// Pause, in frames of 1/60 s, between the hero coming to rest and the finger going down.
-constexpr int kLookMinFrames = 16;
-constexpr int kLookMaxFrames = 40;
+// Pause, in frames of 1/60 s, between the hero coming to rest and the finger going down: a reaction time
+// and a look at the gap.
+constexpr int kLookMinFrames = human::kReactionFrames + 4;
+constexpr int kLookMaxFrames = kLookMinFrames + 24;
 // A marker this close to the column's near edge is aimed at from a little further in, so a short misjudgement
 // still lands.
 constexpr float kEdgeMargin = 24;

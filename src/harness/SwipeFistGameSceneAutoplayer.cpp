@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Ref.h"
@@ -30,13 +31,14 @@ constexpr float kBurstReach = 260;
 
 // Reaction time, frames of 1/60 s, from the moment an enemy comes within reach until the finger moves:
 // 0.2 to 0.35 s, and now and then a moment's distraction on top.
-constexpr int kReactionMinFrames = 12;
-constexpr int kReactionMaxFrames = 21;
+constexpr int kReactionMinFrames = human::kReactionFrames;
+constexpr int kReactionMaxFrames = human::kReactionFrames + 9;
 constexpr double kDistractedChance = 0.06;
 constexpr int kDistractionMaxFrames = 24;
-// Frames a hand needs between lifting the finger and starting the next swipe: a swipe's touch comes at
-// least 0.15 s after the one before, more when the hand is slow.
-constexpr int kRecoveryFrames = 7;
+// A swipe goes down, moves and lifts in three frames; the next one goes down no sooner than the touch gap
+// after this one did, more when the hand is slow.
+constexpr int kSwipeFrames = 2;
+constexpr int kRecoveryFrames = human::kTouchGapFrames - kSwipeFrames;
 constexpr int kRecoverySlackFrames = 4;
 // A swipe is never quite straight, and now and then it goes the wrong way in the hurry.
 constexpr float kAimJitterRadians = 0.35f;
