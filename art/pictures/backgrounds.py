@@ -17,11 +17,16 @@ def sky(doc, stops):
     return rect(0, 0, S, S, fill=doc.vgrad(None, None, stops=stops))
 
 
+# A wide window draws out the pictures' outermost columns: no star may touch them, or it becomes a line.
+EDGE_CLEAR = 24
+
+
 def stars(seed, count, y_max, avoid_middle=True, colour=WHITE):
     rnd = random.Random(seed)
     out = []
     for _ in range(count):
         x, y = rnd.uniform(0, S), rnd.uniform(0, y_max)
+        x = min(max(x, EDGE_CLEAR), S - EDGE_CLEAR)
         if avoid_middle and 560 < x < 1488 and 500 < y < 1600 and rnd.random() < 0.7:
             continue
         r = rnd.choice((3, 4, 5, 7))

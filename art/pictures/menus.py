@@ -41,23 +41,35 @@ def homebg():
     return doc
 
 
-def _title(label, font, size, spacing=0):
-    doc = Doc(1160, 380)
-    cx, base = 580, 250
-    rot = -4
-    # Back layer: a deep navy extrusion, then the yellow face with its outline and a light rim.
-    doc.add(g(text(cx, base + 14, label, size, fill=NAVY, stroke=NAVY, width=34, font=font, spacing=spacing),
-              extra=' transform="rotate(%s %s %s)"' % (rot, cx, base)))
-    face = text(cx, base, label, size, fill=doc.vgrad(lighter(YELLOW, 0.35), mix(YELLOW, CORAL, 0.25)),
-                stroke=NAVY, width=30, font=font, spacing=spacing)
-    doc.add(g(face, extra=' transform="rotate(%s %s %s)"' % (rot, cx, base)))
-    doc.add(g(text(cx - 4, base - 6, label, size, fill="none", stroke=WHITE, width=3, font=font, spacing=spacing),
-              opacity=0.35, extra=' transform="rotate(%s %s %s)"' % (rot, cx, base)))
+# The title stands in two short lines so that on a tall phone (946 units) it keeps a readable size while
+# it clears the sound switch at the top of its wobble: at most 548 units wide (546 here). 420 tall, it
+# still clears the first row of icons at the top of both wobbles.
+TITLE_W, TITLE_H = 546, 420
+
+
+def _title(lines, font, size, leading, spacing=0, lift=12):
+    doc = Doc(TITLE_W, TITLE_H)
+    cx = TITLE_W / 2
+    rot = -3
+    # The lines' baselines, the pair centred in the picture (lifted a little for the extrusion below); the
+    # second line sits a little right of the first, leaning with the tilt.
+    first = TITLE_H / 2 - size * leading / 2 + size * 0.36 - lift
+    rows = [(cx - 8, first, lines[0]), (cx + 8, first + size * leading, lines[1])]
+    mid = (cx, TITLE_H / 2)
+    turn = ' transform="rotate(%s %s %s)"' % (rot, f(mid[0]), f(mid[1]))
+    # Back layer: a deep navy extrusion, then the yellow faces with their outline and a light rim.
+    doc.add(g("".join(text(x, y + 14, t, size, fill=NAVY, stroke=NAVY, width=34, font=font, spacing=spacing)
+                      for x, y, t in rows), extra=turn))
+    fill = doc.vgrad(lighter(YELLOW, 0.35), mix(YELLOW, CORAL, 0.25))
+    doc.add(g("".join(text(x, y, t, size, fill=fill, stroke=NAVY, width=30, font=font, spacing=spacing)
+                      for x, y, t in rows), extra=turn))
+    doc.add(g("".join(text(x - 4, y - 6, t, size, fill="none", stroke=WHITE, width=3, font=font, spacing=spacing)
+                      for x, y, t in rows), opacity=0.35, extra=turn))
     return doc
 
 
-picture("res/hometitleen")(lambda: _title("Octotap", LATIN_FONT, 250, spacing=4))
-picture("res/hometitlechs")(lambda: _title("八合一小游戏", CHINESE_FONT, 172))
+picture("res/hometitleen")(lambda: _title(("Octo", "tap"), LATIN_FONT, 178, leading=0.95, spacing=4))
+picture("res/hometitlechs")(lambda: _title(("八合一", "小游戏"), CHINESE_FONT, 150, leading=1.16, lift=0))
 
 
 @picture("res/pagedot")
@@ -95,20 +107,22 @@ def panel(doc, x, y, w, h, band=0, radius=60):
 
 @picture("res/askreviewbg")
 def askreviewbg():
-    # Text is centred 150 below the top edge (three English lines reach up to about 57), the
-    # Later/Go buttons 100 below the centre: the header band stays thin enough to clear the text.
-    doc = Doc(1020, 640)
-    doc.add(panel(doc, 10, 6, 1000, 620, band=40, radius=50))
+    # 900 wide, for a tall phone (946 units): the Later/Go buttons, 40 either side of the centre and
+    # 360 wide, keep 50 to the sides; the text (at most 800 wide) and the buttons share the body under
+    # the thin header band.
+    doc = Doc(900, 640)
+    doc.add(panel(doc, 10, 6, 880, 620, band=40, radius=50))
     for i, dx in enumerate((-100, -50, 0, 50, 100)):
-        doc.add(rounded_star(510 + dx, 26, 18, 8, YELLOW, width=4))
+        doc.add(rounded_star(450 + dx, 26, 18, 8, YELLOW, width=4))
     return doc
 
 
 @picture("res/gameoverbg")
 def gameoverbg():
-    # 1,500 units tall: labels at 270/420/620/720 below the top, buttons at 1020 and 1260.
-    doc = Doc(1120, 1520)
-    doc.add(panel(doc, 10, 4, 1100, 1500, band=180, radius=70))
+    # 1,500 units tall: labels at 270/420/620/720 below the top, buttons at 1020 and 1260. 900 wide,
+    # for a tall phone: the More and Review buttons (330 either side of the centre) reach 440.
+    doc = Doc(900, 1520)
+    doc.add(panel(doc, 10, 4, 880, 1500, band=180, radius=70))
     # The header band carries a small trophy cup; the body stays plain for the labels.
     cup = [path("M-70,-50 L70,-50 L58,20 Q0,70 -58,20 Z", fill=YELLOW, stroke=NAVY, width=5),
            path("M-70,-34 Q-118,-30 -100,8 Q-88,30 -56,22", stroke=NAVY, width=16),
@@ -118,9 +132,9 @@ def gameoverbg():
            rect(-14, 40, 28, 26, fill=YELLOW, stroke=NAVY, width=5),
            rect(-46, 62, 92, 22, r=8, fill=mix(YELLOW, CORAL, 0.4), stroke=NAVY, width=5),
            highlight(-34, -24, 14, 22, rotate=10)]
-    doc.add(g(cup, tx=560, ty=88))
+    doc.add(g(cup, tx=450, ty=88))
     for dx in (-230, 230):
-        doc.add(rounded_star(560 + dx, 96, 34, 15, lighter(YELLOW, 0.2), width=5))
+        doc.add(rounded_star(450 + dx, 96, 34, 15, lighter(YELLOW, 0.2), width=5))
     return doc
 
 

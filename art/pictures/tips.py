@@ -1,7 +1,8 @@
-"""Instruction cards, 1100 x 860: the game's label sits 380 units below the top edge and the
-Play/Home buttons 145 units above the bottom edge (at 330 left and right of the centre). The
-upper panel shows the gesture over a small picture of the game; the hero waits between the
-buttons."""
+"""Instruction cards, 900 x 860, narrow enough for a tall phone (946 units with 20 to spare on
+each side): the game's label sits 380 units below the top edge and the Play/Home buttons 145
+units above the bottom edge (at 330 left and right of the centre, reaching 440). The upper panel
+shows the gesture over a small picture of the game, drawn on a 1,000 x 250 stage shown at 0.8;
+the hero waits between the buttons."""
 from svgkit import *
 from registry import picture
 import chars
@@ -9,8 +10,9 @@ import game1
 import game2
 import game6
 
-W, H = 1100, 860
-PANEL = (50, 40, 1000, 250)      # x, y, w, h of the picture panel; the label comes at y = 380
+W, H = 900, 860
+PANEL = (50, 50, 800, 200)       # x, y, w, h of the picture panel; the label comes at y = 380
+STAGE_SCALE = 0.8                # the scenes are drawn on a 1,000 x 250 stage
 
 
 def card(doc, scene_top, scene_bottom, scene, hero):
@@ -20,10 +22,10 @@ def card(doc, scene_top, scene_bottom, scene, hero):
     doc.defs[("clip", clip)] = (clip, '<clipPath id="%s"><rect x="%d" y="%d" width="%d" height="%d" rx="40"/></clipPath>'
                                 % (clip, x, y, w, h))
     doc.add('<g clip-path="url(#%s)">%s%s</g>' % (clip, rect(x, y, w, h, fill=doc.vgrad(scene_top, scene_bottom)),
-                                                   g(scene, tx=x, ty=y)))
+                                                   g(scene, tx=x, ty=y, scale=STAGE_SCALE)))
     doc.add(rect(x, y, w, h, r=40, stroke=NAVY))
-    # Between the buttons (which the game places at x = 220 and 880, y = 715).
-    doc.add(g(hero, tx=550, ty=715))
+    # Between the buttons (which the game places at x = 120 and 780, y = 715).
+    doc.add(g(hero, tx=W / 2, ty=715))
     return doc
 
 

@@ -4,7 +4,8 @@ neighbour), so it stays crisp at the pixel games' content scale factor 0.5546875
 
 Sizes: in those games a picture measures its pixel size / 0.5546875 design units, so one pixel
 is 1.8 units: a 216-unit button is drawn 120 pixels wide (20 cells of 6 pixels) and the tips
-card of about 1,100 x 860 units is 620 x 485 pixels (124 x 97 cells of 5 pixels, 9 units each).
+card of about 900 x 860 units (narrow enough for a tall phone) is 500 x 485 pixels (100 x 97 cells
+of 5 pixels, 9 units each).
 """
 from PIL import Image
 
@@ -114,54 +115,54 @@ def tap(grid, x, y):
 
 
 def tips_card(scene):
-    """620 x 485 pixels (1,118 x 874 units): label 380 units (42 cells) below the top, buttons
+    """500 x 485 pixels (901 x 874 units): label 380 units (42 cells) below the top, buttons
     145 units (16 cells) above the bottom at 330 units (37 cells) either side of the centre."""
-    grid = Grid(124, 97)
-    grid.rounded_box(0, 0, 124, 96, "c", corner=4)
-    grid.rect(2, 94, 120, 1, "e")
-    grid.rounded_box(6, 4, 112, 30, "b", corner=2)
+    grid = Grid(100, 97)
+    grid.rounded_box(0, 0, 100, 96, "c", corner=4)
+    grid.rect(2, 94, 96, 1, "e")
+    grid.rounded_box(6, 4, 88, 30, "b", corner=2)
     scene(grid)
     return grid.image(5)
 
 
 def scene7(grid):
     # Spikes along the top, an enemy patrolling, the hero leaping at it with his sword.
-    for x in range(7, 117):
+    for x in range(7, 93):
         grid.put(x, 5, "a" if x % 4 else "k")
-    for x in range(8, 117, 4):
+    for x in range(8, 92, 4):
         grid.put(x, 6, "a")
         grid.put(x + 1, 6, "a")
         grid.put(x + 1, 7, "k")
-    grid.rect(7, 29, 110, 4, "h")
-    grid.rect(7, 29, 110, 1, "g")
-    grid.blit(ENEMY, 60, 22)
-    grid.blit(HERO, 42, 13)
-    grid.blit(SWORD, 52, 11)
+    grid.rect(7, 29, 86, 4, "h")
+    grid.rect(7, 29, 86, 1, "g")
+    grid.blit(ENEMY, 48, 22)
+    grid.blit(HERO, 30, 13)
+    grid.blit(SWORD, 40, 11)
     for j in range(3):
-        grid.put(46 + j, 27 + j, "w")
-    grid.blit(HAND, 96, 15)
-    tap(grid, 98, 15)
-    grid.blit(CLOUD, 14, 9)
+        grid.put(34 + j, 27 + j, "w")
+    grid.blit(HAND, 76, 15)
+    tap(grid, 78, 15)
+    grid.blit(CLOUD, 10, 9)
     # One of the game's heroes waits between the buttons, facing right as in the game.
-    grid.blit(heroes.hero_grid(1, "stand").mirrored().rows(), 51, 66)
+    grid.blit(heroes.hero_grid(1, "stand").mirrored().rows(), 39, 66)
 
 
 def scene8(grid):
-    grid.blit(PLATFORM, 16, 26)
-    grid.blit(PLATFORM, 52, 20)
-    grid.blit(PLATFORM, 84, 26)
-    grid.blit(HERO, 18, 13)
+    grid.blit(PLATFORM, 10, 26)
+    grid.blit(PLATFORM, 40, 20)
+    grid.blit(PLATFORM, 66, 26)
+    grid.blit(HERO, 12, 13)
     # The charge gauge above the hero, and the arc of the jump.
-    grid.rect(17, 9, 14, 3, "k")
-    grid.rect(18, 10, 8, 1, "y")
-    grid.rect(26, 10, 4, 1, "a")
-    for i, (x, y) in enumerate(((34, 14), (37, 11), (41, 9), (45, 9), (49, 11), (52, 14))):
+    grid.rect(11, 9, 14, 3, "k")
+    grid.rect(12, 10, 8, 1, "y")
+    grid.rect(20, 10, 4, 1, "a")
+    for i, (x, y) in enumerate(((28, 14), (31, 11), (35, 9), (39, 9), (43, 11), (46, 14))):
         grid.put(x, y, "w")
-    grid.blit(HAND, 96, 14)
+    grid.blit(HAND, 78, 14)
     for dx, dy in ((-3, -1), (-3, 1), (3, -1), (3, 1), (0, -3)):
-        grid.put(98 + dx, 14 + dy, "y")
-    grid.blit(CLOUD, 60, 7)
-    grid.blit(heroes.hero_grid(3, "stand").mirrored().rows(), 51, 66)
+        grid.put(80 + dx, 14 + dy, "y")
+    grid.blit(CLOUD, 52, 7)
+    grid.blit(heroes.hero_grid(3, "stand").mirrored().rows(), 39, 66)
 
 
 def pictures():

@@ -89,7 +89,7 @@ TEST_F(GameOverSceneTest, RecordsTheGameAndScoreAndResetsTheScale) {
     EXPECT_EQ(currentNumberScore, 41);
     EXPECT_FLOAT_EQ(eng::Director::instance().getContentScaleFactor(), 1.0f);
     runScene(std::move(scene));
-    EXPECT_EQ(findSprite("gameoverbg.png")->getContentSize(), eng::Size(1120, 1520));
+    EXPECT_EQ(findSprite("gameoverbg.png")->getContentSize(), eng::Size(900, 1520));
 }
 
 TEST_F(GameOverSceneTest, BackgroundByGame) {

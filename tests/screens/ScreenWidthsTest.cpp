@@ -1,9 +1,15 @@
 // Every screen from a tall phone to a wide window: the backgrounds cover the whole visible area, and our
 // cards, panels and titles, with everything placed on them, stay inside it with a margin.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/GameCatalogue.h"
 #include "app/GameFrame.h"
@@ -42,6 +48,33 @@ bool inside(const Box& in, const Box& out, float slack = 0.5f) {
            in.maxY <= out.maxY + slack;
 }
 
+/// The largest step, in summed RGB levels, between a pixel of the picture's outermost columns and the median
+/// of the 31 around it in its column: a wide window draws those columns out, so a star or any other small
+/// detail on them becomes a line across the screen. A gradient or a hill's edge steps by a few levels.
+int edgeColumnSpike(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb) return -1;
+    int worst = 0;
+    const auto* pixels = static_cast<const uint8_t*>(rgb->pixels);
+    for (int x : {0, rgb->w - 1}) {
+        std::vector<int> column(static_cast<size_t>(rgb->h));
+        for (int y = 0; y < rgb->h; ++y) {
+            const uint8_t* p = pixels + y * rgb->pitch + x * 4;
+            column[static_cast<size_t>(y)] = p[0] + p[1] + p[2];
+        }
+        for (int y = 0; y < rgb->h; ++y) {
+            std::vector<int> window(column.begin() + std::max(0, y - 15), column.begin() + std::min(rgb->h, y + 16));
+            std::nth_element(window.begin(), window.begin() + static_cast<long>(window.size() / 2), window.end());
+            worst = std::max(worst, std::abs(column[static_cast<size_t>(y)] - window[window.size() / 2]));
+        }
+    }
+    SDL_FreeSurface(rgb);
+    return worst;
+}
+
 }  // namespace
 
 class ScreenWidthsTest : public GameTestFixture {
@@ -61,6 +94,15 @@ protected:
         ASSERT_NE(background, nullptr) << what;
         EXPECT_TRUE(inside(screen(), worldBox(background, background->getEdgeReach())))
             << what << " leaves part of the screen uncovered";
+        // Pictures drawn out to the sides show their outermost columns as bands: they must be calm.
+        static std::set<std::string> checked;
+        const std::string picture = pictureOf(background);
+        if (background->getEdgeReach() > 0 && checked.insert(picture).second) {
+            const int spike = edgeColumnSpike(eng::FileUtils::instance().fullPathForFilename(picture));
+            EXPECT_GE(spike, 0) << picture << " does not load";
+            EXPECT_LT(spike, 40) << what << " " << picture << ": a detail on its outermost columns is drawn out "
+                                 << "into a line across a wide screen";
+        }
     }
     /// The picture lies inside the screen's margin and every label, button and picture under `group`
     /// lies on it.
@@ -113,6 +155,35 @@ TEST_F(ScreenWidthsTest, HomeAndReviewPromptInBothLanguages) {
             ASSERT_NE(panel, nullptr);
             expectFitsWithAllOnIt(panel, panel->getParent(), "review panel");
         }
+}
+
+TEST_F(ScreenWidthsTest, HomeIconsOnBothPagesKeepTheMarginAtTheTopOfTheirWobble) {
+    for (int width : kWidths) {
+        SCOPED_TRACE(width);
+        useWidth(width);
+        runScene(HomeScene::createScene());
+        eng::Node* pages = layer<HomeScene>()->getPagesLayer();
+        ASSERT_NE(pages, nullptr);
+        ASSERT_EQ(pages->getChildrenCount(), 8u);
+        for (eng::Node* icon : pages->getChildren()) {
+            SCOPED_TRACE(icon->getTag());
+            // Seen on its own page, grown about its centre to the top of the wobble, with its title label.
+            const float pageOffset = visibleSize().width * static_cast<float>((icon->getTag() - 1) / 6);
+            Box b = worldBox(icon);
+            const float cx = (b.minX + b.maxX) / 2 - pageOffset, half = (b.maxX - b.minX) / 2 * 1.05f;
+            b.minX = cx - half;
+            b.maxX = cx + half;
+            EXPECT_TRUE(inside(b, screenInsideMargin())) << "icon reaches the sides: " << b.minX << ".." << b.maxX;
+            ASSERT_FALSE(icon->getChildren().empty());
+            Box label = worldBox(icon->getChildren()[0]);
+            label.minX -= pageOffset;
+            label.maxX -= pageOffset;
+            EXPECT_TRUE(inside(label, b)) << "its title hangs off the icon: " << label.minX << ".." << label.maxX;
+        }
+        // The two columns stay apart: the icons of a row do not touch.
+        const Box left = worldBox(pages->getChildByTag(1)), right = worldBox(pages->getChildByTag(2));
+        EXPECT_GE(right.minX - left.maxX, 40) << "the columns crowd together";
+    }
 }
 
 TEST_F(ScreenWidthsTest, ReviewTextClearsTheHeaderBandWithEvenRoomAroundItAndTheButtons) {
