@@ -26,23 +26,27 @@ constexpr float kFirstRowBelowTop = 650;
 constexpr eng::Color4B kPromptTextColour{39, 104, 141, 255};
 constexpr eng::Color4B kIconTitleOutline{164, 57, 57, 255};
 
-// The short wobble of the title and the icons.
+// The short wobble of the title and the icons, and the pressed icon's size, as shares of their own size.
 constexpr float kWobblePeak = 1.05f;
+constexpr float kPressedScale = 1.02f;
+// The icons' own size on the widest screen; narrower ones draw them smaller.
+constexpr float kIconWidth = 440;
 // The review panel's header band and its bottom rim, in units from its top and bottom edges.
 constexpr float kReviewBandDepth = 46;
 constexpr float kReviewRimDepth = 14;
-std::unique_ptr<eng::Sequence> wobble(float before, float after) {
-    return eng::Sequence::create(eng::DelayTime::create(before), eng::ScaleTo::create(0.1f, kWobblePeak),
-                                 eng::ScaleTo::create(0.1f, 1.0f), eng::ScaleTo::create(0.1f, 1.02f),
-                                 eng::ScaleTo::create(0.1f, 1.0f), eng::DelayTime::create(after));
+// Each look scales about `size`, the node's own size (less than 1 for the icons of a narrow screen).
+std::unique_ptr<eng::Sequence> wobble(float before, float after, float size = 1) {
+    return eng::Sequence::create(eng::DelayTime::create(before), eng::ScaleTo::create(0.1f, size * kWobblePeak),
+                                 eng::ScaleTo::create(0.1f, size), eng::ScaleTo::create(0.1f, size * 1.02f),
+                                 eng::ScaleTo::create(0.1f, size), eng::DelayTime::create(after));
 }
 
-std::unique_ptr<eng::Spawn> pressedLook() {
-    return eng::Spawn::create(eng::ScaleTo::create(0.05f, 1.02f), eng::FadeTo::create(0.05f, 200));
+std::unique_ptr<eng::Spawn> pressedLook(float size) {
+    return eng::Spawn::create(eng::ScaleTo::create(0.05f, size * kPressedScale), eng::FadeTo::create(0.05f, 200));
 }
 
-std::unique_ptr<eng::Spawn> normalLook() {
-    return eng::Spawn::create(eng::ScaleTo::create(0.1f, 1.0f), eng::FadeTo::create(0.1f, 255));
+std::unique_ptr<eng::Spawn> normalLook(float size) {
+    return eng::Spawn::create(eng::ScaleTo::create(0.1f, size), eng::FadeTo::create(0.1f, 255));
 }
 
 }  // namespace
@@ -153,6 +157,11 @@ void HomeScene::setupGameIcons() {
     // Last in the touch order: it takes every touch no icon or switch claimed, so drags anywhere page.
     attachTouchForwarder(this);
 
+    // Both columns, at the top of their wobble, keep the side margin: a tall phone draws the icons and the
+    // gap between the columns smaller together; a wider screen keeps them as they are.
+    iconScale_ = fitToScreen(kColumnGap + kIconWidth * kWobblePeak, w);
+    const float columnGap = kColumnGap * iconScale_;
+
     for (int i = 0; i < pageCount; ++i) {
         for (int j = 0; j < kIconsPerPage; ++j) {
             const int index = kIconsPerPage * i + j;
@@ -160,8 +169,9 @@ void HomeScene::setupGameIcons() {
             const int gameNo = index + 1;
             auto icon = eng::Sprite::create(GameCatalogue::iconPicture(gameNo));
             const int column = j % 2, row = j / 2;
-            icon->setPosition(w * static_cast<float>(i) + w / 2 + (static_cast<float>(column * 2) * kColumnGap - kColumnGap) / 2,
+            icon->setPosition(w * static_cast<float>(i) + w / 2 + (static_cast<float>(column * 2) * columnGap - columnGap) / 2,
                               h - kFirstRowBelowTop - static_cast<float>(row) * kRowGap);
+            icon->setScale(iconScale_);
             icon->setTag(gameNo);
             eng::Sprite* iconNode = p->addChild(std::move(icon), 10);
             attachTouchForwarder(iconNode);
@@ -173,7 +183,8 @@ void HomeScene::setupGameIcons() {
             iconNode->addChild(std::move(label), 2);
 
             // Slots wobble one after another, a second apart, every 8.4 s.
-            iconNode->runAction(eng::RepeatForever::create(wobble(static_cast<float>(j + 1), static_cast<float>(7 - j))));
+            iconNode->runAction(eng::RepeatForever::create(
+                wobble(static_cast<float>(j + 1), static_cast<float>(7 - j), iconScale_)));
         }
     }
 }
@@ -208,7 +219,7 @@ bool HomeScene::onTouchBegan(eng::Touch& touch, eng::Node* target) {
     const eng::Size s = target->getContentSize();
     if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) return false;
     if (target->getTag() > 0) {
-        target->runAction(pressedLook());
+        target->runAction(pressedLook(iconScale_));
         // Decoded while the finger is down and the icon springs back, not in the frame that builds the game.
         eng::TextureCache::instance().prefetch(GameCatalogue::scenePictures(target->getTag()));
     }
@@ -240,7 +251,7 @@ void HomeScene::onTouchEnded(eng::Touch&, eng::Node* target) {
         setUpPageDots();
     } else if (target->getName() == kSoundButtonName) {
         eng::Ref<eng::Sprite> button(dynamic_cast<eng::Sprite*>(target));
-        target->runAction(eng::Sequence::create(normalLook(), eng::CallFunc::create([this, button] {
+        target->runAction(eng::Sequence::create(normalLook(1), eng::CallFunc::create([this, button] {
                                                     if (button) changeSoundStatus(button.get());
                                                 })));
         // soundOn still holds the value before the switch: the click is heard only when switching off.
@@ -249,11 +260,13 @@ void HomeScene::onTouchEnded(eng::Touch&, eng::Node* target) {
         if (soundOn) SoundHelper::playPushButtonSound();
         const int gameNo = target->getTag();
         target->runAction(
-            eng::Sequence::create(normalLook(), eng::CallFunc::create([this, gameNo] { startGame(gameNo); })));
+            eng::Sequence::create(normalLook(iconScale_), eng::CallFunc::create([this, gameNo] { startGame(gameNo); })));
     }
     // A pressed icon always gets its normal look back, also after a drag.
-    if (eng::Node* touched = touchedNode.get()) touched->runAction(normalLook());
+    if (eng::Node* touched = touchedNode.get()) touched->runAction(normalLook(restingScale(touched)));
 }
+
+float HomeScene::restingScale(const eng::Node* node) const { return node->getTag() > 0 ? iconScale_ : 1.0f; }
 
 void HomeScene::changeSoundStatus(eng::Sprite* soundButton) {
     if (soundOn) {

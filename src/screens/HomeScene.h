@@ -53,6 +53,8 @@ private:
     void setupGameIcons();
     void setUpPageDots();
     void setupReviewPrompt();
+    /// The scale a node returns to after a press or a wobble: the icons' own size, 1 for anything else.
+    [[nodiscard]] float restingScale(const eng::Node* node) const;
     /// A swallowing single-touch listener on target that forwards to the three handlers.
     void attachTouchForwarder(eng::Node* target);
 
@@ -69,4 +71,6 @@ private:
     int pageCount = 0;
     eng::Ref<eng::Node> touchedNode;
     bool reviewAnswered_ = false;
+    /// The icons' own size: 1, or less on a screen too narrow for both columns at the top of their wobble.
+    float iconScale_ = 1;
 };
