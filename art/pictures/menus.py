@@ -42,8 +42,9 @@ def homebg():
 
 
 # The title stands in two short lines so that on a tall phone (946 units) it keeps a readable size while
-# it clears the sound switch at the top of its wobble: at most 548 units wide (546 here). 420 tall, it
-# still clears the first row of icons at the top of both wobbles.
+# it clears the sound switch at the top of its wobble: at most 548 units wide (546 here). Its letters stay
+# in the upper 370 of its 420 units: centred 250 below the screen's top, they then clear the first row of
+# icons (their tops 430 below it) at the top of either wobble.
 TITLE_W, TITLE_H = 546, 420
 
 
@@ -54,7 +55,7 @@ def _title(lines, font, size, leading, spacing=0, lift=12):
     # The lines' baselines, the pair centred in the picture (lifted a little for the extrusion below); the
     # second line sits a little right of the first, leaning with the tilt.
     first = TITLE_H / 2 - size * leading / 2 + size * 0.36 - lift
-    rows = [(cx - 8, first, lines[0]), (cx + 8, first + size * leading, lines[1])]
+    rows = [(cx - 4, first, lines[0]), (cx + 12, first + size * leading, lines[1])]
     mid = (cx, TITLE_H / 2)
     turn = ' transform="rotate(%s %s %s)"' % (rot, f(mid[0]), f(mid[1]))
     # Back layer: a deep navy extrusion, then the yellow faces with their outline and a light rim.
@@ -68,8 +69,8 @@ def _title(lines, font, size, leading, spacing=0, lift=12):
     return doc
 
 
-picture("res/hometitleen")(lambda: _title(("Octo", "tap"), LATIN_FONT, 178, leading=0.95, spacing=4))
-picture("res/hometitlechs")(lambda: _title(("八合一", "小游戏"), CHINESE_FONT, 150, leading=1.16, lift=0))
+picture("res/hometitleen")(lambda: _title(("Octo", "tap"), LATIN_FONT, 172, leading=0.93, spacing=4, lift=50))
+picture("res/hometitlechs")(lambda: _title(("八合一", "小游戏"), CHINESE_FONT, 142, leading=1.14, lift=38))
 
 
 @picture("res/pagedot")

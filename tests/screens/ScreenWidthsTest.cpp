@@ -75,6 +75,22 @@ int edgeColumnSpike(const std::string& path) {
     return worst;
 }
 
+/// The lowest row, counted from the top, that the picture paints (alpha above 16), or -1.
+int lowestPaintedRow(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return -1;
+    int lowest = -1;
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x)
+            if (pixels[y * rgba->pitch + x * 4 + 3] > 16) lowest = y;
+    SDL_FreeSurface(rgba);
+    return lowest;
+}
+
 }  // namespace
 
 class ScreenWidthsTest : public GameTestFixture {
@@ -147,6 +163,17 @@ TEST_F(ScreenWidthsTest, HomeAndReviewPromptInBothLanguages) {
             EXPECT_TRUE(inside(t, screenInsideMargin()));
             const Box sound = worldBox(findByName("soundbutton"));
             EXPECT_LE(t.maxX, sound.minX - kScreenSideMargin + 0.5f) << "the title runs into the sound switch";
+            // Its letters clear the first row of icons, whichever of the two is at the top of its wobble.
+            const std::string titlePicture = pictureOf(title);
+            const int lowest = lowestPaintedRow(eng::FileUtils::instance().fullPathForFilename(titlePicture));
+            ASSERT_GE(lowest, 0) << titlePicture;
+            const float titleScale = title->getParent()->getScale(), titleY = title->getPositionY();
+            const float lettersBelowCentre = (static_cast<float>(lowest + 1) - title->getContentSize().height / 2) *
+                                             titleScale;
+            const Box icon = worldBox(layer<HomeScene>()->getPagesLayer()->getChildByTag(2));
+            const float iconTopAtPeak = (icon.minY + icon.maxY) / 2 + (icon.maxY - icon.minY) / 2 * 1.05f;
+            EXPECT_GT(titleY - lettersBelowCentre * 1.05f, icon.maxY) << titlePicture << " at its peak meets the icons";
+            EXPECT_GT(titleY - lettersBelowCentre, iconTopAtPeak) << "the icons at their peak meet " << titlePicture;
 
             auto* prompt = layer<HomeScene>()->getReviewLayer();
             ASSERT_NE(prompt, nullptr);
