@@ -58,4 +58,4 @@ TEST_P(BotTouchPaceTest, NoTwoTouchesWithinTheTouchGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, BotTouchPaceTest, ::testing::ValuesIn(kBotRows),
-                         [](const ::testing::TestParamInfo<BotRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BotRow>& row) { return std::string(row.param.name); });
