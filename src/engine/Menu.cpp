@@ -13,12 +13,12 @@ std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, 
     auto n = Sprite::create(normal);
     n->setAnchorPoint({0, 0});
     item->setContentSize(n->getContentSize());
-    item->normal_ = item->addChild(std::move(n));
+    item->normal_ = Ref(item->addChild(std::move(n)));
     if (!pressed.empty()) {
         auto p = Sprite::create(pressed);
         p->setAnchorPoint({0, 0});
         p->setVisible(false);
-        item->pressed_ = item->addChild(std::move(p));
+        item->pressed_ = Ref(item->addChild(std::move(p)));
     }
     item->callback_ = std::move(callback);
     return item;
@@ -53,7 +53,7 @@ Menu::Menu() {
             if (!p->isVisible()) return false;
         MenuItemImage* item = itemAt(t.getLocation());
         if (!item) return false;
-        selected_ = item;
+        selected_ = Ref(item);
         item->selected();
         return true;
     };
@@ -62,7 +62,7 @@ Menu::Menu() {
         MenuItemImage* current = selected_.get();
         if (item == current) return;
         if (current) current->unselected();
-        selected_ = item;
+        selected_ = Ref(item);
         if (item) item->selected();
     };
     l->onTouchEnded = [this](Touch& t) {

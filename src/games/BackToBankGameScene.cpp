@@ -67,7 +67,7 @@ void BackToBankGameScene::startGame() {
 
     const float w = visibleSize.width, h = visibleSize.height;
 
-    scoreLabel = addScoreLabel({w / 4, h - 400}, kScoreZ);
+    scoreLabel = eng::Ref(addScoreLabel({w / 4, h - 400}, kScoreZ));
 
     // Top bank, touching the top edge.
     auto top = eng::Sprite::create("btbbank1.png");
@@ -108,13 +108,13 @@ void BackToBankGameScene::startGame() {
     p->setPhysicsBody(eng::PhysicsBody::createCircle(
         pigRadius_, contactOnly(kPigCategory, kBankCategory | kCrowCategory | kStarCategory, true)));
     eng::Sprite* pigNode = addChild(std::move(p), kPigZ);
-    pig = pigNode;
+    pig = eng::Ref(pigNode);
 
     // The trail leaves the middle of the pig's lower edge, behind its picture.
     auto trail = eng::ParticleSystem::create(kFalloffTrail);
     trail->setAngle(90);
     trail->setPosition(pigSize.width / 2, 0);
-    pigTrail = pigNode->addChild(std::move(trail), kTrailZ);
+    pigTrail = eng::Ref(pigNode->addChild(std::move(trail), kTrailZ));
 
 
     auto s = eng::Sprite::create("btbstar.png");
@@ -124,7 +124,7 @@ void BackToBankGameScene::startGame() {
         eng::PhysicsBody::createCircle(s->getContentSize().width / 2, contactOnly(kStarCategory, kPigCategory, false)));
     s->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::RotateBy::create(0.2f, 30), eng::RotateBy::create(0.2f, -30))));
-    star = addChild(std::move(s), kStarZ);
+    star = eng::Ref(addChild(std::move(s), kStarZ));
 }
 
 void BackToBankGameScene::update(float dt) {

@@ -129,13 +129,13 @@ void ComeFlyGameScene::startGame() {
     nextSpawnY = h;
     seedRandomWithClock();
 
-    scoreLabel = addScoreLabel({w / 2, h - 400}, kHudZ);
+    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kHudZ));
 
     auto stars = eng::ParticleSystem::create("star_particle.plist");
     stars->setPosition(w / 2, h / 2);
     addChild(std::move(stars), kStarsZ);
 
-    worldNode = addWorldNode(kWorldZ);
+    worldNode = eng::Ref(addWorldNode(kWorldZ));
 
     buildHero();
     buildEnergyGauge();
@@ -158,7 +158,7 @@ void ComeFlyGameScene::buildHero() {
     left->setAnchorPoint({1, 0.5f});
     left->setPosition(kWingInset, kWingHeight);
     left->runAction(flap(-kFlapDegrees));
-    leftWing = body->addChild(std::move(left), kWingZ);
+    leftWing = eng::Ref(body->addChild(std::move(left), kWingZ));
 
     // The one wing picture is drawn as the left wing; mirrored, its root is on its left edge.
     auto right = eng::Sprite::create("cfwing.png");
@@ -167,7 +167,7 @@ void ComeFlyGameScene::buildHero() {
     right->setAnchorPoint({0, 0.5f});
     right->setPosition(bodySize.width - kWingInset, kWingHeight);
     right->runAction(flap(kFlapDegrees));
-    rightWing = body->addChild(std::move(right), kWingZ);
+    rightWing = eng::Ref(body->addChild(std::move(right), kWingZ));
 
     auto physics = eng::PhysicsBody::createBox(bodySize);
     physics->setDynamic(true);
@@ -177,7 +177,7 @@ void ComeFlyGameScene::buildHero() {
     physics->setGravityEnable(false);
     body->setPhysicsBody(std::move(physics));
 
-    hero = worldNode->addChild(std::move(body), kHeroZ);
+    hero = eng::Ref(worldNode->addChild(std::move(body), kHeroZ));
 }
 
 void ComeFlyGameScene::buildEnergyGauge() {
@@ -190,9 +190,9 @@ void ComeFlyGameScene::buildEnergyGauge() {
     bar->setAnchorPoint({0, 0.5f});
     bar->setPosition(kBarInset, boardSize.height / 2);
     bar->setScaleX(energy / maxEnergy);
-    energyBar = board->addChild(std::move(bar), kBarZ);
+    energyBar = eng::Ref(board->addChild(std::move(bar), kBarZ));
 
-    energyBoard = addChild(std::move(board), kHudZ);
+    energyBoard = eng::Ref(addChild(std::move(board), kHudZ));
 }
 
 bool ComeFlyGameScene::onTouchBegan(eng::Touch& touch) {

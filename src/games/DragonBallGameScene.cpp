@@ -58,10 +58,10 @@ void DragonBallGameScene::startGame() {
 
     const float w = visibleSize.width, h = visibleSize.height;
 
-    scoreLabel = addScoreLabel({w / 2, h - 400}, kScoreZ);
+    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kScoreZ));
 
     eng::Node* world = addWorldNode(kWorldZ);
-    worldNode = world;
+    worldNode = eng::Ref(world);
 
     // The ball starts half a screen up and falls onto the first floor.
     auto b = eng::Sprite::create("dbball.png");
@@ -76,7 +76,7 @@ void DragonBallGameScene::startGame() {
     body->setMass(kBallMass);
     b->setPhysicsBody(std::move(body));
     b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
-    ball = world->addChild(std::move(b), kBallZ);
+    ball = eng::Ref(world->addChild(std::move(b), kBallZ));
 
     nextFloorY = h / 3;
     dragonRunLength = 1;
@@ -93,7 +93,7 @@ void DragonBallGameScene::addFloor() {
     f->setPosition(w / 2, nextFloorY);
     f->setName(kFloorName);
     Floor record;
-    record.node = world->addChild(std::move(f), kFloorZ);
+    record.node = eng::Ref(world->addChild(std::move(f), kFloorZ));
 
     // Runs of 1, 2, 3, ... dragon floors, each run after one free floor.
     floorsUntilGap -= 1;
@@ -136,7 +136,7 @@ void DragonBallGameScene::addFloor() {
         body->setGravityEnable(false);
         body->setDynamic(false);
         d->setPhysicsBody(std::move(body));
-        record.dragon = world->addChild(std::move(d), kDragonZ);
+        record.dragon = eng::Ref(world->addChild(std::move(d), kDragonZ));
         record.crossingSeconds = T;
     }
     std::erase_if(floors_, [](const Floor& fl) { return !fl.node; });
@@ -292,7 +292,7 @@ void DragonBallGameScene::land(eng::Node* floor) {
     if (floor == lastFloor.get()) {
         body->setVelocity({0, 0});
     } else {
-        lastFloor = floor;
+        lastFloor = eng::Ref(floor);
         floor->runAction(eng::Sequence::create(eng::MoveBy::create(kFloorGiveSeconds, {0, -kFloorGive}),
                                                eng::MoveBy::create(kFloorGiveSeconds, {0, kFloorGive})));
         body->setVelocity({0, kLandingBounce});

@@ -116,7 +116,7 @@ void MiniGameScene::setupInstruction() {
     auto overlay = eng::Sprite::create();
     overlay->setPosition(0, 0);
     eng::Sprite* o = addChild(std::move(overlay), kOverlayZ);
-    instructionOverlay = o;
+    instructionOverlay = eng::Ref(o);
 
     auto tips = eng::Sprite::create(frame_.instructionPicture);
     tips->setPosition(w / 2, h / 2);
@@ -144,7 +144,7 @@ void MiniGameScene::setupInstruction() {
 
     auto menu = eng::Menu::create(std::move(play), std::move(home));
     menu->setPosition(0, 0);
-    overlayMenu_ = o->addChild(std::move(menu), 2);
+    overlayMenu_ = eng::Ref(o->addChild(std::move(menu), 2));
 }
 
 void MiniGameScene::menuPlayCallback(eng::Node*) {

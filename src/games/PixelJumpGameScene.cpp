@@ -46,7 +46,7 @@ void PixelJumpGameScene::setupBackground() {
 void PixelJumpGameScene::addCloundRandom() { PixelGameSetup::addCloudBatch(*this, visibleSize); }
 
 void PixelJumpGameScene::updateScoreSprite() {
-    scoreNumber = PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize);
+    scoreNumber = eng::Ref(PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize));
 }
 
 std::vector<eng::Sprite*> PixelJumpGameScene::getScoringItems() const {
@@ -82,28 +82,28 @@ void PixelJumpGameScene::startGame() {
     auto world = eng::Sprite::create();
     world->setPosition(0, 0);
     eng::Sprite* wn = addChild(std::move(world), kWorldZ);
-    worldNode = wn;
+    worldNode = eng::Ref(wn);
 
     auto frame = eng::Sprite::create("bar.png");
     frame->setAnchorPoint({0.5f, 0});
     frame->setPosition(kPowerBarX, h / 3);
     const float barH = frame->getContentSize().height;
-    powerBarFrame = addChild(std::move(frame), kPowerFrameZ);
+    powerBarFrame = eng::Ref(addChild(std::move(frame), kPowerFrameZ));
     auto bar = eng::Sprite::create("bar2.png");
     bar->setAnchorPoint({0.5f, 0});
     bar->setPosition(kPowerBarX, h / 3);
     bar->setScaleY(0);
-    powerBar = addChild(std::move(bar), kPowerBarZ);
+    powerBar = eng::Ref(addChild(std::move(bar), kPowerBarZ));
     auto pow = eng::Sprite::create("pow.png");
     pow->setAnchorPoint({0.5f, 0});
     pow->setPosition(kPowerBarX, h / 3 + barH);
     addChild(std::move(pow), kPowerBarZ);
 
     const PixelGameSetup::Spikes spikes = PixelGameSetup::addSpikeRows(*this, visibleSize, {0, 0, kSpikesZ});
-    topSpikes_ = spikes.top;
-    bottomSpikes_ = spikes.bottom;
+    topSpikes_ = eng::Ref(spikes.top);
+    bottomSpikes_ = eng::Ref(spikes.bottom);
 
-    startPlatform = PixelGameSetup::addStartPlatform(*wn, visibleSize, eng::Random::next());
+    startPlatform = eng::Ref(PixelGameSetup::addStartPlatform(*wn, visibleSize, eng::Random::next()));
 
     heroTag = eng::Random::next() % 5 + 1;
 
@@ -120,7 +120,7 @@ void PixelJumpGameScene::startGame() {
     body->setCollisionBitmask(PixelGameSetup::kAllBits);
     body->setRotationEnable(false);
     him->setPhysicsBody(std::move(body));
-    hero = wn->addChild(std::move(him), kHeroZ);
+    hero = eng::Ref(wn->addChild(std::move(him), kHeroZ));
 
     addTargetPlatformRandom();
 }
@@ -148,7 +148,7 @@ void PixelJumpGameScene::addTargetPlatformRandom() {
     platform->runAction(eng::MoveBy::create(kSlideSeconds, {0, -h / 2}));
     const eng::Size ps = platform->getContentSize();
     eng::Sprite* p = wn->addChild(std::move(platform), kPlatformZ);
-    targetPlatform = p;
+    targetPlatform = eng::Ref(p);
     scoringItems.emplace_back(p);
 
     // A hero whose top reaches this line, one hero height above the platform, has cleared the platform.
@@ -294,7 +294,7 @@ void PixelJumpGameScene::landOnTarget(eng::Sprite* platform) {
 
     score += 1;
     if (score == 1) sendStartPlatformAway();
-    currentPlatform = platform;
+    currentPlatform = eng::Ref(platform);
     isSinking = true;
 
     // A coin not taken by now is lost.

@@ -77,7 +77,7 @@ void PixelSwordGameScene::startGame() {
     body->setCollisionBitmask(kAllBits);
     body->setRotationEnable(false);
     h0->setPhysicsBody(std::move(body));
-    hero = addChild(std::move(h0), kHeroZ);
+    hero = eng::Ref(addChild(std::move(h0), kHeroZ));
 
     addEnemyRandom();
 }
@@ -91,7 +91,7 @@ void PixelSwordGameScene::update(float dt) {
 }
 
 void PixelSwordGameScene::updateScoreSprite() {
-    scoreNumber = PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize);
+    scoreNumber = eng::Ref(PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize));
 }
 
 void PixelSwordGameScene::addEnemyRandom() {

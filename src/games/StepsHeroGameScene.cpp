@@ -51,8 +51,8 @@ void StepsHeroGameScene::startGame() {
 
     const float w = visibleSize.width, h = visibleSize.height;
 
-    scoreLabel = addScoreLabel({w / 2, h - 400}, kLabelZ);
-    worldNode = addWorldNode(kWorldZ);
+    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kLabelZ));
+    worldNode = eng::Ref(addWorldNode(kWorldZ));
 
     nextStepPosition = {w / 2, h / 4};
     nextStepFlipped = false;
@@ -61,7 +61,7 @@ void StepsHeroGameScene::startGame() {
     auto figure = eng::Sprite::create("shhero.png");
     figure->setAnchorPoint({0.5f, 0});
     figure->setPosition(w / 2, h / 4 + stepSize.height / 2 - kFeetBelowStepTop);
-    hero = worldNode->addChild(std::move(figure), kHeroZ);
+    hero = eng::Ref(worldNode->addChild(std::move(figure), kHeroZ));
 
     auto fire = eng::ParticleSystem::create("firefloor_particle.plist");
     fire->setPosition(w / 2, 0);

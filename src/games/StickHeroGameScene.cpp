@@ -56,14 +56,14 @@ void StickHeroGameScene::startGame() {
 
     const float w = visibleSize.width, h = visibleSize.height;
 
-    scoreLabel = addScoreLabel({w / 2, h - 400}, kLabelZ);
+    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kLabelZ));
     eng::Node* wn = addWorldNode(kWorldZ);
-    worldNode = wn;
+    worldNode = eng::Ref(wn);
 
     auto ball = eng::Sprite::create("shball.png");
     heroSize_ = ball->getContentSize();
     ball->setPosition(w / 4, heroSize_.height / 2 + kGroundY);
-    hero = wn->addChild(std::move(ball), kHeroZ);
+    hero = eng::Ref(wn->addChild(std::move(ball), kHeroZ));
 
     // The first column's right edge is flush with the hero's right edge.
     auto first = makeBlock(kFirstColumnWidth, kColumnHeight);
@@ -133,7 +133,7 @@ bool StickHeroGameScene::onTouchBegan(eng::Touch&) {
     auto s = makeBlock(kStickWidth, kStickStartHeight);
     s->setAnchorPoint({0, 0});
     s->setPosition(h->getPositionX() + heroSize_.width / 2, kGroundY);
-    stick = wn->addChild(std::move(s), kStickZ);
+    stick = eng::Ref(wn->addChild(std::move(s), kStickZ));
     return true;
 }
 

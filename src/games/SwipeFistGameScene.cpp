@@ -174,7 +174,7 @@ void SwipeFistGameScene::startGame() {
         {kBodySide, kBodySide},
         {.category = kHeroCategory, .contactTest = kEnemyCategories, .collision = 0, .gravity = false});
     heroSprite->setPhysicsBody(std::move(heroBody));
-    hero = addChild(std::move(heroSprite), kActorZ);
+    hero = eng::Ref(addChild(std::move(heroSprite), kActorZ));
 
     auto frameSprite = eng::Sprite::create("sfbarboard.png");
     frameSprite->setPosition(w / 2, h - 140);
@@ -183,10 +183,10 @@ void SwipeFistGameScene::startGame() {
     fill->setAnchorPoint({0, 0.5f});
     fill->setPosition(24, frameH / 2);
     fill->setScaleX(power / maxPower);
-    powerBar = frameSprite->addChild(std::move(fill), kBarFillZ);
-    powerBarFrame = addChild(std::move(frameSprite), kHudZ);
+    powerBar = eng::Ref(frameSprite->addChild(std::move(fill), kBarFillZ));
+    powerBarFrame = eng::Ref(addChild(std::move(frameSprite), kHudZ));
 
-    scoreLabel = addScoreLabel({w / 2, h - 400}, kHudZ);
+    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kHudZ));
 
 }
 

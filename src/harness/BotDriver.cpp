@@ -81,7 +81,7 @@ void BotDriver::beforeFrame(eng::Director& d) {
     eng::Scene* scene = d.getRunningScene();
     if (!scene || d.isInTransition()) return;  // no input reaches a screen while it fades in
     if (scene_.get() != scene) {
-        scene_ = scene;
+        scene_ = eng::Ref(scene);
         sceneShownAt_ = d.getTotalTime();
         lastPressAt_ = -1e9;
         autoplayer_.reset();

@@ -149,7 +149,7 @@ private:
             auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.node.get() == n; });
             if (it == seen_.end()) {
                 Seen s;
-                s.node = n;
+                s.node = eng::Ref(n);
                 s.kind = kind;
                 s.noticeFrames = uniform(kNoticeMinFrames, kNoticeMaxFrames);
                 s.error = {jitter(kPlaceError), jitter(kPlaceError)};

@@ -152,7 +152,7 @@ void HomeScene::setupGameIcons() {
     auto pages = eng::Node::create();
     pages->setPosition(0, 0);
     eng::Node* p = addChild(std::move(pages), 10, "pages");
-    pagesLayer = p;
+    pagesLayer = eng::Ref(p);
 
     // Last in the touch order: it takes every touch no icon or switch claimed, so drags anywhere page.
     attachTouchForwarder(this);
@@ -197,7 +197,7 @@ void HomeScene::setUpPageDots() {
         auto node = eng::Node::create();
         node->setPosition(0, 0);
         dots = addChild(std::move(node), 10, "pagedots");
-        pageDotsLayer = dots;
+        pageDotsLayer = eng::Ref(dots);
     }
     for (int i = 0; i < pageCount; ++i) {
         auto dot = eng::Sprite::create("pagedot.png");
@@ -223,7 +223,7 @@ bool HomeScene::onTouchBegan(eng::Touch& touch, eng::Node* target) {
         // Decoded while the finger is down and the icon springs back, not in the frame that builds the game.
         eng::TextureCache::instance().prefetch(GameCatalogue::scenePictures(target->getTag()));
     }
-    touchedNode = target;
+    touchedNode = eng::Ref(target);
     return true;
 }
 
@@ -297,7 +297,7 @@ void HomeScene::setupReviewPrompt() {
     auto layer = eng::Node::create();
     layer->setPosition(0, 0);
     eng::Node* prompt = addChild(std::move(layer), 200, "review");
-    reviewLayer = prompt;
+    reviewLayer = eng::Ref(prompt);
 
     auto shade = eng::Sprite::create("shblock.png");
     const eng::Size ss = shade->getContentSize();

@@ -124,7 +124,7 @@ TEST_F(ActionTest, FrameAnimationStaysOnItsLastFrame) {
 
 TEST_F(ActionTest, RemoveSelfReleasesTheNodeAndItsListeners) {
     Scene* scene = runScene();
-    Ref<Node> n = scene->addChild(Node::create());
+    Ref<Node> n(scene->addChild(Node::create()));
     auto l = TouchListener::create();
     int began = 0;
     l->onTouchBegan = [&](Touch&) { return ++began, true; };
@@ -149,7 +149,7 @@ TEST_F(ActionTest, ActionsWaitForTheSceneAndEndQuietlyWhenTheirNodeGoes) {
     EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
 
     // A callback that removes another node whose action would step later in the same frame.
-    Ref<Node> victim = scene->addChild(Node::create());
+    Ref<Node> victim(scene->addChild(Node::create()));
     victim->runAction(MoveBy::create(1.0f, {100, 0}));
     n->runAction(CallFunc::create([&] { victim->removeFromParent(); }));
     n->setLocalZOrder(-1);  // steps first

@@ -61,7 +61,7 @@ TEST_F(DirectorTest, TouchesGoFrontToBackAndTheFirstClaimSwallowsThem) {
 TEST_F(DirectorTest, ANodeRemovedMidTouchGetsNothingMore) {
     std::vector<std::string> journal;
     Scene* scene = runScene();
-    Ref<Node> n = scene->addChild(Node::create());
+    Ref<Node> n(scene->addChild(Node::create()));
     n->addTouchListener(listener(journal, "n", true));
     auto& d = Director::instance();
     d.queueTouch(TouchPhase::Down, 3, {5, 5});
@@ -75,13 +75,13 @@ TEST_F(DirectorTest, ANodeRemovedMidTouchGetsNothingMore) {
 
 TEST_F(DirectorTest, FadeTransitionTakesItsDurationAndReleasesTheOldSceneAtTheEnd) {
     Scene* first = runScene();
-    Ref<Node> oldChild = first->addChild(Node::create());
+    Ref<Node> oldChild(first->addChild(Node::create()));
     std::vector<std::string> journal;
     oldChild->addTouchListener(listener(journal, "old", true));
     auto& d = Director::instance();
     auto next = Scene::create();
     Scene* second = next.get();
-    Ref<Node> newChild = second->addChild(Node::create());
+    Ref<Node> newChild(second->addChild(Node::create()));
     newChild->addTouchListener(listener(journal, "new", true));
     d.replaceScene(std::move(next), 0.2f);
     EXPECT_TRUE(d.isInTransition());

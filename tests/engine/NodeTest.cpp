@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "EngineFixture.h"
 #include "engine/DrawList.h"
 #include "engine/Sprite.h"
@@ -116,8 +118,8 @@ TEST_F(NodeTest, OpacityCascadesTintDoesNot) {
 
 TEST_F(NodeTest, HandlesResolveToNullOnceTheNodeIsRemoved) {
     Scene* scene = runScene();
-    Ref<Sprite> s = scene->addChild(spriteOfSize(4, 4), 0, "a");
-    Ref<Node> child = s->addChild(Node::create());
+    Ref<Sprite> s(scene->addChild(spriteOfSize(4, 4), 0, "a"));
+    Ref<Node> child(s->addChild(Node::create()));
     EXPECT_EQ(scene->getChildByName("a"), s.get());
     s->removeFromParent();
     EXPECT_FALSE(s);
@@ -125,6 +127,25 @@ TEST_F(NodeTest, HandlesResolveToNullOnceTheNodeIsRemoved) {
     EXPECT_EQ(scene->getChildByName("a"), nullptr);
     step();  // released at the end of the frame
     EXPECT_FALSE(s);
+}
+
+TEST_F(NodeTest, ALiveHandleReachesItsNodeAndADeadOneStopsATestBuild) {
+    static_assert(!std::is_convertible_v<Sprite*, Ref<Sprite>>, "a raw pointer becomes a handle only explicitly");
+    Scene* scene = runScene();
+    Ref<Sprite> s(scene->addChild(spriteOfSize(4, 4), 0, "a"));
+    s->setPosition(5, 6);
+    EXPECT_EQ((*s).getPositionY(), 6);
+    EXPECT_EQ(scene->getChildByName("a")->getPositionX(), 5);
+    s->removeFromParent();
+    step();
+#ifdef OCTOTAP_DEBUG_CHECKS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(s->setPosition(1, 1), "a Ref to a destroyed \\(or no\\) node was dereferenced");
+    EXPECT_DEATH((*Ref<Node>()).setVisible(false), "a Ref to a destroyed");
+    EXPECT_EQ(s.get(), nullptr) << "get() stays the checked way to ask";
+#else
+    GTEST_SKIP() << "a release build has no debug checks";
+#endif
 }
 
 TEST_F(NodeTest, BoundingBoxAndCollectedChildrenAreSafeToWalkWhileRemoving) {

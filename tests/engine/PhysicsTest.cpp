@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhysicsTest, CallbackRemovesANodeAndCreatesABodyInTheSameStep) {
     Scene* scene = runPhysicsScene({0, 0});
-    Ref<Node> wall = addBox(scene, "wall", {800, 1000}, {40, 1600}, {2, 1, 0, false, false});
+    Ref<Node> wall(addBox(scene, "wall", {800, 1000}, {40, 1600}, {2, 1, 0, false, false}));
     Node* low = addBox(scene, "low", {600, 600}, {60, 60}, {1, 6, 0, true, false});
     Node* high = addBox(scene, "high", {600, 1400}, {60, 60}, {1, 6, 0, true, false});
     low->getPhysicsBody()->setVelocity({600, 0});
@@ -292,7 +292,7 @@ TEST_F(PhysicsTest, CallbackRemovesANodeAndCreatesABodyInTheSameStep) {
         PhysicsBody* m = w == c.getBodyA() ? c.getBodyB() : c.getBodyA();
         if (w->getCategoryBitmask() != 2) return true;
         ++wallHits;
-        hitter = m->getNode();
+        hitter = eng::Ref(m->getNode());
         w->getNode()->removeFromParent();
         addBox(scene, "post", {1100, m->getNode()->getPositionY()}, {40, 40}, {4, 1, 0, false, false});
         m->setVelocity({1200, 0});
@@ -459,7 +459,7 @@ TEST_F(PhysicsTest, ReplacedSceneTakesItsBodiesOutOfTheWorld) {
     Scene* scene = runPhysicsScene({0, -5000});
     addBox(scene, "ground", {768, 200}, {1536, 100}, {kAll, kAll, kAll, false, true});
     Node* box = addBox(scene, "box", {768, 310}, {60, 120}, {kAll, kAll, kAll, true, true});
-    Ref<Node> boxRef = box;
+    Ref<Node> boxRef(box);
     frames(5);
     ASSERT_EQ(world()->getBodyCount(), 2u);
     size_t contactsBefore = begins.size();

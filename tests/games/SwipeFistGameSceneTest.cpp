@@ -612,7 +612,7 @@ TEST_F(SwipeFistGameSceneTest, AnEnemyWalkingWhenTheSpeedRisesKeepsItsPause) {
         step();
         // The next one appears three steps out (an enemy knocked away flies past there too).
         for (eng::Sprite* e : g->getEnemies())
-            if (!newer && !Game::isKnockedAway(e) && armDistance(e) > 400) newer = e;
+            if (!newer && !Game::isKnockedAway(e) && armDistance(e) > 400) newer = eng::Ref(e);
         for (eng::Sprite* e : {older.get(), newer.get()}) {
             if (!e) continue;
             const bool now = last.count(e) && e->getPosition() != last[e];
