@@ -69,6 +69,7 @@ int runHeadless(Application& app, const RunOptions& o) {
             code = stopSignal == SIGINT ? 128 + SIGINT : 0;
         }
         if (!goOn || stopSignal != 0) {
+            // A screenshot that cannot be written is logged by saveScreenshot, naming the file.
             if (!o.finalScreenshot.empty()) (void)d.saveScreenshot(o.finalScreenshot);
             break;
         }

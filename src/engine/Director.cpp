@@ -302,13 +302,15 @@ void Director::drawLatest() {
                 int w = 0, h = 0;
                 SDL_GetRendererOutputSize(renderer_, &w, &h);
                 SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-                if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0)
-                    writePng(s, path);
+                if (!s || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
+                    !writePng(s, path))
+                    log("cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
                 if (s) SDL_FreeSurface(s);
             }
             SDL_RenderPresent(renderer_);
         } else {
-            for (auto& path : pendingScreenshots_) saveScreenshot(path);
+            // A failed one is logged, naming the file; the frame goes on.
+            for (auto& path : pendingScreenshots_) (void)saveScreenshot(path);
         }
         pendingScreenshots_.clear();
         t.raster = msSince(t0);
@@ -404,7 +406,11 @@ bool Director::saveScreenshot(const std::string& path) {
     drawTree(list);
     rasterize(shotRenderer_, list);
     SDL_RenderFlush(shotRenderer_);
-    return writePng(shotSurface_, path);
+    if (!writePng(shotSurface_, path)) {
+        log("cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void Director::releaseLater(std::unique_ptr<Node> node) { graveyard_.push_back(std::move(node)); }

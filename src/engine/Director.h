@@ -117,7 +117,7 @@ public:
     /// Asks for a PNG of the next frame drawn (written at the end of that frame).
     void requestScreenshot(const std::string& path) { pendingScreenshots_.push_back(path); }
     /// Renders the current tree right now to a PNG at the frame size. False (logged) on failure.
-    bool saveScreenshot(const std::string& path);
+    [[nodiscard]] bool saveScreenshot(const std::string& path);
     /// The draw list of the last frame.
     [[nodiscard]] const DrawList& drawList() const { return drawList_; }
     /// Builds the draw list of the current tree (no rasterisation).

@@ -40,7 +40,7 @@ public:
     void playEffect(const std::string& path, float pitch, float pan, float gain) override;
 
     /// Opens the device now if not tried yet; true when it is open. Later calls return the same answer.
-    bool open();
+    [[nodiscard]] bool open();
     /// True once the device has been opened successfully.
     [[nodiscard]] bool isOpen() const { return state_ == DeviceState::Open; }
     /// Why the device could not be opened ("" while it is open or not tried yet).

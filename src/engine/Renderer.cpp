@@ -158,11 +158,11 @@ void submitDrawList(SDL_Renderer* renderer, const DrawList& list) {
 }
 
 bool writePng(SDL_Surface* surface, const std::string& path) {
-    if (!surface || IMG_SavePNG(surface, path.c_str()) != 0) {
-        log("cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+    if (!surface) {
+        SDL_SetError("no picture to write");
         return false;
     }
-    return true;
+    return IMG_SavePNG(surface, path.c_str()) == 0;
 }
 
 }  // namespace eng

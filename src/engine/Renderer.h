@@ -11,7 +11,7 @@ namespace eng {
 
 /// Draws every batch of the list on the renderer (no clear, no present).
 void submitDrawList(SDL_Renderer* renderer, const DrawList& list);
-/// Writes a surface to a PNG file. False (logged, naming the file) on failure.
-bool writePng(SDL_Surface* surface, const std::string& path);
+/// Writes a surface to a PNG file. False on failure (SDL_GetError() says why); the caller reports it.
+[[nodiscard]] bool writePng(SDL_Surface* surface, const std::string& path);
 
 }  // namespace eng

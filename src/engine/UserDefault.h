@@ -31,7 +31,7 @@ public:
 
     /// Saves to disk (temp file, fsync, rename, fsync folder). True when the file now holds every value;
     /// false (logged, naming the file) on failure, with nothing lost in memory. Skips the write when nothing changed.
-    bool flush();
+    [[nodiscard]] bool flush();
 
     /// Saves pending changes to the current file, then opens the store at `file` and loads it.
     /// Returns false when the file was corrupt or unreadable: it is then logged, kept aside as

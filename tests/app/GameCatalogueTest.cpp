@@ -1,6 +1,7 @@
 // The games by number and the persisted settings.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
 #include "app/GameCatalogue.h"
@@ -84,4 +85,14 @@ TEST_F(GameCatalogueTest, CountersStopAtTheLargestIntInsteadOfWrapping) {
     ASSERT_TRUE(store().setFilePath(store().filePath()));
     EXPECT_EQ(GameCatalogue::finishedGames(), std::numeric_limits<int>::max());
     EXPECT_EQ(GameCatalogue::homeVisits(), std::numeric_limits<int>::max());
+}
+
+TEST_F(GameCatalogueTest, AValueTheStoreCannotSaveIsNamedWithTheFileAndKeptForThisRun) {
+    // A plain file where the data folder should be: nothing can be saved under it.
+    const auto blocker = dataDir() / "blocker";
+    std::ofstream(blocker) << "not a folder";
+    store().setDataDir(blocker / "data");
+    GameCatalogue::setBestScore(6, 31);
+    EXPECT_TRUE(logs().contains("STICKHEROBEST is not saved yet to " + (blocker / "data" / "settings.txt").string()));
+    EXPECT_EQ(GameCatalogue::bestScore(6), 31);
 }

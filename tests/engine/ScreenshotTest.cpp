@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Label.h"
+#include "engine/LogCapture.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -199,4 +200,16 @@ TEST_F(ScreenshotTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
         SDL_FreeSurface(shot);
     }
     std::filesystem::remove(path);
+}
+
+TEST_F(ScreenshotTest, AShotThatCannotBeWrittenIsReportedNamingTheFile) {
+    runScene();
+    step();
+    const auto path = (std::filesystem::temp_directory_path() / "octotap-no-such-folder" / "shot.png").string();
+    LogCapture capture;
+    EXPECT_FALSE(Director::instance().saveScreenshot(path));
+    EXPECT_TRUE(capture.contains("cannot write screenshot " + path));
+    Director::instance().requestScreenshot(path);  // the one taken at the end of a frame is reported too
+    step();
+    EXPECT_EQ(capture.count("cannot write screenshot " + path), 2u);
 }
