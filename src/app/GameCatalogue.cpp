@@ -6,6 +6,10 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
+namespace {
+constexpr eng::LogTag kLog{"settings"};
+}  // namespace
+
 int currentGameNo = 0;
 int currentNumberScore = 0;
 
@@ -15,7 +19,7 @@ eng::UserDefault& store() { return eng::UserDefault::instance(); }
 
 // The store has logged why; this names what is kept in memory only until a later save succeeds.
 void saveOrSay(const char* key) {
-    if (!store().flush()) eng::log("%s is not saved yet to %s", key, store().filePath().c_str());
+    if (!store().flush()) eng::log(kLog, "%s is not saved yet to %s", key, store().filePath().c_str());
 }
 
 void writeBool(const char* key, bool value) {
@@ -78,7 +82,7 @@ void GameCatalogue::setHomeVisits(int count) { writeInt(kAskReviewKey, count); }
 void GameCatalogue::setBestScore(int gameNo, int best) {
     const GameFrame* f = gameFrame(gameNo);
     if (!f) {
-        eng::log("best score %d not stored: no game has the number %d", best, gameNo);
+        eng::log(kLog, "best score %d not stored: no game has the number %d", best, gameNo);
         return;
     }
     writeInt(f->bestScoreKey, best);

@@ -5,6 +5,10 @@
 #include "engine/Scene.h"
 
 namespace {
+constexpr eng::LogTag kLog{"navigator"};
+}  // namespace
+
+namespace {
 
 struct Slots {
     Navigator::HomeFactory home;
@@ -29,7 +33,7 @@ void Navigator::setFactories(HomeFactory home, GameFactory game, ResultsFactory 
 
 std::unique_ptr<eng::Scene> Navigator::homeScene() {
     if (!slots().home) {
-        eng::log("navigator: no home screen to open (slot not filled)");
+        eng::log(kLog, "no home screen to open (slot not filled)");
         return nullptr;
     }
     return slots().home();
@@ -37,7 +41,7 @@ std::unique_ptr<eng::Scene> Navigator::homeScene() {
 
 std::unique_ptr<eng::Scene> Navigator::gameScene(int gameNo) {
     if (!slots().game) {
-        eng::log("navigator: no game %d to open (slot not filled)", gameNo);
+        eng::log(kLog, "no game %d to open (slot not filled)", gameNo);
         return nullptr;
     }
     return slots().game(gameNo);
@@ -45,7 +49,7 @@ std::unique_ptr<eng::Scene> Navigator::gameScene(int gameNo) {
 
 std::unique_ptr<eng::Scene> Navigator::resultsScene(int gameNo, int score) {
     if (!slots().results) {
-        eng::log("navigator: no results of game %d to open (slot not filled)", gameNo);
+        eng::log(kLog, "no results of game %d to open (slot not filled)", gameNo);
         return nullptr;
     }
     return slots().results(gameNo, score);

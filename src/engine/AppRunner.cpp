@@ -21,6 +21,10 @@
 #include "Texture.h"
 #include "WindowEvents.h"
 
+namespace {
+constexpr eng::LogTag kLog{"window"};
+}  // namespace
+
 namespace eng {
 
 namespace {
@@ -64,7 +68,7 @@ int runHeadless(Application& app, const RunOptions& o) {
         d.drawFrame(dt);
         const bool goOn = !o.afterFrame || o.afterFrame(frame);
         if (stopSignal != 0) {
-            log("stopped by signal %d after frame %lld", static_cast<int>(stopSignal), frame);
+            log(kLog, "stopped by signal %d after frame %lld", static_cast<int>(stopSignal), frame);
             // As shells expect: Ctrl-C is 128 + SIGINT, a polite SIGTERM a clean end.
             code = stopSignal == SIGINT ? 128 + SIGINT : 0;
         }
@@ -103,7 +107,7 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
     SDL_Surface* icon = IMG_Load(path.c_str());
     if (!icon) {
-        log("no window icon: cannot read %s (%s)", path.c_str(), SDL_GetError());
+        log(kLog, "no window icon: cannot read %s (%s)", path.c_str(), SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(window, icon);
@@ -164,13 +168,13 @@ int runWindow(Application& app, const RunOptions& o) {
     // The first click on a window of another program's focus is a tap, not only a change of focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        logError("cannot open a window (%s); run with --headless", SDL_GetError());
+        logError(kLog, "cannot open a window (%s); run with --headless", SDL_GetError());
         return 1;
     }
     // With no display SDL falls back to drivers that draw nowhere: a game nobody sees, using the CPU.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        logError("cannot open a window: no display (SDL video driver '%s'); run with --headless", driver);
+        logError(kLog, "cannot open a window: no display (SDL video driver '%s'); run with --headless", driver);
         return 1;
     }
     app.initGLContextAttrs();
@@ -181,7 +185,7 @@ int runWindow(Application& app, const RunOptions& o) {
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win.window) {
-        logError("cannot open a window: %s; run with --headless", SDL_GetError());
+        logError(kLog, "cannot open a window: %s; run with --headless", SDL_GetError());
         return 1;
     }
     SDL_SetWindowMinimumSize(win.window, kMinWindowWidth, kMinWindowHeight);
@@ -190,7 +194,7 @@ int runWindow(Application& app, const RunOptions& o) {
     win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (!win.renderer) {
-        logError("cannot make a renderer: %s", SDL_GetError());
+        logError(kLog, "cannot make a renderer: %s", SDL_GetError());
         return 1;
     }
     // Making the window reports it shown, hidden and shown again: that is no trip to the background.

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+constexpr eng::LogTag kLog{"audio"};
+}  // namespace
+
 namespace eng {
 
 AudioEngine& AudioEngine::instance() {
@@ -34,7 +38,7 @@ void AudioEngine::shutdown() {
 std::string AudioEngine::resolve(const std::string& name, const char* what) {
     std::string path = FileUtils::instance().fullPathForFilename(name);
     if (path.empty() && reportedMissing_.insert(name).second) {
-        log("audio: %s '%s' not found in the search paths; it will not play", what, name.c_str());
+        log(kLog, "%s '%s' not found in the search paths; it will not play", what, name.c_str());
     }
     return path;
 }

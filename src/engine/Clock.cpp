@@ -6,6 +6,10 @@
 #include <cmath>
 #include <mutex>
 
+namespace {
+constexpr eng::LogTag kLog{"clock"};
+}  // namespace
+
 namespace eng {
 namespace {
 
@@ -37,9 +41,9 @@ double Clock::now() {
     try {
         const double t = source();
         if (std::isfinite(t)) return t;
-        log("Clock: the injected source returned %f; using the wall clock", t);
+        log(kLog, "the injected source returned %f; using the wall clock", t);
     } catch (...) {
-        log("Clock: the injected source threw; using the wall clock");
+        log(kLog, "the injected source threw; using the wall clock");
     }
     return wallClock();
 }

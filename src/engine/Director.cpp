@@ -12,6 +12,10 @@
 #include "Sprite.h"
 #include "Texture.h"
 
+namespace {
+constexpr eng::LogTag kLog{"screenshot"};
+}  // namespace
+
 namespace eng {
 
 namespace {
@@ -304,7 +308,7 @@ void Director::drawLatest() {
                 SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
                 if (!s || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
                     !writePng(s, path))
-                    log("cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+                    log(kLog, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
                 if (s) SDL_FreeSurface(s);
             }
             SDL_RenderPresent(renderer_);
@@ -393,12 +397,12 @@ bool Director::saveScreenshot(const std::string& path) {
         if (shotSurface_) SDL_FreeSurface(shotSurface_);
         shotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!shotSurface_) {
-            log("cannot make a %dx%d surface for screenshot %s", w, h, path.c_str());
+            log(kLog, "cannot make a %dx%d surface for screenshot %s", w, h, path.c_str());
             return false;
         }
         shotRenderer_ = SDL_CreateSoftwareRenderer(shotSurface_);
         if (!shotRenderer_) {
-            log("cannot make a software renderer for screenshot %s: %s", path.c_str(), SDL_GetError());
+            log(kLog, "cannot make a software renderer for screenshot %s: %s", path.c_str(), SDL_GetError());
             return false;
         }
     }
@@ -407,7 +411,7 @@ bool Director::saveScreenshot(const std::string& path) {
     rasterize(shotRenderer_, list);
     SDL_RenderFlush(shotRenderer_);
     if (!writePng(shotSurface_, path)) {
-        log("cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+        log(kLog, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
     return true;

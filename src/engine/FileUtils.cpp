@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+constexpr eng::LogTag kLog{"files"};
+}  // namespace
+
 namespace eng {
 namespace fs = std::filesystem;
 
@@ -43,7 +47,7 @@ void FileUtils::setAssetRoot(const fs::path& root) {
         for (SearchPath& sp : searchPaths_) sp.resolved = resolve(sp.given);
         cache_.clear();
     } catch (...) {
-        log("FileUtils: cannot set the asset root to %s", root.c_str());
+        log(kLog, "cannot set the asset root to %s", root.c_str());
     }
 }
 
@@ -62,7 +66,7 @@ void FileUtils::addSearchPath(const std::string& folder) {
         searchPaths_.push_back({folder, std::move(resolved)});
         cache_.clear();
     } catch (...) {
-        log("FileUtils: cannot add search path %s", folder.c_str());
+        log(kLog, "cannot add search path %s", folder.c_str());
     }
 }
 
@@ -112,11 +116,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name, bool quiet) 
         if (quiet) return {};
         firstMiss = reportedMissing_.insert(name).second;
     } catch (...) {
-        log("FileUtils: lookup of %s failed", name.c_str());
+        log(kLog, "lookup of %s failed", name.c_str());
         return {};
     }
     // Logged outside the lock so a log sink may use FileUtils itself.
-    if (firstMiss) log("file not found: %s", name.empty() ? "(empty name)" : name.c_str());
+    if (firstMiss) log(kLog, "file not found: %s", name.empty() ? "(empty name)" : name.c_str());
     return {};
 }
 
@@ -129,12 +133,12 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& fullP
     if (fullPath.empty()) return std::nullopt;
     std::error_code ec;
     if (fs::is_directory(fullPath, ec)) {
-        log("cannot read %s: it is a folder", fullPath.c_str());
+        log(kLog, "cannot read %s: it is a folder", fullPath.c_str());
         return std::nullopt;
     }
     std::FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (f == nullptr) {
-        log("cannot read %s: %s", fullPath.c_str(), std::strerror(errno));
+        log(kLog, "cannot read %s: %s", fullPath.c_str(), std::strerror(errno));
         return std::nullopt;
     }
     std::optional<std::vector<uint8_t>> result;
@@ -144,12 +148,12 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& fullP
         size_t got = 0;
         while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
         if (std::ferror(f)) {
-            log("cannot read %s: %s", fullPath.c_str(), std::strerror(errno));
+            log(kLog, "cannot read %s: %s", fullPath.c_str(), std::strerror(errno));
         } else {
             result = std::move(bytes);
         }
     } catch (...) {
-        log("cannot read %s: out of memory", fullPath.c_str());
+        log(kLog, "cannot read %s: out of memory", fullPath.c_str());
     }
     std::fclose(f);
     return result;
@@ -161,7 +165,7 @@ std::optional<std::string> FileUtils::readText(const std::string& fullPath) cons
     try {
         return std::string(bytes->begin(), bytes->end());
     } catch (...) {
-        log("cannot read %s: out of memory", fullPath.c_str());
+        log(kLog, "cannot read %s: out of memory", fullPath.c_str());
         return std::nullopt;
     }
 }

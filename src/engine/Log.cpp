@@ -60,14 +60,15 @@ bool verboseNow() {
     return v == 1;
 }
 
-void write(Level level, const char* fmt, va_list args) {
+void write(LogTag tag, Level level, const char* fmt, va_list args) {
     try {
-        std::string line = format(fmt, args);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        for (char& c : line) {
+        std::string message = format(fmt, args);
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+        for (char& c : message) {
             if (c == '\n' || c == '\r') c = ' ';
         }
-        if (level == Level::Error) line = "error: " + line;
+        const std::string prefix = std::string("[") + (tag.name ? tag.name : "?") + "] ";
+        const std::string line = prefix + (level == Level::Error ? "error: " : "") + message;
 
         LogSink sink;
         {
@@ -87,7 +88,7 @@ void write(Level level, const char* fmt, va_list args) {
         } else if (level != Level::Debug) {
             writeStderr(line);
         } else if (verboseNow()) {
-            writeStderr("debug: " + line);
+            writeStderr(prefix + "debug: " + message);
         }
     } catch (...) {
         // Out of memory while logging: drop the line rather than take the game down.
@@ -96,24 +97,24 @@ void write(Level level, const char* fmt, va_list args) {
 
 } // namespace
 
-void log(const char* fmt, ...) {
+void log(LogTag tag, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    write(Level::Warning, fmt, args);
+    write(tag, Level::Warning, fmt, args);
     va_end(args);
 }
 
-void logError(const char* fmt, ...) {
+void logError(LogTag tag, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    write(Level::Error, fmt, args);
+    write(tag, Level::Error, fmt, args);
     va_end(args);
 }
 
-void logDebug(const char* fmt, ...) {
+void logDebug(LogTag tag, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    write(Level::Debug, fmt, args);
+    write(tag, Level::Debug, fmt, args);
     va_end(args);
 }
 

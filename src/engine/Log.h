@@ -11,13 +11,21 @@ namespace eng {
 /// Receives each log line without the "octotap: " prefix and without the newline.
 using LogSink = std::function<void(const std::string& line)>;
 
-/// A warning: formats printf-style and writes one line "octotap: MESSAGE" to stderr (or hands MESSAGE to
-/// the sink). Embedded newlines become spaces so one call is always one line. Thread-safe; never throws.
-void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-/// An error: "octotap: error: MESSAGE" (the sink gets "error: MESSAGE").
-void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-/// A debug line: to the sink always, to stderr ("octotap: debug: MESSAGE") only when verbose.
-void logDebug(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+/// The part of the game a line comes from, written in brackets at its start ("[audio] cannot load ...").
+/// Each source file names its own: `constexpr eng::LogTag kLog{"audio"};`.
+struct LogTag {
+    const char* name;
+};
+
+/// A warning: formats printf-style and writes one line "octotap: [TAG] MESSAGE" to stderr (or hands
+/// "[TAG] MESSAGE" to the sink). Embedded newlines become spaces so one call is always one line.
+/// Thread-safe; never throws.
+void log(LogTag tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+/// An error: "octotap: [TAG] error: MESSAGE" (the sink gets "[TAG] error: MESSAGE").
+void logError(LogTag tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+/// A debug line: to the sink always ("[TAG] MESSAGE"), to stderr ("octotap: [TAG] debug: MESSAGE") only
+/// when verbose.
+void logDebug(LogTag tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 /// Debug lines on stderr: off unless set, or unless the environment has OCTOTAP_DEBUG (not empty, not 0).
 void setLogVerbose(bool verbose);

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+constexpr eng::LogTag kLog{"audio"};
+}  // namespace
+
 namespace eng {
 namespace {
 
@@ -41,18 +45,18 @@ bool MixerAudioBackend::open() {
     state_ = DeviceState::Unavailable;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         openError_ = std::string("SDL audio: ") + SDL_GetError();
-        log("audio: no audio device (%s); the game runs without sound", openError_.c_str());
+        log(kLog, "no audio device (%s); the game runs without sound", openError_.c_str());
         return false;
     }
     weInitedAudio_ = true;
     const int wanted = MIX_INIT_MP3;
     if ((Mix_Init(wanted) & wanted) != wanted) {
         // Effects (WAV) still work; only the MP3 music would be silent.
-        log("audio: MP3 decoding unavailable (%s); music will not play", Mix_GetError());
+        log(kLog, "MP3 decoding unavailable (%s); music will not play", Mix_GetError());
     }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         openError_ = std::string("SDL_mixer: ") + Mix_GetError();
-        log("audio: no audio device (%s); the game runs without sound", openError_.c_str());
+        log(kLog, "no audio device (%s); the game runs without sound", openError_.c_str());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         weInitedAudio_ = false;
@@ -68,7 +72,7 @@ Mix_Music* MixerAudioBackend::music(const std::string& path) {
     if (auto it = tracks_.find(path); it != tracks_.end()) return it->second;
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     // A failed load is remembered too, so a broken file is reported once, not on every play.
-    if (m == nullptr) log("audio: cannot load music '%s': %s", path.c_str(), Mix_GetError());
+    if (m == nullptr) log(kLog, "cannot load music '%s': %s", path.c_str(), Mix_GetError());
     tracks_.emplace(path, m);
     return m;
 }
@@ -76,7 +80,7 @@ Mix_Music* MixerAudioBackend::music(const std::string& path) {
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (c == nullptr) log("audio: cannot load effect '%s': %s", path.c_str(), Mix_GetError());
+    if (c == nullptr) log(kLog, "cannot load effect '%s': %s", path.c_str(), Mix_GetError());
     chunks_.emplace(path, c);
     return c;
 }
@@ -98,7 +102,7 @@ void MixerAudioBackend::playMusic(const std::string& path, bool loop) {
     }
     // SDL_mixer counts plays, not repeats: -1 is for ever, 0 is once.
     if (Mix_PlayMusic(m, loop ? -1 : 0) != 0) {
-        log("audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
+        log(kLog, "cannot play music '%s': %s", path.c_str(), Mix_GetError());
         musicState_ = MusicState::Stopped;
         return;
     }
@@ -146,7 +150,7 @@ void MixerAudioBackend::playEffect(const std::string& path, float pitch, float p
     if (!open()) return;
     if (pitch != 1.0f && !pitchWarned_) {
         pitchWarned_ = true;
-        log("audio: effect pitch %.3f requested for '%s'; pitch changes are not supported, playing at 1",
+        log(kLog, "effect pitch %.3f requested for '%s'; pitch changes are not supported, playing at 1",
             static_cast<double>(pitch), path.c_str());
     }
     Mix_Chunk* c = chunk(path);
@@ -155,7 +159,7 @@ void MixerAudioBackend::playEffect(const std::string& path, float pitch, float p
     if (ch < 0) {
         if (!channelsFullWarned_) {
             channelsFullWarned_ = true;
-            log("audio: all %d effect channels busy; dropping '%s'", channels_, path.c_str());
+            log(kLog, "all %d effect channels busy; dropping '%s'", channels_, path.c_str());
         }
         return;
     }
@@ -166,7 +170,7 @@ void MixerAudioBackend::playEffect(const std::string& path, float pitch, float p
     // Channels are reused: set both every time so an earlier effect's pan or gain never lingers.
     Mix_Volume(ch, mixerVolume(g));
     Mix_SetPanning(ch, left, right);
-    if (Mix_PlayChannel(ch, c, 0) < 0) log("audio: cannot play effect '%s': %s", path.c_str(), Mix_GetError());
+    if (Mix_PlayChannel(ch, c, 0) < 0) log(kLog, "cannot play effect '%s': %s", path.c_str(), Mix_GetError());
 }
 
 int MixerAudioBackend::playingEffects() const {

@@ -11,6 +11,10 @@
 #include "Scene.h"
 #include "Touch.h"
 
+namespace {
+constexpr eng::LogTag kLog{"node"};
+}  // namespace
+
 namespace eng {
 
 static uint64_t nextArrival() {
@@ -34,7 +38,7 @@ std::unique_ptr<Node> Node::create() { return std::make_unique<Node>(); }
 void Node::addChildNode(std::unique_ptr<Node> child, int z) {
     if (!child) return;
     if (child->parent_) {
-        log("addChild: node '%s' already has a parent; remove it first", child->name_.c_str());
+        log(kLog, "addChild: node '%s' already has a parent; remove it first", child->name_.c_str());
         return;
     }
     child->parent_ = this;

@@ -17,6 +17,10 @@
 #include <set>
 #include <unordered_map>
 
+namespace {
+constexpr eng::LogTag kLog{"particles"};
+}  // namespace
+
 namespace eng {
 namespace {
 
@@ -344,7 +348,7 @@ std::optional<ParticleDescription> loadParticleDescription(const std::string& na
         if (failed.count(failureKey) != 0) return std::nullopt;
     }
     auto fail = [&](const std::string& why) -> std::optional<ParticleDescription> {
-        log("%s", why.c_str());
+        log(kLog, "%s", why.c_str());
         std::lock_guard lock(failedMutex);
         failed.insert(failureKey);
         return std::nullopt;

@@ -10,6 +10,10 @@
 #include "PhysicsWorld.h"
 #include "Scene.h"
 
+namespace {
+constexpr eng::LogTag kLog{"physics"};
+}  // namespace
+
 namespace eng {
 
 namespace {
@@ -42,14 +46,14 @@ PhysicsBody::PhysicsBody(PhysicsShape::Type type, Size size, float radius, Vec2 
 
 std::unique_ptr<PhysicsBody> PhysicsBody::createBox(Size size, const PhysicsMaterial& material, Vec2 offset) {
     if (!(size.width > 0) || !(size.height > 0))
-        log("physics box of %g x %g units is empty; it gets the smallest size the world can simulate",
+        log(kLog, "physics box of %g x %g units is empty; it gets the smallest size the world can simulate",
             static_cast<double>(size.width), static_cast<double>(size.height));
     return std::unique_ptr<PhysicsBody>(new PhysicsBody(PhysicsShape::Type::Box, size, 0, offset, material));
 }
 
 std::unique_ptr<PhysicsBody> PhysicsBody::createCircle(float radius, const PhysicsMaterial& material, Vec2 offset) {
     if (!(radius > 0))
-        log("physics circle of radius %g units is empty; it gets the smallest size the world can simulate",
+        log(kLog, "physics circle of radius %g units is empty; it gets the smallest size the world can simulate",
             static_cast<double>(radius));
     return std::unique_ptr<PhysicsBody>(
         new PhysicsBody(PhysicsShape::Type::Circle, Size(2 * radius, 2 * radius), radius, offset, material));
@@ -94,7 +98,7 @@ void PhysicsBody::nodeEntered() {
     Scene* scene = node_->getScene();
     PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
     if (!world) {
-        log("physics body on node '%s' is in a scene without a physics world; it neither moves nor touches anything",
+        log(kLog, "physics body on node '%s' is in a scene without a physics world; it neither moves nor touches anything",
             node_->getName().c_str());
         return;
     }
@@ -121,7 +125,7 @@ PhysicsBody::Pose PhysicsBody::poseFromNode() const {
 
 void PhysicsBody::createIn(PhysicsWorld* world) {
     if (world->world_->IsLocked()) {
-        log("physics body on node '%s' cannot join the world during its step; it stays out",
+        log(kLog, "physics body on node '%s' cannot join the world during its step; it stays out",
             node_->getName().c_str());
         return;
     }
@@ -311,7 +315,7 @@ Vec2 PhysicsBody::getVelocity() const { return b2body_ ? toUnits(b2body_->GetLin
 
 void PhysicsBody::setMass(float mass) {
     if (!(mass > 0) || !std::isfinite(mass)) {
-        log("physics body mass %g is not a positive number; keeping %g", static_cast<double>(mass),
+        log(kLog, "physics body mass %g is not a positive number; keeping %g", static_cast<double>(mass),
             static_cast<double>(getMass()));
         return;
     }

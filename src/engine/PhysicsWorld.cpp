@@ -10,6 +10,10 @@
 #include "PhysicsBody.h"
 #include "Scene.h"
 
+namespace {
+constexpr eng::LogTag kLog{"physics"};
+}  // namespace
+
 namespace eng {
 
 namespace {
@@ -93,7 +97,7 @@ void PhysicsWorld::setGravity(Vec2 g) {
 
 void PhysicsWorld::setSubsteps(int substeps) {
     if (substeps < 1) {
-        log("physics substeps %d is not a positive count; keeping %d", substeps, substeps_);
+        log(kLog, "physics substeps %d is not a positive count; keeping %d", substeps, substeps_);
         return;
     }
     substeps_ = substeps;
@@ -101,7 +105,7 @@ void PhysicsWorld::setSubsteps(int substeps) {
 
 PhysicsContactListener* PhysicsWorld::addContactListener(Node* owner, std::unique_ptr<PhysicsContactListener> listener) {
     if (!owner || !listener) {
-        log("addContactListener: %s is missing; nothing attached", owner ? "the listener" : "the owner node");
+        log(kLog, "addContactListener: %s is missing; nothing attached", owner ? "the listener" : "the owner node");
         return nullptr;
     }
     PhysicsContactListener* raw = listener.get();

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <mutex>
 
+namespace {
+constexpr eng::LogTag kLog{"random"};
+}  // namespace
+
 namespace eng {
 namespace {
 
@@ -65,12 +69,12 @@ int Random::next() {
     try {
         value = source();
     } catch (...) {
-        log("Random: the scripted source threw; using the generator for this draw");
+        log(kLog, "the scripted source threw; using the generator for this draw");
         std::lock_guard lock(s.mutex);
         return draw(s);
     }
     if (value < 0) {
-        log("Random: scripted value %d is negative; the game expects 0 to 2147483647", value);
+        log(kLog, "scripted value %d is negative; the game expects 0 to 2147483647", value);
         value &= 0x7FFFFFFF;
     }
     return value;

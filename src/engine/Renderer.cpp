@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Log.h"
 #include "Texture.h"
+
 
 namespace eng {
 

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+constexpr eng::LogTag kLog{"services"};
+}  // namespace
+
 namespace eng {
 namespace {
 
@@ -23,7 +27,7 @@ State& state() {
 }
 
 void request(const std::string& line) {
-    logDebug("%s", line.c_str());
+    logDebug(kLog, "%s", line.c_str());
     try {
         state().requests.push_back(line);
     } catch (...) {
@@ -73,7 +77,7 @@ void Services::openURL(const std::string& url) {
         return;
     }
     if (!state().allowSystemCalls) return;
-    if (SDL_OpenURL(url.c_str()) != 0) log("cannot open url %s: %s", url.c_str(), SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0) log(kLog, "cannot open url %s: %s", url.c_str(), SDL_GetError());
 }
 
 void Services::setAllowSystemCalls(bool allow) {

@@ -16,6 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Log.h"
+
+namespace {
+constexpr eng::LogTag kLog{"text"};
+}  // namespace
+
 namespace eng {
 namespace {
 
@@ -238,7 +244,7 @@ public:
         TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
         if (font == nullptr) {
             if (failedFiles_.insert(face.path).second)
-                SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "text: cannot open font file '%s' (face %d): %s",
+                log(kLog, "cannot open font file '%s' (face %d): %s",
                             face.path.c_str(), face.index, TTF_GetError());
         } else if (outline > 0) {
             TTF_SetFontOutline(font, outline);
@@ -266,7 +272,7 @@ public:
                 ttfReady_ = true;
             } else {
                 ttfFailed_ = true;
-                SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "text: the font engine failed to start: %s",
+                logError(kLog, "the font engine failed to start: %s",
                              TTF_GetError());
             }
         }
@@ -277,8 +283,7 @@ public:
     void reportNoFont(const std::string& family) {
         if (reportedNoFont_) return;
         reportedNoFont_ = true;
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
-                     "text: no usable font for family '%s' (nor a Chinese-capable fallback); labels stay empty. "
+        logError(kLog, "no usable font for family '%s' (nor a Chinese-capable fallback); labels stay empty. "
                      "Install fonts-liberation2 and fonts-wqy-microhei.",
                      family.c_str());
     }
@@ -538,7 +543,7 @@ SDL_Surface* rasterizeText(const std::string& utf8, const TextStyle& style, floa
 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "text: cannot create a %d x %d surface: %s", width, height,
+        logError(kLog, "cannot create a %d x %d surface: %s", width, height,
                      SDL_GetError());
         return nullptr;
     }

@@ -16,6 +16,10 @@
 #include "Log.h"
 #include "PictureCheck.h"
 
+namespace {
+constexpr eng::LogTag kLog{"picture"};
+}  // namespace
+
 namespace eng {
 
 // Every live texture, so device textures can all be dropped before their renderer goes away.
@@ -71,7 +75,7 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (!surface_ || !renderer) return nullptr;
     device_ = SDL_CreateTextureFromSurface(renderer, surface_);
     deviceOwner_ = renderer;
-    if (!device_) log("cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
+    if (!device_) log(kLog, "cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
     return device_;
 }
 
@@ -334,9 +338,9 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     }
     if (!decoded.surface) {
         if (path.empty()) {
-            if (impl_->missingLogged.insert(name).second) log("missing picture: %s", name.c_str());
+            if (impl_->missingLogged.insert(name).second) log(kLog, "missing picture: %s", name.c_str());
         } else {
-            log("refused picture %s (%s): %s; showing the placeholder", name.c_str(), path.c_str(), decoded.why.c_str());
+            log(kLog, "refused picture %s (%s): %s; showing the placeholder", name.c_str(), path.c_str(), decoded.why.c_str());
             impl_->failedPath[name] = path;
         }
         return placeholder();  // not cached under the name, so a later search path can still supply it
@@ -403,7 +407,7 @@ std::shared_ptr<Texture> TextureCache::addEncodedImage(const std::string& key, c
     std::string why;
     SDL_Surface* s = decodeCheckedPicture(data, size, why);
     if (!s) {
-        log("refused picture %s: %s", key.c_str(), why.c_str());
+        log(kLog, "refused picture %s: %s", key.c_str(), why.c_str());
         impl_->failedPath[key] = {};
         return nullptr;
     }

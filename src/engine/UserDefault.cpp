@@ -18,6 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+constexpr eng::LogTag kLog{"settings"};
+}  // namespace
+
 namespace eng {
 namespace fs = std::filesystem;
 
@@ -236,7 +240,7 @@ fs::path UserDefault::defaultDataDir() {
     if (const char* env = std::getenv("OCTOTAP_DATA_DIR"); env != nullptr && env[0] != '\0') return fs::path(env);
     char* pref = SDL_GetPrefPath("octotap", "octotap");
     if (pref == nullptr) {
-        log("no per-user settings folder (%s); settings will not be saved unless OCTOTAP_DATA_DIR is set",
+        log(kLog, "no per-user settings folder (%s); settings will not be saved unless OCTOTAP_DATA_DIR is set",
             SDL_GetError());
         return {};
     }
@@ -258,7 +262,7 @@ void UserDefault::ensureOpenLocked() {
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) log("cannot create settings folder %s: %s", dir.c_str(), ec.message().c_str());
+    if (ec) log(kLog, "cannot create settings folder %s: %s", dir.c_str(), ec.message().c_str());
     openLocked(dir / kFileName);
 }
 
@@ -269,16 +273,16 @@ bool UserDefault::keepAsideLocked() {
         aside += ".corrupt-" + std::to_string(n);
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         if (::rename(file_.c_str(), aside.c_str()) == 0) {
-            log("kept the bad settings file %s as %s", file_.c_str(), aside.c_str());
+            log(kLog, "kept the bad settings file %s as %s", file_.c_str(), aside.c_str());
             mustKeepAside_ = false;
             return true;
         }
-        log("cannot move the bad settings file %s aside to %s: %s; it will not be overwritten", file_.c_str(),
+        log(kLog, "cannot move the bad settings file %s aside to %s: %s; it will not be overwritten", file_.c_str(),
             aside.c_str(), std::strerror(errno));
         mustKeepAside_ = true;
         return false;
     }
-    log("cannot move the bad settings file %s aside: too many earlier copies; it will not be overwritten",
+    log(kLog, "cannot move the bad settings file %s aside: too many earlier copies; it will not be overwritten",
         file_.c_str());
     mustKeepAside_ = true;
     return false;
@@ -299,7 +303,7 @@ bool UserDefault::openLocked(const fs::path& file) {
 
     std::string text;
     if (const std::string reason = ec ? ec.message() : readWhole(file, text); !reason.empty()) {
-        log("settings file %s is unreadable (%s); starting from defaults", file.c_str(), reason.c_str());
+        log(kLog, "settings file %s is unreadable (%s); starting from defaults", file.c_str(), reason.c_str());
         keepAsideLocked();
         return false;
     }
@@ -312,7 +316,7 @@ bool UserDefault::openLocked(const fs::path& file) {
     }
     // One damaged line must not cost the player every other record: keep the good lines, keep the file
     // aside for a person to look at, and write the good values back at once so they survive the next start.
-    log("settings file %s is corrupt (%s); kept its %zu good value(s), the rest start from defaults", file.c_str(),
+    log(kLog, "settings file %s is corrupt (%s); kept its %zu good value(s), the rest start from defaults", file.c_str(),
         joined(bad).c_str(), values_.size());
     if (keepAsideLocked() && !values_.empty()) {
         dirty_ = true;
@@ -327,7 +331,7 @@ bool UserDefault::setFilePath(const fs::path& file) {
         if (opened_ && dirty_) flushLocked();
         return openLocked(file);
     } catch (...) {
-        log("cannot open settings file %s", file.c_str());
+        log(kLog, "cannot open settings file %s", file.c_str());
         return false;
     }
 }
@@ -335,7 +339,7 @@ bool UserDefault::setFilePath(const fs::path& file) {
 bool UserDefault::setDataDir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) log("cannot create settings folder %s: %s", dir.c_str(), ec.message().c_str());
+    if (ec) log(kLog, "cannot create settings folder %s: %s", dir.c_str(), ec.message().c_str());
     return setFilePath(dir / kFileName);
 }
 
@@ -350,7 +354,7 @@ T UserDefault::getValue(const std::string& key, T def) {
     std::lock_guard lock(mutex_);
     ensureOpenLocked();
     if (!validKey(key)) {
-        log("settings: bad key \"%s\" (use letters, digits and _)", key.c_str());
+        log(kLog, "bad key \"%s\" (use letters, digits and _)", key.c_str());
         return def;
     }
     const auto it = values_.find(key);
@@ -367,7 +371,7 @@ void UserDefault::setLocked(const std::string& key, Value value) {
     ensureOpenLocked();
     if (!validKey(key)) {
         // Writing it would break the one-line-per-key file, so it is refused.
-        log("settings: refusing bad key \"%s\" (use letters, digits and _)", key.c_str());
+        log(kLog, "refusing bad key \"%s\" (use letters, digits and _)", key.c_str());
         return;
     }
     auto [it, inserted] = values_.try_emplace(key, value);
@@ -383,7 +387,7 @@ void UserDefault::setBoolForKey(const std::string& key, bool value) {
         std::lock_guard lock(mutex_);
         setLocked(key, value);
     } catch (...) {
-        log("settings: cannot store key %s", key.c_str());
+        log(kLog, "cannot store key %s", key.c_str());
     }
 }
 
@@ -392,7 +396,7 @@ void UserDefault::setIntegerForKey(const std::string& key, int value) {
         std::lock_guard lock(mutex_);
         setLocked(key, value);
     } catch (...) {
-        log("settings: cannot store key %s", key.c_str());
+        log(kLog, "cannot store key %s", key.c_str());
     }
 }
 
@@ -402,19 +406,19 @@ bool UserDefault::flush() {
         ensureOpenLocked();
         return flushLocked();
     } catch (...) {
-        log("cannot save settings to %s", file_.c_str());
+        log(kLog, "cannot save settings to %s", file_.c_str());
         return false;
     }
 }
 
 bool UserDefault::flushLocked() {
     if (file_.empty()) {
-        log("cannot save settings: no settings folder (set OCTOTAP_DATA_DIR or choose a data folder)");
+        log(kLog, "cannot save settings: no settings folder (set OCTOTAP_DATA_DIR or choose a data folder)");
         return false;
     }
     if (!dirty_ && onDisk_) return true;
     if (mustKeepAside_ && !keepAsideLocked()) {
-        log("not saving settings to %s: the bad file there could not be moved aside", file_.c_str());
+        log(kLog, "not saving settings to %s: the bad file there could not be moved aside", file_.c_str());
         return false;
     }
 
@@ -442,7 +446,7 @@ bool UserDefault::flushLocked() {
     const int fd = createUniqueTemp(target, temp);
 
     auto fail = [&](const char* step, int err, bool removeTemp) {
-        log("cannot save settings to %s: %s failed: %s", file_.c_str(), step, std::strerror(err));
+        log(kLog, "cannot save settings to %s: %s failed: %s", file_.c_str(), step, std::strerror(err));
         if (removeTemp) ::unlink(temp.c_str());
         return false;
     };

@@ -14,6 +14,10 @@
 #include "engine/Texture.h"
 
 namespace {
+constexpr eng::LogTag kLog{"game"};
+}  // namespace
+
+namespace {
 
 // Drawing order in the scene layer.
 constexpr int kStarsZ = 2;
@@ -270,7 +274,7 @@ void ComeFlyGameScene::endPlay(const char* logLine) {
     isGameOver = true;
     playSound(SoundHelper::playFallOffSound);
     runViewShake(worldNode.get(), kShakeWait);
-    eng::logDebug("%s", logLine);
+    eng::logDebug(kLog, "%s", logLine);
 }
 
 void ComeFlyGameScene::tumbleHero() {
@@ -383,7 +387,7 @@ void ComeFlyGameScene::crossTriggerLine(eng::Node* line) {
     for (eng::Node* child : world->getChildren()) {
         if (world->convertToWorldSpace(child->getPosition()).y < limit) {
             child->removeFromParent();
-            eng::logDebug("node removed");
+            eng::logDebug(kLog, "node removed");
         }
     }
 }

@@ -10,6 +10,10 @@
 #include "engine/Random.h"
 
 namespace {
+constexpr eng::LogTag kLog{"game"};
+}  // namespace
+
+namespace {
 
 constexpr int kCloudZ = 2;
 constexpr int kWorldZ = 10;
@@ -215,7 +219,7 @@ void DragonBallGameScene::solidifyAndPrune() {
         }
         if (world->convertToWorldSpace(child->getPosition()).y < bottom) {
             child->removeFromParent();
-            eng::logDebug("node removed");
+            eng::logDebug(kLog, "node removed");
         }
     }
 }

@@ -26,6 +26,10 @@
 #include "engine/Texture.h"
 
 namespace {
+constexpr eng::LogTag kLog{"game"};
+}  // namespace
+
+namespace {
 
 constexpr int kOverlayZ = 1000;
 constexpr float kTextFontSize = 60;
@@ -55,7 +59,7 @@ std::unique_ptr<eng::Scene> MiniGameScene::makeScene(const Frame& frame) {
 
 std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, std::unique_ptr<eng::Layer> layer) {
     if (!layer) {
-        eng::log("cannot build the layer of game %d (%s)", frame.gameNumber, frame.sceneClass);
+        eng::log(kLog, "cannot build the layer of game %d (%s)", frame.gameNumber, frame.sceneClass);
         return nullptr;
     }
     auto scene = makeScene(frame);
@@ -195,7 +199,7 @@ void MiniGameScene::registerContactListener() {
     eng::Scene* scene = getScene();
     eng::PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
     if (!world) {
-        eng::log("game %d has no physics world: contact listener not registered", frame_.gameNumber);
+        eng::log(kLog, "game %d has no physics world: contact listener not registered", frame_.gameNumber);
         return;
     }
     auto listener = std::make_unique<eng::PhysicsContactListener>();

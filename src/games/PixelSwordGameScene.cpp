@@ -13,6 +13,10 @@
 #include "games/PixelGameSetup.h"
 
 namespace {
+constexpr eng::LogTag kLog{"game"};
+}  // namespace
+
+namespace {
 
 constexpr int kBurstZ = 4;
 constexpr int kHeroZ = 6;
@@ -95,7 +99,7 @@ void PixelSwordGameScene::updateScoreSprite() {
 }
 
 void PixelSwordGameScene::addEnemyRandom() {
-    eng::logDebug("enemy added");
+    eng::logDebug(kLog, "enemy added");
     const float w = visibleSize.width, h = visibleSize.height;
     const int kind = eng::Random::next() % 5 + 1;
     auto enemy = eng::Sprite::create("enemy" + std::to_string(kind) + ".png");

@@ -11,6 +11,10 @@
 #include "engine/Random.h"
 
 namespace {
+constexpr eng::LogTag kLog{"game"};
+}  // namespace
+
+namespace {
 
 constexpr int kWorldZ = 10;
 constexpr int kLabelZ = 100;
@@ -137,7 +141,7 @@ void StepsHeroGameScene::pruneSunkNodes() {
         if (wn->convertToWorldSpace(child->getPosition()).y < limit) gone.push_back(child);
     for (eng::Node* child : gone) {
         child->removeFromParent();
-        eng::logDebug("node removed");
+        eng::logDebug(kLog, "node removed");
     }
 }
 

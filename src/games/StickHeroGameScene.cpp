@@ -9,6 +9,10 @@
 #include "engine/Random.h"
 
 namespace {
+constexpr eng::LogTag kLog{"game"};
+}  // namespace
+
+namespace {
 
 constexpr int kWorldZ = 10;
 constexpr int kLabelZ = 100;
@@ -246,7 +250,7 @@ void StickHeroGameScene::resetTapStatus() {
     }
     for (eng::Node* child : gone) {
         child->removeFromParent();
-        eng::logDebug("node removed");
+        eng::logDebug(kLog, "node removed");
     }
 
     canTap = true;

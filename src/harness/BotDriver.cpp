@@ -8,6 +8,10 @@
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"
 
+namespace {
+constexpr eng::LogTag kLog{"bot"};
+}  // namespace
+
 namespace octotap {
 
 namespace {
@@ -101,7 +105,7 @@ void BotDriver::beforeFrame(eng::Director& d) {
     // Only play may take long; with nobody to open a game the home screen may wait for ever.
     const bool waitsForPlayer = kind == ScreenKind::Home && currentGame() == 0;
     if (!inPlay && !waitsForPlayer && shown > kMenuStuckSeconds) {
-        eng::log("bot: stuck on %s: no way on for %.0f s", kind == ScreenKind::Home ? "the home screen"
+        eng::log(kLog, "stuck on %s: no way on for %.0f s", kind == ScreenKind::Home ? "the home screen"
                                                           : kind == ScreenKind::Results ? "the results screen"
                                                           : kind == ScreenKind::Game ? "the instruction overlay"
                                                                                      : "an unknown screen",
@@ -159,7 +163,7 @@ void BotDriver::onHome(eng::Director& d, eng::Node& layer, double shown) {
     }
     eng::Node* icon = pages->getChildByTag(game);
     if (!icon) {
-        eng::log("bot: the home screen has no icon for game %d", game);
+        eng::log(kLog, "the home screen has no icon for game %d", game);
         finished_ = true;
         return;
     }
@@ -182,7 +186,7 @@ void BotDriver::onGame(eng::Director& d, eng::Node& layer, double shown) {
     if (!autoplayer_) {
         autoplayer_ = plan_.makeBot(game.getGameNumber());
         if (!autoplayer_) {
-            if (!noBotLogged_) eng::log("bot: game %d has no bot; it waits for the player", game.getGameNumber());
+            if (!noBotLogged_) eng::log(kLog, "game %d has no bot; it waits for the player", game.getGameNumber());
             noBotLogged_ = true;
             return;
         }

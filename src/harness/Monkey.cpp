@@ -14,6 +14,10 @@
 #include "games/MiniGameScene.h"
 #include "screens/HomeScene.h"
 
+namespace {
+constexpr eng::LogTag kLog{"monkey"};
+}  // namespace
+
 namespace octotap {
 
 namespace {
@@ -94,7 +98,7 @@ void Monkey::checkStuck(eng::Director& d) {
         for (const auto& u : unbuilt_) noted = noted || u == name;
         if (!noted) {
             unbuilt_.push_back(name);
-            eng::log("monkey: game %d (%s) has no bot, so its play is taken as not built yet: back home",
+            eng::log(kLog, "game %d (%s) has no bot, so its play is taken as not built yet: back home",
                      game->getGameNumber(), name.c_str());
         }
         lastChangeAt_ = d.getTotalTime();
@@ -105,7 +109,7 @@ void Monkey::checkStuck(eng::Director& d) {
     if (still > kStuckSeconds && frozen > kStuckSeconds) {
         stuck_ = true;
         stuckOn_ = layerName(scene);
-        eng::log("monkey: stuck on %s: the screen has not changed for %.0f s while %lld touches went down on it",
+        eng::log(kLog, "stuck on %s: the screen has not changed for %.0f s while %lld touches went down on it",
                  stuckOn_.c_str(), frozen, downsSinceChange_);
     }
 }

@@ -28,6 +28,10 @@
 #include "harness/TouchScript.h"
 #include "shell/GameApp.h"
 
+namespace {
+constexpr eng::LogTag kLog{"desktop"};
+}  // namespace
+
 namespace fs = std::filesystem;
 
 namespace octotap {
@@ -55,7 +59,7 @@ fs::path findAssets(const std::string& given) {
     for (const fs::path& candidate : {dir / OCTOTAP_INSTALL_ASSETS_REL, dir / "assets"})
         if (isAssetsFolder(candidate)) return candidate.lexically_normal();
     if (fs::equivalent(dir, OCTOTAP_BUILD_DIR, ec) && isAssetsFolder(OCTOTAP_SOURCE_ASSETS)) {
-        eng::log("assets: %s (an uninstalled build: the source tree's)", OCTOTAP_SOURCE_ASSETS);
+        eng::log(kLog, "assets: %s (an uninstalled build: the source tree's)", OCTOTAP_SOURCE_ASSETS);
         return OCTOTAP_SOURCE_ASSETS;
     }
     return {};
@@ -64,7 +68,7 @@ fs::path findAssets(const std::string& given) {
 /// The assets folder to use, logged; empty when there is none.
 fs::path chooseAssets(const std::string& given) {
     const fs::path found = findAssets(given);
-    if (!found.empty() && found != OCTOTAP_SOURCE_ASSETS) eng::log("assets: %s", found.c_str());
+    if (!found.empty() && found != OCTOTAP_SOURCE_ASSETS) eng::log(kLog, "assets: %s", found.c_str());
     return found;
 }
 
@@ -74,7 +78,7 @@ constexpr const char* kFullscreenKey = "FULLSCREENKEY";
 // The store has logged why; the window mode is then remembered only for this run.
 void saveFullscreenChoice() {
     auto& settings = eng::UserDefault::instance();
-    if (!settings.flush()) eng::log("the window mode is not saved to %s", settings.filePath().c_str());
+    if (!settings.flush()) eng::log(kLog, "the window mode is not saved to %s", settings.filePath().c_str());
 }
 
 /// Milliseconds since the process started: since OCTOTAP_LAUNCH_NS (CLOCK_MONOTONIC nanoseconds taken by
@@ -185,7 +189,7 @@ int runDesktop(int argc, char** argv) {
     std::optional<Monkey> monkey;
     if (cl.monkey > 0) {
         const uint64_t seed = cl.seed ? static_cast<uint64_t>(*cl.seed) : static_cast<uint64_t>(launched.tv_nsec);
-        eng::log("monkey: %lld events, seed %llu", cl.monkey, static_cast<unsigned long long>(seed));
+        eng::log(kLog, "monkey: %lld events, seed %llu", cl.monkey, static_cast<unsigned long long>(seed));
         monkey.emplace(seed, cl.monkey);
     }
     std::optional<RunStats> stats;
@@ -217,12 +221,12 @@ int runDesktop(int argc, char** argv) {
         if (frame == 1) {
             if (monkey) monkey->onSceneChanged(director.getRunningScene(), 0);
             // The first scene was run at launch, before the observer below existed.
-            if (eng::Scene* first = director.getRunningScene()) eng::logDebug("scene: %s", Monkey::layerName(first).c_str());
+            if (eng::Scene* first = director.getRunningScene()) eng::logDebug(kLog, "scene: %s", Monkey::layerName(first).c_str());
             director.setSceneObserver([&](eng::Scene* s) {
-                eng::logDebug("scene: %s", Monkey::layerName(s).c_str());
+                eng::logDebug(kLog, "scene: %s", Monkey::layerName(s).c_str());
                 if (screenKindOf(s) == ScreenKind::Results) {
                     // The results screen has just stored the finished game's number and score.
-                    eng::log("run %d: game %d score %d", ++runsSeen, currentGameNo, currentNumberScore);
+                    eng::log(kLog, "run %d: game %d score %d", ++runsSeen, currentGameNo, currentNumberScore);
                     if (stats) stats->addRun(currentGameNo, currentNumberScore);
                 }
                 if (monkey) monkey->onSceneChanged(s, director.getTotalTime());
@@ -260,16 +264,16 @@ int runDesktop(int argc, char** argv) {
         }
         if (code != 0) return code;
         if (monkey) {
-            eng::log("%s", monkey->summary(framesRun).c_str());
+            eng::log(kLog, "%s", monkey->summary(framesRun).c_str());
             if (monkey->stuck()) return 3;
         }
         if (bot && bot->stuck()) return 3;
         // Frames ran out during a long run: a good bot, not a fault.
         if (bot && cl.runs > 0 && bot->completedRuns() < cl.runs)
-            eng::log("bot: %d of %d runs completed in %lld frames", bot->completedRuns(), cl.runs, framesRun);
+            eng::log(kLog, "bot: %d of %d runs completed in %lld frames", bot->completedRuns(), cl.runs, framesRun);
         return code;
     };
-    options.onExit = [&](int code) { eng::log("exit code %d", afterRun(code)); };
+    options.onExit = [&](int code) { eng::log(kLog, "exit code %d", afterRun(code)); };
     GameApp app;
     return afterRun(eng::runApplication(app, options));
 }

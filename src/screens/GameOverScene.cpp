@@ -19,6 +19,10 @@
 #include "screens/HomeScene.h"
 
 namespace {
+constexpr eng::LogTag kLog{"results"};
+}  // namespace
+
+namespace {
 
 constexpr eng::Color4B kTeal{36, 141, 150, 255};
 constexpr eng::Color4B kCaptionColour{39, 104, 141, 255};
@@ -43,7 +47,7 @@ std::unique_ptr<eng::Scene> GameOverScene::createScene(int gameNo, int score) {
     auto scene = eng::Scene::create();
     auto layer = create();
     if (!layer) {
-        eng::log("cannot build the results screen of game %d", gameNo);
+        eng::log(kLog, "cannot build the results screen of game %d", gameNo);
         return nullptr;
     }
     // Back (Escape) is the Home button.
@@ -118,7 +122,7 @@ bool GameOverScene::init() {
         if (frame->stretchBackground && s.width > 0 && s.height > 0) bg->setScale((w + 10) / s.width, h / s.height);
         bg->reachWidth(w);  // a window wider than the picture shows its plain edges drawn out, not black
     } else {
-        eng::log("results screen for unknown game %d: no background, no best score", gameNo);
+        eng::log(kLog, "results screen for unknown game %d: no background, no best score", gameNo);
     }
 
     // Strictly greater: equalling the best writes nothing and shows no badge.

@@ -18,6 +18,10 @@
 #include "engine/Texture.h"
 
 namespace {
+constexpr eng::LogTag kLog{"home"};
+}  // namespace
+
+namespace {
 
 constexpr int kIconsPerPage = 6;
 constexpr float kColumnGap = 520;  // between the centres of the two icon columns
@@ -64,7 +68,7 @@ std::unique_ptr<eng::Scene> HomeScene::createScene() {
     auto scene = eng::Scene::create();
     auto layer = create();
     if (!layer) {
-        eng::log("cannot build the home screen layer");
+        eng::log(kLog, "cannot build the home screen layer");
         return nullptr;
     }
     // Back (Escape) answers an open review prompt with Later; with none open it lets the app quit.

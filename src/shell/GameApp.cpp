@@ -9,6 +9,10 @@
 #include "engine/Scene.h"
 #include "shell/GameScenes.h"
 
+namespace {
+constexpr eng::LogTag kLog{"launch"};
+}  // namespace
+
 GameApp::~GameApp() = default;
 
 void GameApp::initGLContextAttrs() {
@@ -35,7 +39,7 @@ bool GameApp::applicationDidFinishLaunching() {
     auto home = Navigator::homeScene();
     if (!home) {
         // Cannot happen with a working engine; stop with a clear line rather than run a black screen.
-        eng::log("cannot build the home screen at launch");
+        eng::log(kLog, "cannot build the home screen at launch");
         return false;
     }
     director.runWithScene(std::move(home));

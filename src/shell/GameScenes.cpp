@@ -16,6 +16,10 @@
 #include "screens/HomeScene.h"
 
 namespace {
+constexpr eng::LogTag kLog{"scenes"};
+}  // namespace
+
+namespace {
 
 using Factory = std::unique_ptr<eng::Scene> (*)();
 
@@ -31,11 +35,11 @@ constexpr Factory kFactories[GameCatalogue::kGameCount] = {
 
 std::unique_ptr<eng::Scene> GameScenes::createGameScene(int gameNo) {
     if (!GameCatalogue::isGameNumber(gameNo)) {
-        eng::log("no game has the number %d (games are 1 to %d)", gameNo, GameCatalogue::kGameCount);
+        eng::log(kLog, "no game has the number %d (games are 1 to %d)", gameNo, GameCatalogue::kGameCount);
         return nullptr;
     }
     auto scene = kFactories[gameNo - 1]();
-    if (!scene) eng::log("cannot build the scene of game %d (%s)", gameNo, GameCatalogue::sceneClassName(gameNo));
+    if (!scene) eng::log(kLog, "cannot build the scene of game %d (%s)", gameNo, GameCatalogue::sceneClassName(gameNo));
     return scene;
 }
 

@@ -101,8 +101,8 @@ TEST_F(AudioEngineTest, MissingFilePlaysNothingAndIsLoggedOnce) {
 
     EXPECT_TRUE(rec->events().empty());
     EXPECT_FALSE(audio.isMusicPlaying());
-    EXPECT_EQ(logs.count("audio: effect 'nothere.wav' not found"), 1u);
-    EXPECT_EQ(logs.count("audio: music 'nomusic.mp3' not found"), 1u);
+    EXPECT_EQ(logs.count("[audio] effect 'nothere.wav' not found"), 1u);
+    EXPECT_EQ(logs.count("[audio] music 'nomusic.mp3' not found"), 1u);
 }
 
 TEST_F(AudioEngineTest, MusicPauseAndResumeFollowTheChannelState) {

@@ -51,7 +51,7 @@ TEST_F(ClockTest, BrokenSourceFallsBackToTheWallClockWithALogLine) {
     EXPECT_NEAR(eng::Clock::now(), systemNow(), 1.0);
     eng::Clock::setSource([]() -> double { throw 1; });
     EXPECT_NEAR(static_cast<double>(eng::Clock::nowSeconds()), systemNow(), 2.0);
-    EXPECT_EQ(capture.count("Clock"), 2u);
+    EXPECT_EQ(capture.count("[clock]"), 2u);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(FileUtilsTest, MissingNameIsLoggedOnceUntilReset) {
     EXPECT_FALSE(fu.isFileExist("ghost.png"));
     EXPECT_EQ(fu.fullPathForFilename("ghost.png"), "");
     EXPECT_EQ(fu.fullPathForFilename("other.png"), "");
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"file not found: ghost.png", "file not found: other.png"}));
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[files] file not found: ghost.png", "[files] file not found: other.png"}));
 
     fu.resetNotFoundLog();
     EXPECT_EQ(fu.fullPathForFilename("ghost.png"), "");

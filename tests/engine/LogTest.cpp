@@ -7,27 +7,29 @@
 
 namespace {
 
+constexpr eng::LogTag kLog{"test"};
+
 TEST(LogTest, WritesOnePrefixedLinePerCallToStderr) {
     eng::setLogSink(nullptr);
     testing::internal::CaptureStderr();
-    eng::log("score %d of %s", 42, "game");
-    eng::log("two\nlines\n");
+    eng::log(kLog, "score %d of %s", 42, "game");
+    eng::log(kLog, "two\nlines\n");
     const std::string big(2000, 'x');
-    eng::log("%s!", big.c_str());
+    eng::log(kLog, "%s!", big.c_str());
     const std::string out = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(out, "octotap: score 42 of game\noctotap: two lines\noctotap: " + big + "!\n");
+    EXPECT_EQ(out, "octotap: [test] score 42 of game\noctotap: [test] two lines\noctotap: [test] " + big + "!\n");
 }
 
 TEST(LogTest, SinkGetsTheMessageAndNullptrRestoresStderr) {
     std::vector<std::string> got;
     eng::setLogSink([&](const std::string& line) { got.push_back(line); });
     testing::internal::CaptureStderr();
-    eng::log("to the sink %s", "please");
+    eng::log(kLog, "to the sink %s", "please");
     eng::setLogSink(nullptr);
-    eng::log("to stderr");
+    eng::log(kLog, "to stderr");
     const std::string out = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(got, std::vector<std::string>{"to the sink please"});
-    EXPECT_EQ(out, "octotap: to stderr\n");
+    EXPECT_EQ(got, std::vector<std::string>{"[test] to the sink please"});
+    EXPECT_EQ(out, "octotap: [test] to stderr\n");
 }
 
 TEST(LogTest, DebugLinesReachStderrOnlyWhenVerboseAndTheSinkAlways) {
@@ -37,15 +39,15 @@ TEST(LogTest, DebugLinesReachStderrOnlyWhenVerboseAndTheSinkAlways) {
         SCOPED_TRACE(verbose ? "verbose" : "quiet");
         eng::setLogVerbose(verbose);
         testing::internal::CaptureStderr();
-        eng::logDebug("node removed");
-        eng::log("file not found: %s", "a.png");
-        eng::logError("cannot open a window");
+        eng::logDebug(kLog, "node removed");
+        eng::log(kLog, "file not found: %s", "a.png");
+        eng::logError(kLog, "cannot open a window");
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  std::string(verbose ? "octotap: debug: node removed\n" : "") +
-                      "octotap: file not found: a.png\noctotap: error: cannot open a window\n");
+                  std::string(verbose ? "octotap: [test] debug: node removed\n" : "") +
+                      "octotap: [test] file not found: a.png\noctotap: [test] error: cannot open a window\n");
         eng::LogCapture capture;
-        eng::logDebug("enemy added");
-        EXPECT_EQ(capture.lines(), std::vector<std::string>{"enemy added"});
+        eng::logDebug(kLog, "enemy added");
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{"[test] enemy added"});
     }
     eng::setLogVerbose(was);
 }
@@ -54,28 +56,28 @@ TEST(LogTest, SinkThatLogsDoesNotRecurse) {
     int calls = 0;
     eng::setLogSink([&](const std::string& line) {
         ++calls;
-        eng::log("inner: %s", line.c_str());
+        eng::log(kLog, "inner: %s", line.c_str());
     });
     testing::internal::CaptureStderr();
-    eng::log("outer");
+    eng::log(kLog, "outer");
     const std::string out = testing::internal::GetCapturedStderr();
     eng::setLogSink(nullptr);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(out, "octotap: inner: outer\n");
+    EXPECT_EQ(out, "octotap: [test] inner: [test] outer\n");
 }
 
 TEST(LogCaptureTest, CapturesWhileAliveAndNestsBackToTheOuterCapture) {
     eng::LogCapture outer;
-    eng::log("first");
+    eng::log(kLog, "first");
     {
         eng::LogCapture inner;
-        eng::log("second %d", 2);
-        EXPECT_EQ(inner.lines(), std::vector<std::string>{"second 2"});
+        eng::log(kLog, "second %d", 2);
+        EXPECT_EQ(inner.lines(), std::vector<std::string>{"[test] second 2"});
         EXPECT_TRUE(inner.contains("cond"));
         EXPECT_EQ(inner.count("nothing"), 0u);
     }
-    eng::log("third");
-    EXPECT_EQ(outer.lines(), (std::vector<std::string>{"first", "third"}));
+    eng::log(kLog, "third");
+    EXPECT_EQ(outer.lines(), (std::vector<std::string>{"[test] first", "[test] third"}));
     outer.clear();
     EXPECT_TRUE(outer.lines().empty());
 }
@@ -83,8 +85,8 @@ TEST(LogCaptureTest, CapturesWhileAliveAndNestsBackToTheOuterCapture) {
 TEST(LogCaptureTest, RestoresStderrWhenItEnds) {
     { eng::LogCapture capture; }
     testing::internal::CaptureStderr();
-    eng::log("after");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "octotap: after\n");
+    eng::log(kLog, "after");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "octotap: [test] after\n");
 }
 
 } // namespace

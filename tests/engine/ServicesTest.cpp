@@ -109,7 +109,9 @@ TEST_F(ServicesTest, AdvertisementRequestsAreLoggedAndRecordedInOrder) {
     const std::vector<std::string> expected{"banner hidden", "banner shown", "full-screen ad shown",
                                             "open url: https://example.org/page?id=1"};
     EXPECT_EQ(eng::Services::requests(), expected);
-    EXPECT_EQ(capture.lines(), expected);
+    std::vector<std::string> logged;
+    for (const std::string& line : expected) logged.push_back("[services] " + line);
+    EXPECT_EQ(capture.lines(), logged);
     eng::Services::hideBanner();
     EXPECT_EQ(eng::Services::bannerPosition(), std::nullopt);
 

@@ -119,5 +119,5 @@ TEST_F(BotDriverTest, AScreenThatLetsNoOneThroughIsReportedStuck) {
     BotDriver driver(plan);
     EXPECT_TRUE(driveUntil(driver, BotDriver::kMenuStuckSeconds + 5, [&] { return driver.finished(); }));
     EXPECT_TRUE(driver.stuck());
-    EXPECT_TRUE(logs().contains("bot: stuck on the instruction overlay")) << "the log names the screen";
+    EXPECT_TRUE(logs().contains("[bot] stuck on the instruction overlay")) << "the log names the screen";
 }
