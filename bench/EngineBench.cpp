@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextRasterizer.h"
 #include "engine/Texture.h"
+#include "engine/UserDefault.h"
 
 namespace {
 
@@ -188,6 +190,34 @@ void BM_ScoreLabelRasterize(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScoreLabelRasterize)->Unit(benchmark::kMicrosecond);
+
+// The four settings writes of a results screen (games finished, a best score, the review counters), as the
+// main thread sees them: each a set and a save, with the save made there (0, flush) or handed to the writer
+// thread (1, flushInBackground). The store lives in a folder beside the working directory, on a real disk.
+void BM_ResultsScreenSettingsWrites(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    auto& store = eng::UserDefault::instance();
+    const fs::path dir = fs::current_path() / "bench-settings";
+    if (!store.setDataDir(dir)) state.SkipWithError("cannot use the settings folder");
+    const bool inBackground = state.range(0) == 1;
+    const char* keys[] = {"GAMETIMES", "BEST_3", "ASKREVIEW", "REVIEWED"};
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        for (const char* key : keys) {
+            store.setIntegerForKey(key, n);
+            if (inBackground) store.flushInBackground();
+            else store.flush();
+        }
+        state.PauseTiming();
+        store.waitForWrites();  // the next screen's writes find the writer idle, as they would in play
+        state.ResumeTiming();
+    }
+    store.finishWrites();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_ResultsScreenSettingsWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

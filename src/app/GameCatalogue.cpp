@@ -17,19 +17,14 @@ namespace {
 
 eng::UserDefault& store() { return eng::UserDefault::instance(); }
 
-// The store has logged why; this names what is kept in memory only until a later save succeeds.
-void saveOrSay(const char* key) {
-    if (!store().flush()) eng::log(kLog, "%s is not saved yet to %s", key, store().filePath().c_str());
-}
-
 void writeBool(const char* key, bool value) {
     store().setBoolForKey(key, value);
-    saveOrSay(key);
+    store().flushInBackground();
 }
 
 void writeInt(const char* key, int value) {
     store().setIntegerForKey(key, value);
-    saveOrSay(key);
+    store().flushInBackground();
 }
 
 // Adds one to a counter and saves it; a counter at the largest int stays there instead of wrapping negative.

@@ -19,6 +19,7 @@
 #include "Log.h"
 #include "Services.h"
 #include "Texture.h"
+#include "UserDefault.h"
 #include "WindowEvents.h"
 
 namespace {
@@ -266,6 +267,11 @@ int runWindow(Application& app, const RunOptions& o) {
 
 }  // namespace
 
-int runApplication(Application& app, const RunOptions& o) { return o.headless ? runHeadless(app, o) : runWindow(app, o); }
+int runApplication(Application& app, const RunOptions& o) {
+    const int code = o.headless ? runHeadless(app, o) : runWindow(app, o);
+    // Settings still on their way to the disk get there before the program ends.
+    UserDefault::instance().finishWrites();
+    return code;
+}
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include <vector>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -225,6 +226,72 @@ int createUniqueTemp(const fs::path& file, fs::path& temp) {
     return -1;
 }
 
+// Replaces `target` (the store's file, `shownAs` in log lines) by a file holding `text`: a new temporary file
+// beside it, fsync, rename over it, fsync of the folder. True when all of it succeeded.
+bool replaceDurably(const fs::path& shownAs, const std::string& text) {
+    // A settings file that is a symbolic link (kept in a synced folder, say) is written through to its
+    // target, so the link survives the replace.
+    const fs::path target = linkTarget(shownAs);
+    const fs::path folder = folderOf(target);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    // Each write has a temporary file of its own, created exclusively: two copies of the game on one
+    // folder never write into each other's file, and the last complete write wins.
+    fs::path temp;
+    const int fd = createUniqueTemp(target, temp);
+
+    auto fail = [&](const char* step, int err, bool removeTemp) {
+        log(kLog, "cannot save settings to %s: %s failed: %s", shownAs.c_str(), step, std::strerror(err));
+        if (removeTemp) ::unlink(temp.c_str());
+        return false;
+    };
+
+    // The old file stays intact until the rename, and rename within one folder is atomic: a crash at
+    // any point leaves either the old or the new complete file.
+    if (fd < 0) return fail("creating the temporary file", errno, false);
+    if (!writeAll(fd, text)) {
+        const int err = errno;
+        ::close(fd);
+        return fail("writing", err, true);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("fsync", err, true);
+    }
+    if (::close(fd) != 0) return fail("closing", errno, true);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("renaming the temporary file", errno, true);
+#ifdef __EMSCRIPTEN__
+    // The browser's files live in memory: the page copies the settings folder to its IndexedDB store now.
+    MAIN_THREAD_EM_ASM(if (Module.persistSettings) Module.persistSettings(););
+#endif
+
+    // Without this the rename itself may not survive a power cut.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return fail("opening the folder for fsync", errno, false);
+    const int syncResult = ::fsync(dirFd);
+    const int syncErr = errno;
+    ::close(dirFd);
+    // Some file systems cannot fsync a folder (EINVAL); the rename is as safe there as it gets.
+    if (syncResult != 0 && syncErr != EINVAL) return fail("fsync of the folder", syncErr, false);
+    return true;
+}
+
+std::string storeText(const std::map<std::string, std::variant<bool, int>>& values) {
+    std::string text;
+    for (const auto& [key, value] : values) {
+        text += key;
+        text += '=';
+        if (const bool* b = std::get_if<bool>(&value)) {
+            text += *b ? "true" : "false";
+        } else {
+            text += std::to_string(std::get<int>(value));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 } // namespace
 
 UserDefault& UserDefault::instance() {
@@ -292,7 +359,9 @@ bool UserDefault::openLocked(const fs::path& file) {
     opened_ = true;
     file_ = file;
     values_.clear();
-    dirty_ = false;
+    savedChanges_ = changes_;  // nothing of the new file is waiting to be saved
+    unsaved_.clear();
+    savesDone_ = savesAsked_;
     onDisk_ = false;
     mustKeepAside_ = false;
 
@@ -319,7 +388,7 @@ bool UserDefault::openLocked(const fs::path& file) {
     log(kLog, "settings file %s is corrupt (%s); kept its %zu good value(s), the rest start from defaults", file.c_str(),
         joined(bad).c_str(), values_.size());
     if (keepAsideLocked() && !values_.empty()) {
-        dirty_ = true;
+        ++changes_;
         flushLocked();
     }
     return false;
@@ -327,8 +396,10 @@ bool UserDefault::openLocked(const fs::path& file) {
 
 bool UserDefault::setFilePath(const fs::path& file) {
     try {
+        waitForWrites();  // saves handed over for the old file go there
+        std::lock_guard write(writeMutex_);
         std::lock_guard lock(mutex_);
-        if (opened_ && dirty_) flushLocked();
+        if (opened_ && changes_ != savedChanges_) flushLocked();
         return openLocked(file);
     } catch (...) {
         log(kLog, "cannot open settings file %s", file.c_str());
@@ -379,7 +450,8 @@ void UserDefault::setLocked(const std::string& key, Value value) {
         if (it->second == value) return;
         it->second = value;
     }
-    dirty_ = true;
+    ++changes_;
+    unsaved_.insert(key);
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
@@ -402,86 +474,175 @@ void UserDefault::setIntegerForKey(const std::string& key, int value) {
 
 bool UserDefault::flush() {
     try {
-        std::lock_guard lock(mutex_);
-        ensureOpenLocked();
-        return flushLocked();
+        return saveLatest();
     } catch (...) {
         log(kLog, "cannot save settings to %s", file_.c_str());
         return false;
     }
 }
 
-bool UserDefault::flushLocked() {
+bool UserDefault::takeSnapshotLocked(Snapshot& snapshot, bool& done) {
+    done = false;
     if (file_.empty()) {
         log(kLog, "cannot save settings: no settings folder (set OCTOTAP_DATA_DIR or choose a data folder)");
         return false;
     }
-    if (!dirty_ && onDisk_) return true;
+    if (onDisk_ && savedChanges_ == changes_) {
+        done = true;
+        return false;
+    }
     if (mustKeepAside_ && !keepAsideLocked()) {
         log(kLog, "not saving settings to %s: the bad file there could not be moved aside", file_.c_str());
         return false;
     }
-
-    std::string text;
-    for (const auto& [key, value] : values_) {
-        text += key;
-        text += '=';
-        if (const bool* b = std::get_if<bool>(&value)) {
-            text += *b ? "true" : "false";
-        } else {
-            text += std::to_string(std::get<int>(value));
-        }
-        text += '\n';
-    }
-
-    // A settings file that is a symbolic link (kept in a synced folder, say) is written through to its
-    // target, so the link survives the replace.
-    const fs::path target = linkTarget(file_);
-    const fs::path folder = folderOf(target);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    // Each write has a temporary file of its own, created exclusively: two copies of the game on one
-    // folder never write into each other's file, and the last complete write wins.
-    fs::path temp;
-    const int fd = createUniqueTemp(target, temp);
-
-    auto fail = [&](const char* step, int err, bool removeTemp) {
-        log(kLog, "cannot save settings to %s: %s failed: %s", file_.c_str(), step, std::strerror(err));
-        if (removeTemp) ::unlink(temp.c_str());
-        return false;
-    };
-
-    // The old file stays intact until the rename, and rename within one folder is atomic: a crash at
-    // any point leaves either the old or the new complete file.
-    if (fd < 0) return fail("creating the temporary file", errno, false);
-    if (!writeAll(fd, text)) {
-        const int err = errno;
-        ::close(fd);
-        return fail("writing", err, true);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail("fsync", err, true);
-    }
-    if (::close(fd) != 0) return fail("closing", errno, true);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("renaming the temporary file", errno, true);
-    onDisk_ = true;
-#ifdef __EMSCRIPTEN__
-    // The browser's files live in memory: the page copies the settings folder to its IndexedDB store now.
-    MAIN_THREAD_EM_ASM(if (Module.persistSettings) Module.persistSettings(););
-#endif
-
-    // Without this the rename itself may not survive a power cut.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return fail("opening the folder for fsync", errno, false);
-    const int syncResult = ::fsync(dirFd);
-    const int syncErr = errno;
-    ::close(dirFd);
-    // Some file systems cannot fsync a folder (EINVAL); the rename is as safe there as it gets.
-    if (syncResult != 0 && syncErr != EINVAL) return fail("fsync of the folder", syncErr, false);
-    dirty_ = false;
+    snapshot = Snapshot{file_, storeText(values_), changes_};
     return true;
+}
+
+bool UserDefault::recordWriteLocked(const Snapshot& snapshot, bool written) {
+    if (written) ++filesWritten_;
+    if (written && snapshot.file == file_) {
+        onDisk_ = true;
+        savedChanges_ = snapshot.changes;
+        if (savedChanges_ == changes_) unsaved_.clear();
+    } else if (!written && !unsaved_.empty()) {
+        // The reason is logged; this names what stays in memory only, until a later save succeeds.
+        std::string keys;
+        for (const std::string& key : unsaved_) keys += (keys.empty() ? "" : ", ") + key;
+        log(kLog, "%s %s not saved yet to %s", keys.c_str(), unsaved_.size() == 1 ? "is" : "are",
+            snapshot.file.c_str());
+    }
+    return written;
+}
+
+bool UserDefault::flushLocked() {
+    Snapshot snapshot;
+    bool done = false;
+    if (!takeSnapshotLocked(snapshot, done)) return done;
+    return recordWriteLocked(snapshot, replaceDurably(snapshot.file, snapshot.text));
+}
+
+bool UserDefault::saveLatest() {
+    // The values are taken after the previous save ended, so saves reach the disk in the order of their values.
+    std::lock_guard write(writeMutex_);
+    Snapshot snapshot;
+    {
+        std::lock_guard lock(mutex_);
+        ensureOpenLocked();
+        bool done = false;
+        if (!takeSnapshotLocked(snapshot, done)) return done;
+    }
+    const bool written = replaceDurably(snapshot.file, snapshot.text);
+    std::lock_guard lock(mutex_);
+    return recordWriteLocked(snapshot, written);
+}
+
+void UserDefault::flushInBackground() {
+#ifdef __EMSCRIPTEN__
+    (void)flush();  // no threads in the browser build; a failure is logged
+#else
+    bool saveHere = false;
+    try {
+        std::lock_guard lock(mutex_);
+        ensureOpenLocked();
+        if (!writer_) {
+            static const bool forkHandled = [] {
+                // A child forked while the writer holds a lock would wait on it forever, and has no writer.
+                pthread_atfork(
+                    [] {
+                        UserDefault& s = instance();
+                        s.writeMutex_.lock();
+                        s.mutex_.lock();
+                    },
+                    [] {
+                        UserDefault& s = instance();
+                        s.mutex_.unlock();
+                        s.writeMutex_.unlock();
+                    },
+                    [] { instance().forgetWriterAfterFork(); });
+                return true;
+            }();
+            (void)forkHandled;
+            writerStop_ = false;
+            writer_ = SDL_CreateThread(runWriter, "settings", this);
+            if (!writer_) {
+                log(kLog, "no writer thread (%s); saving on the calling thread", SDL_GetError());
+                saveHere = true;
+            }
+        }
+        if (!saveHere) {
+            ++savesAsked_;
+            writerWake_.notify_all();
+        }
+    } catch (...) {
+        log(kLog, "cannot hand the values to the writer thread; saving on the calling thread");
+        saveHere = true;
+    }
+    if (saveHere) (void)flush();  // a failure is logged
+#endif
+}
+
+void UserDefault::forgetWriterAfterFork() {
+    mutex_.unlock();
+    writeMutex_.unlock();
+    writer_ = nullptr;
+    writerStop_ = false;
+    savesDone_ = savesAsked_;
+}
+
+int UserDefault::runWriter(void* store) {
+    static_cast<UserDefault*>(store)->writerLoop();
+    return 0;
+}
+
+void UserDefault::writerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        writerWake_.wait(lock, [this] { return savesAsked_ != savesDone_ || writerStop_; });
+        if (savesAsked_ == savesDone_) return;  // asked to stop, nothing left to save
+        // Every save asked for so far is served by one save of the values as they are now.
+        const uint64_t asked = savesAsked_;
+        lock.unlock();
+        try {
+            saveLatest();
+        } catch (...) {
+            log(kLog, "cannot save settings: out of memory");
+        }
+        lock.lock();
+        savesDone_ = asked;
+        writerWake_.notify_all();
+    }
+}
+
+uint64_t UserDefault::filesWritten() {
+    std::lock_guard lock(mutex_);
+    return filesWritten_;
+}
+
+void UserDefault::waitForWrites() {
+    std::unique_lock lock(mutex_);
+    const uint64_t asked = savesAsked_;
+    writerWake_.wait(lock, [&] { return !writer_ || savesDone_ >= asked; });
+}
+
+bool UserDefault::finishWrites() {
+    SDL_Thread* writer = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        writer = writer_;
+        writerStop_ = true;
+        writerWake_.notify_all();
+    }
+    // The writer saves what it was handed before it ends.
+    if (writer) SDL_WaitThread(writer, nullptr);
+    {
+        std::lock_guard lock(mutex_);
+        if (writer_ == writer) writer_ = nullptr;
+        writerStop_ = false;
+        writerWake_.notify_all();
+        if (!opened_ || changes_ == savedChanges_) return true;  // nothing waits to be saved
+    }
+    return flush();  // values set without a save too, so nothing is lost at the end
 }
 
 } // namespace eng

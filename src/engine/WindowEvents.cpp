@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Director.h"
+#include "UserDefault.h"
 
 namespace eng {
 
@@ -28,6 +29,8 @@ void WindowEvents::updateBackground() {
     if (away == background_) return;
     background_ = away;
     if (away) {
+        // An app in the background may be ended without a word: its settings are saved first.
+        UserDefault::instance().finishWrites();
         app_.applicationDidEnterBackground();
     } else {
         app_.applicationWillEnterForeground();
@@ -72,6 +75,7 @@ bool gameKey(SDL_Keycode code, Key& key) {
 bool WindowEvents::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: return false;
+        case SDL_APP_WILLENTERBACKGROUND: UserDefault::instance().finishWrites(); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: syncFrameSize(); break;

@@ -75,12 +75,6 @@ fs::path chooseAssets(const std::string& given) {
 // The fullscreen choice is kept with the settings.
 constexpr const char* kFullscreenKey = "FULLSCREENKEY";
 
-// The store has logged why; the window mode is then remembered only for this run.
-void saveFullscreenChoice() {
-    auto& settings = eng::UserDefault::instance();
-    if (!settings.flush()) eng::log(kLog, "the window mode is not saved to %s", settings.filePath().c_str());
-}
-
 /// Milliseconds since the process started: since OCTOTAP_LAUNCH_NS (CLOCK_MONOTONIC nanoseconds taken by
 /// a launcher just before it started us, for cold-start measurements), else since `fallback`.
 double msSinceLaunch(const timespec& fallback) {
@@ -208,11 +202,11 @@ int runDesktop(int argc, char** argv) {
         options.fullscreen = cl.fullscreen ? *cl.fullscreen : settings.getBoolForKey(kFullscreenKey, false);
         if (cl.fullscreen) {
             settings.setBoolForKey(kFullscreenKey, *cl.fullscreen);
-            saveFullscreenChoice();
+            settings.flushInBackground();
         }
         options.onFullscreenChanged = [](bool on) {
             eng::UserDefault::instance().setBoolForKey(kFullscreenKey, on);
-            saveFullscreenChoice();
+            eng::UserDefault::instance().flushInBackground();
         };
         options.iconPath = (assets / "res" / "appicon.png").string();
     }

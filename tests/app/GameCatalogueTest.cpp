@@ -93,6 +93,7 @@ TEST_F(GameCatalogueTest, AValueTheStoreCannotSaveIsNamedWithTheFileAndKeptForTh
     std::ofstream(blocker) << "not a folder";
     store().setDataDir(blocker / "data");
     GameCatalogue::setBestScore(6, 31);
+    store().waitForWrites();  // the save is the writer thread's
     EXPECT_TRUE(logs().contains("STICKHEROBEST is not saved yet to " + (blocker / "data" / "settings.txt").string()));
     EXPECT_EQ(GameCatalogue::bestScore(6), 31);
 }

@@ -1,15 +1,20 @@
 #include "engine/UserDefault.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
 #include "engine/LogCapture.h"
+#include "engine/WindowEvents.h"
 
 #include "engine/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <random>
+#include <atomic>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -24,6 +29,7 @@ namespace {
 class UserDefaultTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(store.setDataDir(tmp.path())); }
+    void TearDown() override { store.finishWrites(); }
     [[nodiscard]] fs::path file() const { return tmp / "settings.txt"; }
     [[nodiscard]] std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
@@ -31,6 +37,9 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+
+    enum class SaveMode { Flush, InBackground };
+    void killWhileSaving(SaveMode mode);
 
     TempDir tmp;
     eng::UserDefault& store = eng::UserDefault::instance();
@@ -291,11 +300,125 @@ TEST_F(UserDefaultTest, DefaultFolderComesFromTheEnvironmentOrTheUserPreferenceF
     if (savedXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
 }
 
-// A writer killed at any moment leaves the old or the new complete file. The child flushes
-// generation after generation of many keys (all holding the generation number); the parent kills it
-// at random moments and checks that what is on disk is exactly one whole generation, never older
-// than the one seen before.
-TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
+// The game's saves go through the writer thread: reads see each value at once, the file only ever moves
+// forward through whole sets of values, saves asked for faster than the disk takes them are merged, and the
+// last one holds the latest values.
+TEST_F(UserDefaultTest, BackgroundSavesArriveInOrderMergedAndEndWithTheLatestValues) {
+    constexpr int kSaves = 2000;
+    std::atomic<bool> writing{true};
+    std::atomic<int> reads{0};
+    std::string fault;
+    // A reader of the file, as a second look at it from outside: A and B are set together, so every file seen
+    // holds A == B (or B one behind, when a save fell between the two sets), never less than the file before.
+    std::thread reader([&] {
+        int last = 0;
+        while (writing && fault.empty()) {
+            std::map<std::string, int> v;
+            std::istringstream in(slurp(file()));
+            for (std::string line; std::getline(in, line);)
+                v[line.substr(0, line.find('='))] = std::atoi(line.substr(line.find('=') + 1).c_str());
+            if (v.empty()) continue;  // before the first save
+            ++reads;
+            if (v.size() != 2 || v["A"] < last || (v["B"] != v["A"] && v["B"] != v["A"] - 1))
+                fault = "A=" + std::to_string(v["A"]) + " B=" + std::to_string(v["B"]) + " after A=" + std::to_string(last);
+            last = v["A"];
+        }
+    });
+    const uint64_t writtenBefore = store.filesWritten();
+    for (int n = 1; n <= kSaves; ++n) {
+        store.setIntegerForKey("A", n);
+        store.setIntegerForKey("B", n);
+        store.flushInBackground();
+        ASSERT_EQ(store.getIntegerForKey("A", 0), n);
+    }
+    store.waitForWrites();
+    const uint64_t written = store.filesWritten() - writtenBefore;
+    writing = false;
+    reader.join();
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(slurp(file()), "A=" + std::to_string(kSaves) + "\nB=" + std::to_string(kSaves) + "\n");
+    EXPECT_GE(written, 1u);
+    EXPECT_LT(written, static_cast<uint64_t>(kSaves / 2)) << "the saves were not merged";
+    std::printf("[ info ] %d saves asked for, %llu files written, %d reads\n", kSaves,
+                static_cast<unsigned long long>(written), reads.load());
+}
+
+// Before the end and on the way to the background every value reaches the disk, handed to the writer or
+// only set; afterwards the store goes on saving in the background.
+TEST_F(UserDefaultTest, EndAndBackgroundSaveEverythingBeforeTheyReturn) {
+    struct QuietApp : eng::Application {
+        int background = 0;
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override { ++background; }
+        void applicationWillEnterForeground() override {}
+    };
+    auto event = [](Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        return e;
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> leave;
+    };
+    QuietApp app;
+    eng::WindowEvents events(app, eng::Director::instance(), nullptr, nullptr);
+    const Row rows[] = {
+        {"end of the program", [&] { EXPECT_TRUE(store.finishWrites()); }},
+        {"SDL_APP_WILLENTERBACKGROUND", [&] { events.handle(event(SDL_APP_WILLENTERBACKGROUND, 0)); }},
+        {"window minimised", [&] { events.handle(event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED)); }},
+    };
+    int round = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ++round;
+        store.setIntegerForKey("HANDED", round);
+        store.flushInBackground();
+        store.setIntegerForKey("ONLY_SET", round);
+        row.leave();
+        EXPECT_EQ(slurp(file()), "HANDED=" + std::to_string(round) + "\nONLY_SET=" + std::to_string(round) + "\n");
+    }
+    EXPECT_EQ(app.background, 1);
+    store.setBoolForKey("AFTER", true);
+    store.flushInBackground();
+    store.waitForWrites();
+    EXPECT_NE(slurp(file()).find("AFTER=true"), std::string::npos);
+}
+
+// A save the writer cannot make is logged naming the file, loses nothing, and is made at the next chance.
+TEST_F(UserDefaultTest, BackgroundSaveThatFailsIsLoggedAndMadeLater) {
+    tmp.write("blocker", "not a folder");
+    const fs::path dir = tmp / "blocker" / "data";
+    eng::LogCapture capture;
+    store.setDataDir(dir);
+    store.setIntegerForKey("BEST", 9);
+    store.flushInBackground();
+    store.waitForWrites();
+    EXPECT_TRUE(capture.contains("cannot save settings to " + (dir / "settings.txt").string()))
+        << testing::PrintToString(capture.lines());
+    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 9);
+
+    fs::remove(tmp / "blocker");
+    EXPECT_TRUE(store.finishWrites());
+    EXPECT_EQ(slurp(dir / "settings.txt"), "BEST=9\n");
+}
+
+// A writer killed at any moment leaves the old or the new complete file. The child saves
+// generation after generation of many keys (all holding the generation number), with flush() or through
+// the writer thread; the parent kills it at random moments and checks that what is on disk is exactly one
+// whole generation, never older than the one seen before.
+TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) { killWhileSaving(SaveMode::Flush); }
+
+// Through the writer thread the values of a save are those of one moment, which may fall between two sets:
+// the file is still whole, and every key holds a value that was set, never older than the last one seen.
+TEST_F(UserDefaultTest, WriterThreadKilledAtRandomMomentsLeavesOldOrNewFile) {
+    killWhileSaving(SaveMode::InBackground);
+}
+
+void UserDefaultTest::killWhileSaving(SaveMode mode) {
+    // A child forked from a process with a writer thread would have locks nobody releases and none of its own.
+    store.finishWrites();
     constexpr int kKeys = 40;
     constexpr int kKills = 200;
     auto contentFor = [&](int gen) {
@@ -341,7 +464,11 @@ TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
                 ++gen;
                 for (int k = 0; k < kKeys; ++k) s.setIntegerForKey("KEY_" + std::to_string(k), gen);
                 s.setBoolForKey("ODD", gen % 2 != 0);
-                if (!s.flush()) _exit(3);
+                if (mode == SaveMode::InBackground) {
+                    s.flushInBackground();
+                } else if (!s.flush()) {
+                    _exit(3);
+                }
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
@@ -356,7 +483,22 @@ TEST_F(UserDefaultTest, FlushKilledAtRandomMomentsLeavesOldOrNewFile) {
                                                   << testing::PrintToString(capture.lines());
         const int gen = store.getIntegerForKey("KEY_0", -1);
         ASSERT_GE(gen, lastGen) << "after kill " << kill;
-        ASSERT_EQ(slurp(file()), contentFor(gen)) << "after kill " << kill;
+        if (mode == SaveMode::Flush) {
+            ASSERT_EQ(slurp(file()), contentFor(gen)) << "after kill " << kill;
+        } else {
+            // The keys are set in order, so a save between two sets finds the first ones a generation ahead.
+            bool behind = false;
+            for (int k = 0; k < kKeys; ++k) {
+                const int v = store.getIntegerForKey("KEY_" + std::to_string(k), -1);
+                behind = behind || v == gen - 1;
+                ASSERT_EQ(v, behind ? gen - 1 : gen) << "after kill " << kill << ", KEY_" << k;
+            }
+            const bool odd = store.getBoolForKey("ODD", false);
+            ASSERT_EQ(odd, store.getBoolForKey("ODD", true)) << "after kill " << kill << ": no ODD";
+            if (behind) {
+                ASSERT_EQ(odd, (gen - 1) % 2 != 0) << "after kill " << kill;
+            }
+        }
         lastGen = gen;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -86,6 +86,7 @@ protected:
         eng::Services::setLanguageOverride(std::nullopt);
         eng::Services::clearRequests();
         eng::FileUtils::instance().clearSearchPaths();
+        eng::UserDefault::instance().waitForWrites();  // before its folder goes
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
         // A failing test shows what the game logged; a passing one stays quiet.
@@ -223,6 +224,7 @@ protected:
     [[nodiscard]] eng::UserDefault& store() const { return eng::UserDefault::instance(); }
     /// The settings file as it is on disk ("" when it was never written).
     [[nodiscard]] std::string storeFileText() const {
+        eng::UserDefault::instance().waitForWrites();
         std::ifstream in(eng::UserDefault::instance().filePath());
         std::stringstream s;
         s << in.rdbuf();
