@@ -175,21 +175,23 @@ void BM_ActionStep(benchmark::State& state) {
 BENCHMARK(BM_ActionStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The score label as every game shows it: "Arial" 200, white with a 4-unit outline, a three-digit score
-// rasterised afresh, at design resolution (pixel scale 1).
+// rasterised afresh, at the output's pixel scale in percent: 100 at the design size (headless), 50 in a
+// 768 x 1024 window.
 void BM_ScoreLabelRasterize(benchmark::State& state) {
+    const float pixelScale = static_cast<float>(state.range(0)) / 100.0f;
     eng::TextStyle style;
     style.fontSize = 200;
     style.outlineColor = {164, 57, 57, 255};
     style.outlineWidth = 4;
     int score = 100;
     for (auto _ : state) {
-        SDL_Surface* s = eng::rasterizeText(std::to_string(score++), style);
+        SDL_Surface* s = eng::rasterizeText(std::to_string(score++), style, pixelScale);
         benchmark::DoNotOptimize(s);
         SDL_FreeSurface(s);
         if (score > 999) score = 100;
     }
 }
-BENCHMARK(BM_ScoreLabelRasterize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScoreLabelRasterize)->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // The four settings writes of a results screen (games finished, a best score, the review counters), as the
 // main thread sees them: each a set and a save, with the save made there (0, flush) or handed to the writer

@@ -50,20 +50,28 @@ void Label::setSystemFontSize(float s) {
     dirty_ = true;
 }
 
+float Label::rasterScale() {
+    const Director& d = Director::instance();
+    return d.getContentScaleFactor() * d.getPixelScale();
+}
+
 void Label::refresh() const {
-    // Rendered at the content scale factor in force, so the label keeps its size in design units.
-    float csf = Director::instance().getContentScaleFactor();
-    if (!dirty_ && renderedScale_ == csf) return;
+    // Rasterised at the output's pixels per design unit (times the content scale factor), so the text is
+    // crisp in any window and costs no pixels the screen does not show; its size in design units stays.
+    const float scale = rasterScale();
+    if (!dirty_ && renderedScale_ == scale) return;
     auto* self = const_cast<Label*>(this);
     self->dirty_ = false;
-    self->renderedScale_ = csf;
-    SDL_Surface* s = rasterizeText(text_, style_, csf);
+    self->renderedScale_ = scale;
+    SDL_Surface* s = rasterizeText(text_, style_, scale);
     if (!s) {
         self->Sprite::setTexture(std::shared_ptr<Texture>());
         return;
     }
     auto tex = std::make_shared<Texture>(s, "label:" + text_.substr(0, 24));
+    const Size size{static_cast<float>(s->w) / scale, static_cast<float>(s->h) / scale};
     self->Sprite::setTexture(std::move(tex));
+    self->setContentSize(size);
 }
 
 Size Label::getContentSize() const {

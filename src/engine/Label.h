@@ -26,6 +26,10 @@ public:
     void setAlignment(TextAlign align);
     void setSystemFontSize(float size);
     [[nodiscard]] Size getContentSize() const override;
+    /// Pixels a label's texture has per design unit now: the output's pixel scale times the content scale
+    /// factor (1 headless at the design size). A label whose texture was made at another scale is
+    /// rasterised again when next drawn or measured.
+    [[nodiscard]] static float rasterScale();
 
 protected:
     void draw(DrawList& list, const Affine& world, float opacity) override;
