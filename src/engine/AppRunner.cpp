@@ -58,6 +58,7 @@ int runHeadless(Application& app, const RunOptions& o) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     stopSignal = 0;
     catchStopSignals();
+    app.applicationWillFinishLaunching();
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) return 1;
     catchStopSignals();  // in case the launch started SDL, which installs handlers of its own
@@ -166,6 +167,7 @@ int runFrameLoop(const std::function<bool()>& runOnce, const std::function<int()
 #endif
 
 int runWindow(Application& app, const RunOptions& o) {
+    app.applicationWillFinishLaunching();  // its pictures decode while the window and renderer are made
     // The first click on a window of another program's focus is a tap, not only a change of focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -18,6 +18,9 @@ public:
 
     /// Asked before the window exists; hand the attributes to setGLContextAttrs.
     virtual void initGLContextAttrs() {}
+    /// Called first, before the window, the renderer, the fonts and the audio start (the frame size is not
+    /// known yet): begin what can run beside them on worker threads, such as decoding the first screen's pictures.
+    virtual void applicationWillFinishLaunching() {}
     /// Launch finished: build the first scene. False aborts the program.
     virtual bool applicationDidFinishLaunching() = 0;
     /// The app went to the background (desktop: window minimised or hidden).

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -230,6 +231,8 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
     ~FontCache() {
+        // A preparation still at work uses the font engine and fontconfig, released below.
+        if (preparing != nullptr) SDL_WaitThread(preparing, nullptr);
         clear();
         // Fontconfig's loaded configuration is otherwise never released, which leak checkers report at exit.
 #ifndef __EMSCRIPTEN__
@@ -289,6 +292,7 @@ public:
     }
 
     std::mutex mutex;
+    SDL_Thread* preparing = nullptr;  // the thread of prepareFontsInBackground, joined at exit
 
 private:
     struct Key {
@@ -495,6 +499,34 @@ std::string resolveFontPath(const std::string& family, bool needsCjk) {
     FontCache& fonts = cache();
     std::lock_guard lock(fonts.mutex);
     return fonts.resolve(family, needsCjk).path;
+}
+
+void prepareFontsInBackground(std::vector<std::string> families, bool withChineseFallback) {
+#ifdef __EMSCRIPTEN__
+    (void)families;
+    (void)withChineseFallback;  // no worker threads in the browser; its fonts are files read when first used
+#else
+    struct Job {
+        std::vector<std::string> families;
+        bool cjk;
+    };
+    FontCache& fonts = cache();  // made here, so it outlives the thread and joins it at exit
+    if (fonts.preparing != nullptr) return;
+    auto* job = new Job{std::move(families), withChineseFallback};
+    auto run = [](void* data) -> int {
+        const std::unique_ptr<Job> owned(static_cast<Job*>(data));
+        FontCache& c = cache();
+        std::lock_guard lock(c.mutex);  // the first label waits here for what it needs, not longer
+        if (!c.ensureLibrary()) return 0;
+        for (const std::string& family : owned->families) {
+            (void)c.resolve(family, false);
+            if (owned->cjk) (void)c.resolve(family, true);
+        }
+        return 0;
+    };
+    fonts.preparing = SDL_CreateThread(run, "fonts", job);
+    if (fonts.preparing == nullptr) delete job;  // the first label finds its fonts itself
+#endif
 }
 
 SDL_Surface* rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -40,6 +41,11 @@ struct TextStyle {
 /// Returns nullptr only when no usable font exists at all (logged once).
 /// Thread-safe: one lock guards the shared font cache.
 [[nodiscard]] SDL_Surface* rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale = 1.0f);
+
+/// Starts the font engine and looks up these families (and their Chinese fallback when asked) on a worker
+/// thread, so that the first label finds them ready instead of paying for fontconfig's start; a label
+/// asked for meanwhile waits only for that lookup. Once per process; later calls do nothing.
+void prepareFontsInBackground(std::vector<std::string> families, bool withChineseFallback);
 
 /// The font file fontconfig picks for a family (absolute path, or empty when there is none); cached for the
 /// life of the process. needsCjk asks for the best match that covers Chinese.

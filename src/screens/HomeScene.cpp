@@ -83,6 +83,16 @@ std::unique_ptr<eng::Scene> HomeScene::createScene() {
     return scene;
 }
 
+std::vector<std::string> HomeScene::openingPictures() {
+    std::vector<std::string> names{"homebg.png", GameCatalogue::isSoundOn() ? "soundon.png" : "soundoff.png",
+                                   eng::Services::languageCode() == 1 ? "hometitlechs.png" : "hometitleen.png",
+                                   "pagedot.png", "currentpagedot.png",
+                                   // The snow's flake, named by snow_particle.plist and found beside it.
+                                   eng::FileUtils::instance().fullPathForFilename("snowflake.png", true)};
+    for (int gameNo = 1; gameNo <= GameCatalogue::kGameCount; ++gameNo) names.push_back(GameCatalogue::iconPicture(gameNo));
+    return names;
+}
+
 bool HomeScene::init() {
     auto& director = eng::Director::instance();
     setContentSize(director.getVisibleSize());
@@ -106,8 +116,7 @@ bool HomeScene::init() {
     auto sound = eng::Sprite::create(soundOn ? "soundon.png" : "soundoff.png");
     sound->setPosition(w - 90, h - 90);
 
-    auto title = eng::Sprite::create("hometitleen.png");
-    if (language == 1) title->setTexture("hometitlechs.png");
+    auto title = eng::Sprite::create(language == 1 ? "hometitlechs.png" : "hometitleen.png");
     const eng::Vec2 titleAt{w / 2, h - 250};
     title->setPosition(titleAt);
     // The title, at the top of its wobble, keeps the margin from the sound switch on both sides; the wobble

@@ -2,6 +2,8 @@
 // The home screen: two pages of wobbling game icons that the player drags sideways, page dots, snow, the
 // sound switch, and on some visits a prompt asking for a store review. Rebuilt from scratch on every visit.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -23,6 +25,9 @@ public:
     [[nodiscard]] static std::unique_ptr<HomeScene> create();
     /// A new plain scene holding a new home screen layer; null when the layer cannot be built.
     [[nodiscard]] static std::unique_ptr<eng::Scene> createScene();
+    /// The pictures the screen shows as it opens, with the sound setting and language as they are now: the
+    /// launch decodes them on worker threads while the window starts.
+    [[nodiscard]] static std::vector<std::string> openingPictures();
 
     /// 1-based page shown (or being snapped to).
     [[nodiscard]] int getCurrentPage() const { return currentPage; }

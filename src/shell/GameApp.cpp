@@ -7,6 +7,10 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Services.h"
+#include "engine/TextRasterizer.h"
+#include "engine/Texture.h"
+#include "screens/HomeScene.h"
 #include "shell/GameScenes.h"
 
 namespace {
@@ -24,6 +28,14 @@ void GameApp::initGLContextAttrs() {
     attrs.depthBits = 24;
     attrs.stencilBits = 8;
     setGLContextAttrs(attrs);
+}
+
+void GameApp::applicationWillFinishLaunching() {
+    // The folders the home screen finds its pictures in, in the order it adds them.
+    auto& files = eng::FileUtils::instance();
+    for (const char* folder : {"sound", "particle", "res"}) files.addSearchPath(folder);
+    eng::TextureCache::instance().prefetch(HomeScene::openingPictures());
+    eng::prepareFontsInBackground({"Arial"}, eng::Services::languageCode() == 1);
 }
 
 bool GameApp::applicationDidFinishLaunching() {

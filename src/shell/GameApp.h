@@ -15,6 +15,7 @@ public:
 
     ~GameApp() override;
 
+    void applicationWillFinishLaunching() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

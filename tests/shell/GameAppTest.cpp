@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Texture.h"
 #include "screens/HomeScene.h"
 #include "support/AppFixture.h"
 
@@ -37,6 +38,29 @@ TEST_F(GameAppTest, LaunchSetsGeometryPathsAndShowsTheHomeScreen) {
     EXPECT_EQ(attrs.alphaBits, 8);
     EXPECT_EQ(attrs.depthBits, 24);
     EXPECT_EQ(attrs.stencilBits, 8);
+}
+
+// The home screen's pictures are decoded on worker threads from the very start of the launch, so the
+// first frame decodes none of them itself, whatever the sound setting and language choose.
+TEST_F(GameAppTest, LaunchDecodesTheOpeningPicturesAheadOfTheFirstFrame) {
+    struct Row {
+        const char* name;
+        bool soundOn;
+        int language;
+    };
+    auto& cache = eng::TextureCache::instance();
+    for (const Row row : {Row{"sound on, English", true, 0}, Row{"sound off, Chinese", false, 1}}) {
+        SCOPED_TRACE(row.name);
+        eng::Director::instance().reset();
+        cache.removeAll();
+        GameCatalogue::setSoundOn(row.soundOn);
+        setLanguage(row.language);
+        const long before = cache.mainThreadDecodes();
+        launchApp();
+        step();
+        EXPECT_EQ(cache.mainThreadDecodes(), before) << testing::PrintToString(cache.lastMainThreadDecodes());
+        EXPECT_EQ(layer<HomeScene>()->isSoundOn(), row.soundOn);
+    }
 }
 
 TEST_F(GameAppTest, LaunchPreloadsEverythingThenLoopsTheMusicAtThreeTenths) {

@@ -16,6 +16,7 @@ protected:
 
     GameApp& launchApp() {
         app_ = std::make_unique<GameApp>();
+        app_->applicationWillFinishLaunching();
         app_->initGLContextAttrs();
         EXPECT_TRUE(app_->applicationDidFinishLaunching());
         return *app_;
