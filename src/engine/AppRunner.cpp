@@ -1,7 +1,6 @@
 #include "AppRunner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -105,15 +104,15 @@ void portraitWindowSize(int& w, int& h) {
 // The smallest window in which every screen still reads: a small phone's shape.
 constexpr int kMinWindowWidth = 320, kMinWindowHeight = 480;
 
+// The icon was handed to the picture cache's workers at the start of runWindow.
 void setWindowIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
-    SDL_Surface* icon = IMG_Load(path.c_str());
-    if (!icon) {
-        log(kLog, "no window icon: cannot read %s (%s)", path.c_str(), SDL_GetError());
+    const std::shared_ptr<Texture> icon = TextureCache::instance().addImage(path);
+    if (!icon || icon->isPlaceholder() || !icon->surface()) {
+        log(kLog, "no window icon: cannot read %s", path.c_str());
         return;
     }
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(window, icon->surface());
 }
 
 #ifdef __EMSCRIPTEN__
@@ -167,7 +166,9 @@ int runFrameLoop(const std::function<bool()>& runOnce, const std::function<int()
 #endif
 
 int runWindow(Application& app, const RunOptions& o) {
-    app.applicationWillFinishLaunching();  // its pictures decode while the window and renderer are made
+    // Pictures decode on worker threads while the window and the renderer are made.
+    if (!o.iconPath.empty()) TextureCache::instance().prefetch({o.iconPath});
+    app.applicationWillFinishLaunching();
     // The first click on a window of another program's focus is a tap, not only a change of focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "DeviceTexture.h"
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -73,7 +75,7 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (device_ && deviceOwner_ == renderer) return device_;
     releaseDeviceTexture();
     if (!surface_ || !renderer) return nullptr;
-    device_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    device_ = createDeviceTexture(renderer, surface_);
     deviceOwner_ = renderer;
     if (!device_) log(kLog, "cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
     return device_;
