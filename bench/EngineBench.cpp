@@ -209,7 +209,7 @@ void BM_ResultsScreenSettingsWrites(benchmark::State& state) {
         for (const char* key : keys) {
             store.setIntegerForKey(key, n);
             if (inBackground) store.flushInBackground();
-            else store.flush();
+            else benchmark::DoNotOptimize(store.flush());
         }
         state.PauseTiming();
         store.waitForWrites();  // the next screen's writes find the writer idle, as they would in play
