@@ -20,6 +20,23 @@ void RunStats::addFrame(const eng::FrameTimings& t) {
 
 void RunStats::addRun(int game, int score) { runs_.emplace_back(game, score); }
 
+void RunStats::addSwitchFrame(bool inTransition, double wallMs) {
+    if (inTransition && switchFramesLeft_ == 0) switches_.push_back({lastEntered_, 0});
+    if (inTransition)
+        switchFramesLeft_ = kSwitchTailFrames;
+    else if (switchFramesLeft_ == 0)
+        return;
+    else
+        --switchFramesLeft_;
+    switches_.back().longestMs = std::max(switches_.back().longestMs, wallMs);
+}
+
+void RunStats::sceneEntered(const std::string& name) {
+    lastEntered_ = name;
+    // A scene built during its fade is named after the fade began.
+    if (switchFramesLeft_ > 0) switches_.back().to = name;
+}
+
 RunStats::Summary RunStats::summarise(std::vector<float> s) {
     if (s.empty()) return {};
     auto rank = [&](double q) {
@@ -64,6 +81,11 @@ std::string RunStats::toJson() const {
     j += "\n  },\n  \"raster_frames\": " + std::to_string(raster_.size());
     j += ",\n  \"frame_ms\": " + summaryJson(frame_);
     if (firstFrameMs_) j += ",\n  \"first_frame_ms\": " + number(*firstFrameMs_);
+    j += ",\n  \"switches\": [";
+    for (size_t i = 0; i < switches_.size(); ++i)
+        j += std::string(i ? ", " : "") + "{\"to\": \"" + switches_[i].to + "\", \"longest_frame_ms\": " +
+             number(switches_[i].longestMs) + "}";
+    j += "]";
     j += "\n}\n";
     return j;
 }

@@ -15,6 +15,11 @@ public:
     void addFrame(const eng::FrameTimings& t);
     /// A results screen appeared for this game and score.
     void addRun(int game, int score);
+    /// Once per drawn frame: whether a scene fade is going on, and the real time since the frame before.
+    /// Each scene switch (its fade and the half second after it) keeps its longest frame.
+    void addSwitchFrame(bool inTransition, double wallMs);
+    /// A scene became the running one: the one the switch in progress leads to.
+    void sceneEntered(const std::string& name);
     /// Milliseconds from the process start to the end of the first frame (presented, in a window).
     void setFirstFrameMs(double ms) { firstFrameMs_ = ms; }
 
@@ -33,6 +38,15 @@ public:
 private:
     std::vector<float> input_, actions_, updates_, physics_, drawList_, raster_, frame_;
     std::vector<std::pair<int, int>> runs_;
+    struct Switch {
+        std::string to;
+        double longestMs = 0;
+    };
+    /// Frames of a switch counted after its fade is over: the new scene's first frames belong to it.
+    static constexpr int kSwitchTailFrames = 30;
+    std::vector<Switch> switches_;
+    int switchFramesLeft_ = 0;
+    std::string lastEntered_;
     std::optional<double> firstFrameMs_;
 };
 

@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -224,13 +225,22 @@ int runDesktop(int argc, char** argv) {
                     if (stats) stats->addRun(currentGameNo, currentNumberScore);
                 }
                 if (monkey) monkey->onSceneChanged(s, director.getTotalTime());
+                if (stats) stats->sceneEntered(Monkey::layerName(s));
             });
             if (record.is_open())
                 director.setTouchObserver([&record](eng::TouchPhase p, int id, eng::Vec2 at, uint64_t f) {
                     ScriptedTouch t{static_cast<long long>(f), static_cast<int>(p), id, at.x, at.y};
                     record << formatTouch(t) << '\n';
                 });
-            if (stats) director.setFrameObserver([&stats](const eng::FrameTimings& t) { stats->addFrame(t); });
+            if (stats)
+                director.setFrameObserver([&stats, &director, last = std::chrono::steady_clock::now()](
+                                              const eng::FrameTimings& t) mutable {
+                    stats->addFrame(t);
+                    const auto now = std::chrono::steady_clock::now();
+                    stats->addSwitchFrame(director.isInTransition(),
+                                          std::chrono::duration<double, std::milli>(now - last).count());
+                    last = now;
+                });
         }
         while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
             const ScriptedTouch& t = script[nextScripted++];
