@@ -86,10 +86,11 @@ void GameCatalogue::setBestScore(int gameNo, int best) {
 std::vector<std::string> GameCatalogue::scenePictures(int gameNo) {
     const GameFrame* f = gameFrame(gameNo);
     if (!f) return {};
-    return {f->decodeAhead.begin(), f->decodeAhead.end()};
+    addSearchPaths(*f);
+    return picturesToDecode(*f);
 }
 
 std::vector<std::string> GameCatalogue::resultsPictures() {
-    return {"gameoverbg.png", "newbest.png", "restart.png", "restart2.png", "more.png", "more2.png", "review.png",
-            "review2.png"};
+    return {"gameoverbg.png", "newbest.png", "restart.png", "restart2.png", "home.png", "home2.png",
+            "more.png",       "more2.png",   "review.png",  "review2.png"};
 }

@@ -4,6 +4,8 @@
 // The games, the home screen and the results screen all read them from here.
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -32,7 +34,9 @@ struct GameFrame {
     std::span<const char* const> backgrounds{};
     /// The background is stretched over the whole screen, 10 units wider (the pixel games' colour fields).
     bool stretchBackground = false;
-    /// The large pictures shown as soon as the scene is built, decoded while the finger is on the icon.
+    /// Every picture the scene can show (all its backgrounds, animation frames, overlay buttons, the tips
+    /// card) and the particle descriptions it makes systems of (".plist": their texture is meant), decoded
+    /// on worker threads from the moment a finger lands on the icon, so none is decoded during play.
     std::span<const char* const> decodeAhead{};
 
     const char* instructionPicture = "";
@@ -55,3 +59,11 @@ inline constexpr const char* kPixelColourFields[] = {"red.png", "green.png", "bl
 
 /// The background picture for the random draw r ("" when the game has none).
 [[nodiscard]] const char* backgroundPicture(const GameFrame& frame, int r);
+
+/// Appends the folders the game's pictures are found in to the search paths (as its scene does when built),
+/// so its names resolve before the scene exists.
+void addSearchPaths(const GameFrame& frame);
+
+/// The frame's decode-ahead pictures as the picture cache names them: a particle description stands for the
+/// picture file its systems draw (found through the search paths as they are now).
+[[nodiscard]] std::vector<std::string> picturesToDecode(const GameFrame& frame);

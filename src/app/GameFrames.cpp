@@ -3,11 +3,37 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string_view>
+
+#include "engine/FileUtils.h"
+#include "engine/ParticleSystem.h"
 
 namespace {
 
 constexpr const char* kSwipeFistBackground[] = {"swipefistbg.png"};
-constexpr const char* kSwipeFistAhead[] = {"swipefistbg.png", "tips1.png"};
+// The overlay's buttons, and the smoke puff most games show when something is hit or lost.
+#define OVERLAY_BUTTONS "play.png", "play2.png", "home.png", "home2.png"
+#define SMOKE_PUFF "sfsmoke1.png", "sfsmoke2.png", "sfsmoke3.png", "sfsmoke4.png"
+// The pixel games' overlay buttons, their colour fields, spikes, clouds and platforms, and the five heroes
+// (one is drawn at random) with their pieces, jump dust and score digits.
+#define PIXEL_FRAME                                                                                           \
+    "pixelplay.png", "pixelplay2.png", "pixelhome.png", "pixelhome2.png", "red.png", "green.png", "blue.png", \
+        "darkgreen.png", "lightgreen.png", "ding1.png", "ding2.png", "cloud.png", "cloud2.png",               \
+        "platform1.png", "platform2.png", "platform3.png", "hero1small.png", "hero2small.png",                \
+        "hero3small.png", "hero4small.png", "hero5small.png", "hero1si.png", "hero2si.png", "hero3si.png",    \
+        "hero4si.png", "hero5si.png", "suikuai1.png", "suikuai2.png", "suikuai3.png", "suikuai4.png",         \
+        "suikuai5.png", "jump1.png", "jump2.png", "jump3.png", "jump4.png", "jump5.png", "da0.png", "da1.png", \
+        "da2.png", "da3.png", "da4.png", "da5.png", "da6.png", "da7.png", "da8.png", "da9.png",               \
+        "particle_death.plist"
+
+constexpr const char* kSwipeFistAhead[] = {
+    "swipefistbg.png", "tips1.png", OVERLAY_BUTTONS, SMOKE_PUFF, "sfbar.png", "sfbarboard.png", "sfblock.png",
+    "sfblockdec.png", "sfherofront1.png", "sfherofront2.png", "sfheroback1.png", "sfheroback2.png",
+    "sfheroleft1.png", "sfheroleft2.png", "sfheroright1.png", "sfheroright2.png", "sfenemyfront1.png",
+    "sfenemyfront2.png", "sfenemyback1.png", "sfenemyback2.png", "sfenemyleft1.png", "sfenemyleft2.png",
+    "sfattackeffect1.png", "sfattackeffect2.png", "sfattackeffect3.png", "sfpowerattack1.png",
+    "sfpowerattack2.png", "sfpowerattack3.png", "sfpowerattack4.png", "sfpowerattack5.png",
+    "fire_particle.plist"};
 constexpr GameFrame kSwipeFist{
     .gameNumber = 1,
     .sceneClass = "SwipeFistGameScene",
@@ -24,7 +50,9 @@ constexpr GameFrame kSwipeFist{
 };
 
 constexpr const char* kBackToBankBackground[] = {"backtobankbg.png"};
-constexpr const char* kBackToBankAhead[] = {"backtobankbg.png", "tips2.png"};
+constexpr const char* kBackToBankAhead[] = {
+    "backtobankbg.png", "tips2.png",   OVERLAY_BUTTONS, SMOKE_PUFF, "btbbank1.png",          "btbbank2.png",
+    "btbbird1.png",     "btbbird2.png", "btbpig.png",    "btbpin.png", "btbstar.png", "falloff_particle.plist"};
 constexpr GameFrame kBackToBank{
     .gameNumber = 2,
     .sceneClass = "BackToBankGameScene",
@@ -40,10 +68,14 @@ constexpr GameFrame kBackToBank{
     .instructionTextEnglish = "Tap turn pig, avoid crow",
 };
 
-// One of four, drawn when the scene is built: only the tips card is known ahead.
+// One of four, drawn when the scene is built: all four are decoded ahead, the three not drawn let go.
 constexpr const char* kDragonBallBackgrounds[] = {"dragonballbg1.png", "dragonballbg2.png", "dragonballbg3.png",
                                                   "dragonballbg4.png"};
-constexpr const char* kDragonBallAhead[] = {"tips3.png"};
+constexpr const char* kDragonBallAhead[] = {
+    "dragonballbg1.png", "dragonballbg2.png", "dragonballbg3.png", "dragonballbg4.png", "tips3.png",
+    OVERLAY_BUTTONS,     SMOKE_PUFF,          "dbball.png",        "dbfloor.png",       "dbdragon1.png",
+    "dbdragon2.png",     "dbdragon3.png",     "dbdragon4.png",     "dbcloud1.png",      "dbcloud2.png",
+    "dbcloud3.png"};
 constexpr GameFrame kDragonBall{
     .gameNumber = 3,
     .sceneClass = "DragonBallGameScene",
@@ -60,7 +92,8 @@ constexpr GameFrame kDragonBall{
 };
 
 constexpr const char* kStepsHeroBackground[] = {"stepherobg.png"};
-constexpr const char* kStepsHeroAhead[] = {"stepherobg.png", "tips4.png"};
+constexpr const char* kStepsHeroAhead[] = {"stepherobg.png", "tips4.png",  OVERLAY_BUTTONS, SMOKE_PUFF,
+                                           "shhero.png",     "shstep.png", "firefloor_particle.plist"};
 constexpr GameFrame kStepsHero{
     .gameNumber = 4,
     .sceneClass = "StepsHeroGameScene",
@@ -75,7 +108,10 @@ constexpr GameFrame kStepsHero{
 };
 
 constexpr const char* kComeFlyBackground[] = {"comeflybg.png"};
-constexpr const char* kComeFlyAhead[] = {"comeflybg.png", "tips5.png"};
+constexpr const char* kComeFlyAhead[] = {
+    "comeflybg.png", "tips5.png",  OVERLAY_BUTTONS, SMOKE_PUFF,  "cfbar.png",          "cfbarboard.png",
+    "cfbody.png",    "cfwing.png", "cfcoin.png",    "cfstar.png", "cfpillbottle.png", "cfenemy.png",
+    "star_particle.plist"};
 constexpr GameFrame kComeFly{
     .gameNumber = 5,
     .sceneClass = "ComeFlyGameScene",
@@ -92,7 +128,7 @@ constexpr GameFrame kComeFly{
 };
 
 // The teal colour layer is the background.
-constexpr const char* kStickHeroAhead[] = {"tips6.png"};
+constexpr const char* kStickHeroAhead[] = {"tips6.png", OVERLAY_BUTTONS, "shball.png", "shblock.png"};
 constexpr GameFrame kStickHero{
     .gameNumber = 6,
     .sceneClass = "StickHeroGameScene",
@@ -106,7 +142,19 @@ constexpr GameFrame kStickHero{
     .instructionTextEnglish = "Hold to make stick longer, bridge to next column",
 };
 
-// The pixel games' pictures are small and live in a folder only those games search: nothing ahead.
+constexpr const char* kPixelSwordAhead[] = {
+    "pixeltips7.png", PIXEL_FRAME,        "hero1attack.png",   "hero2attack.png",   "hero3attack.png",
+    "hero4attack.png", "hero5attack.png",  "enemy1.png",        "enemy2.png",        "enemy3.png",
+    "enemy4.png",      "enemy5.png",       "suikuaienemy.png",  "suikuaienemy3.png", "suikuaienemy4.png",
+    "suikuaienemy5.png", "attack1.png",    "attack2.png",       "attack3.png",       "attack4.png",
+    "hits.png",        "hitsattack1.png",  "hitsattack2.png",   "hitsattack3.png",   "hitsattack4.png",
+    "000.png",         "001.png",          "002.png",           "003.png",           "004.png",
+    "005.png",         "006.png",          "007.png",           "008.png",           "009.png",
+    "particle_enemydeath.plist"};
+constexpr const char* kPixelJumpAhead[] = {"pixeltips8.png", PIXEL_FRAME,   "banzi1.png", "banzi2.png", "banzi3.png",
+                                           "banzi4.png",     "banzi5.png",  "coin.png",   "bar.png",    "bar2.png",
+                                           "pow.png"};
+
 constexpr GameFrame kPixelSword{
     .gameNumber = 7,
     .sceneClass = "PixelSwordGameScene",
@@ -118,6 +166,7 @@ constexpr GameFrame kPixelSword{
     .substeps = 5,
     .backgrounds = kPixelColourFields,
     .stretchBackground = true,
+    .decodeAhead = kPixelSwordAhead,
     .instructionPicture = "pixeltips7.png",
     .instructionTextChinese = "点击跳起杀敌，不要碰到顶部尖刺",
     .instructionTextEnglish = "Tap to jump kill, avoid top spikes",
@@ -135,11 +184,16 @@ constexpr GameFrame kPixelJump{
     .substeps = 5,
     .backgrounds = kPixelColourFields,
     .stretchBackground = true,
+    .decodeAhead = kPixelJumpAhead,
     .instructionPicture = "pixeltips8.png",
     .instructionTextChinese = "按住积攒能量，松开跳起",
     .instructionTextEnglish = "Hold to power up, release to jump up",
     .pixelArt = true,
 };
+
+#undef OVERLAY_BUTTONS
+#undef SMOKE_PUFF
+#undef PIXEL_FRAME
 
 // Index 0 is game 1.
 constexpr const GameFrame* kFrames[] = {&kSwipeFist, &kBackToBank, &kDragonBall, &kStepsHero,
@@ -156,4 +210,26 @@ const char* backgroundPicture(const GameFrame& frame, int r) {
     const auto n = static_cast<int>(frame.backgrounds.size());
     if (n == 0) return "";
     return frame.backgrounds[static_cast<size_t>(((r % n) + n) % n)];
+}
+
+void addSearchPaths(const GameFrame& frame) {
+    auto& files = eng::FileUtils::instance();
+    if (frame.pixelArt) {
+        files.addSearchPath("pixelgames");
+    } else {
+        files.addSearchPath("particle");
+        files.addSearchPath("res");
+    }
+}
+
+std::vector<std::string> picturesToDecode(const GameFrame& frame) {
+    std::vector<std::string> names;
+    for (std::string_view name : frame.decodeAhead) {
+        if (!name.ends_with(".plist")) {
+            names.emplace_back(name);
+        } else if (std::string texture = eng::ParticleSystem::texturePicture(std::string(name)); !texture.empty()) {
+            names.push_back(std::move(texture));
+        }
+    }
+    return names;
 }

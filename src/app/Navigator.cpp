@@ -1,8 +1,13 @@
 #include "app/Navigator.h"
 
+#include <string>
+#include <vector>
+
+#include "app/GameCatalogue.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 
 namespace {
 constexpr eng::LogTag kLog{"navigator"};
@@ -23,6 +28,15 @@ Slots& slots() {
 
 void open(std::unique_ptr<eng::Scene> scene) {
     if (scene) eng::Director::instance().replaceScene(std::move(scene), Navigator::kFadeSeconds);
+}
+
+// The next screen's pictures are decoded on worker threads during the fade's first half (most are under way
+// already, since the finger landed on the icon); the screen is built once they are ready, so neither its
+// building nor its play waits for a decode.
+void openWhenDecoded(std::function<std::unique_ptr<eng::Scene>()> build, const std::vector<std::string>& pictures) {
+    auto held = std::make_shared<eng::PictureHold>(eng::TextureCache::instance().hold(pictures));
+    eng::Director::instance().replaceSceneWhenReady([build = std::move(build), held] { return build(); },
+                                                    Navigator::kFadeSeconds, [held] { return held->isReady(); });
 }
 
 }  // namespace
@@ -56,5 +70,14 @@ std::unique_ptr<eng::Scene> Navigator::resultsScene(int gameNo, int score) {
 }
 
 void Navigator::openHome() { open(homeScene()); }
-void Navigator::openGame(int gameNo) { open(gameScene(gameNo)); }
+void Navigator::openGame(int gameNo) {
+    if (!slots().game) {
+        eng::log("navigator: no game %d to open (slot not filled)", gameNo);
+        return;
+    }
+    openWhenDecoded([gameNo] { return gameScene(gameNo); }, GameCatalogue::scenePictures(gameNo));
+}
+
+// Built at once: the results screen stores the finished game's number and score as play ends. Its pictures
+// were decoded during play (the game holds them from Play on).
 void Navigator::openResults(int gameNo, int score) { open(resultsScene(gameNo, score)); }

@@ -28,8 +28,12 @@ public:
     [[nodiscard]] static std::unique_ptr<eng::Scene> gameScene(int gameNo);
     [[nodiscard]] static std::unique_ptr<eng::Scene> resultsScene(int gameNo, int score);
 
-    /// Replace the running scene through a 0.2 s fade (nothing happens when the scene cannot be built).
+    /// Replaces the running scene through a 0.2 s fade (nothing happens when the scene cannot be built).
     static void openHome();
+    /// Replaces the running scene through a 0.2 s fade; the game's scene is built at the fade's middle, once
+    /// every picture it can show is decoded (on worker threads). One that cannot be built leaves the
+    /// running scene in place.
     static void openGame(int gameNo);
+    /// Replaces the running scene through a 0.2 s fade, the results scene built now.
     static void openResults(int gameNo, int score);
 };

@@ -93,8 +93,12 @@ Vec2 Director::pixelToDesign(float px, float py) const {
 }
 
 Scene* Director::getRunningScene() const {
-    if (transition_.active) return transition_.incoming.get();
+    if (transition_.active && transition_.incoming) return transition_.incoming.get();
     return running_.get();
+}
+
+Scene* Director::playingScene() const {
+    return transition_.active ? transition_.incoming.get() : running_.get();
 }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
@@ -110,39 +114,88 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
 
 void Director::replaceScene(std::unique_ptr<Scene> scene, float seconds) {
     if (!scene) return;
-    if (transition_.active) {
-        queuedScene_ = std::move(scene);  // runs when the current fade is over
-        queuedFade_ = seconds;
-        return;
-    }
-    beginTransition(std::move(scene), seconds);
+    NextScene next;
+    next.scene = std::move(scene);
+    next.fade = seconds;
+    beginTransition(std::move(next));
 }
 
-void Director::beginTransition(std::unique_ptr<Scene> scene, float seconds) {
-    cancelAllTouches();
-    if (running_) running_->exitTree();  // the old scene is frozen: drawn, but nothing of it runs
-    scene->enterTree();
-    if (seconds <= 0) {
-        if (running_) retiredScenes_.push_back(std::move(running_));
-        running_ = std::move(scene);
-        if (sceneObserver_) sceneObserver_(running_.get());
+void Director::replaceSceneWhenReady(SceneBuilder build, float fadeSeconds, std::function<bool()> ready) {
+    if (!build) return;
+    beginTransition(NextScene{nullptr, std::move(build), std::move(ready), fadeSeconds});
+}
+
+void Director::beginTransition(NextScene next) {
+    if (transition_.active) {
+        queued_ = std::move(next);  // runs when the current fade is over (the latest request wins)
         return;
     }
+    cancelAllTouches();
+    if (running_) running_->exitTree();  // the old scene is frozen: drawn, but nothing of it runs
     transition_.active = true;
-    transition_.incoming = std::move(scene);
-    transition_.duration = seconds;
+    transition_.incoming = std::move(next.scene);
+    transition_.build = std::move(next.build);
+    transition_.ready = std::move(next.ready);
+    transition_.duration = std::max(0.0f, next.fade);
     transition_.elapsed = 0;
+    transition_.waitedBlack = 0;
+    if (transition_.incoming) {
+        transition_.incoming->enterTree();
+        if (sceneObserver_) sceneObserver_(transition_.incoming.get());
+    } else if (transition_.duration <= 0) {
+        buildIncoming();
+    }
+    if (transition_.duration <= 0) advanceTransition(0);
+}
+
+void Director::buildIncoming() {
+    SceneBuilder build = std::move(transition_.build);
+    transition_.build = nullptr;
+    transition_.ready = nullptr;
+    transition_.incoming = build();
+    if (!transition_.incoming) {
+        // Nothing to change to: the old scene comes back as it was.
+        log("the next scene could not be built; staying on the current one");
+        transition_.active = false;
+        if (running_) running_->enterTree();
+        if (queued_) {
+            NextScene next = std::move(*queued_);
+            queued_.reset();
+            beginTransition(std::move(next));
+        }
+        return;
+    }
+    transition_.incoming->enterTree();
     if (sceneObserver_) sceneObserver_(transition_.incoming.get());
 }
 
 void Director::advanceTransition(float dt) {
     if (!transition_.active) return;
     transition_.elapsed += dt;
+    if (transition_.build) {
+        const float half = transition_.duration / 2;
+        if (transition_.elapsed + 1e-6f < half) return;
+        // Frames in a window follow real time: the black screen waits for the decoding, not a frame.
+        const bool waitForIt = renderer_ && transition_.ready && !transition_.ready() &&
+                               transition_.waitedBlack < kMaxBlackWait;
+        if (waitForIt) {
+            transition_.waitedBlack += transition_.elapsed - half;
+            transition_.elapsed = half;
+            return;
+        }
+        transition_.elapsed = std::min(transition_.elapsed, half);  // the new scene brightens from black
+        buildIncoming();
+        return;
+    }
     if (transition_.elapsed + 1e-6f < transition_.duration) return;
     transition_.active = false;
     if (running_) retiredScenes_.push_back(std::move(running_));
     running_ = std::move(transition_.incoming);
-    if (queuedScene_) beginTransition(std::move(queuedScene_), queuedFade_);
+    if (queued_) {
+        NextScene next = std::move(*queued_);
+        queued_.reset();
+        beginTransition(std::move(next));
+    }
 }
 
 void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
@@ -259,7 +312,7 @@ void Director::stepGame(float dt) {
     t.input = msSince(t0);
 
     t0 = Clock::now();
-    if (Scene* scene = getRunningScene()) {
+    if (Scene* scene = playingScene()) {
         scratch_.clear();
         scene->collect(scratch_, hasActions, false);
         // Refs, not raw pointers: an action may remove other nodes of the list.
@@ -270,7 +323,7 @@ void Director::stepGame(float dt) {
     t.actions = msSince(t0);
 
     t0 = Clock::now();
-    if (Scene* scene = getRunningScene()) {
+    if (Scene* scene = playingScene()) {
         scratch_.clear();
         scene->collect(scratch_, wantsUpdate, false);
         std::vector<Ref<Node>> nodes(scratch_.begin(), scratch_.end());
@@ -280,7 +333,7 @@ void Director::stepGame(float dt) {
     t.updates = msSince(t0);
 
     t0 = Clock::now();
-    if (Scene* scene = getRunningScene())
+    if (Scene* scene = playingScene())
         if (PhysicsWorld* world = scene->getPhysicsWorld()) world->step(dt);
     t.physics = msSince(t0);
 
@@ -369,7 +422,8 @@ void Director::drawTree(DrawList& list) {
         bool firstHalf = transition_.elapsed < half;
         Scene* shown = firstHalf ? running_.get() : transition_.incoming.get();
         float k = firstHalf ? transition_.elapsed / half : 1.0f - (transition_.elapsed - half) / half;
-        if (shown) drawScene(list, *shown);
+        // Nothing shows through full black: a scene built in this frame is first drawn (uploaded) in the next.
+        if (shown && k < 1) drawScene(list, *shown);
         list.setTransform(1, frameSize_.height);
         drawTexturedQuad(list, TextureCache::instance().white().get(), BlendMode::Alpha, Affine{}, frameSize_,
                          Color3B::BLACK, k);
@@ -436,9 +490,11 @@ void Director::reset() {
     touches_.clear();
     backPresses_ = 0;
     quitRequested_ = false;
-    queuedScene_.reset();
+    queued_.reset();
     if (transition_.active) {
         transition_.active = false;
+        transition_.build = nullptr;
+        transition_.ready = nullptr;
         if (transition_.incoming) {
             transition_.incoming->exitTree();
             retiredScenes_.push_back(std::move(transition_.incoming));

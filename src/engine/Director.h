@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,17 @@ public:
     /// Replaces the running scene through a fade through black of the given duration; the old scene is
     /// released at its end. A request during a fade waits for it to finish (the latest request wins).
     void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0);
-    /// The scene play is in: the incoming one during a fade.
+    /// Builds a scene when it is needed.
+    using SceneBuilder = std::function<std::unique_ptr<Scene>()>;
+    /// Longest a fade stays on black waiting for its scene's pictures (seconds of frames).
+    static constexpr float kMaxBlackWait = 2.0f;
+    /// Replaces the running scene through a fade through black like replaceScene, but builds the new scene
+    /// only at the fade's middle, when the screen is black, so its pictures can be decoded during the first
+    /// half. In a window the fade stays on black until ready() is true (at most kMaxBlackWait), so the frame
+    /// that builds the scene does not wait for them; headless, frames are not real time and the scene is
+    /// built at the middle at once. A builder that gives nothing brings the old scene back.
+    void replaceSceneWhenReady(SceneBuilder build, float fadeSeconds, std::function<bool()> ready);
+    /// The scene play is in: the incoming one during a fade (the old one until a fade's scene is built).
     [[nodiscard]] Scene* getRunningScene() const;
     [[nodiscard]] bool isInTransition() const { return transition_.active; }
     /// Called whenever a new scene becomes the running one (logging, harness).
@@ -135,7 +146,6 @@ private:
     Director();
     ~Director();
     void deliverInput();
-    void beginTransition(std::unique_ptr<Scene> scene, float seconds);
     void advanceTransition(float dt);
     void cancelAllTouches();
     void drawTree(DrawList& list);
@@ -155,13 +165,25 @@ private:
     std::function<void(TouchPhase, int, Vec2, uint64_t)> touchObserver_;
 
     std::unique_ptr<Scene> running_;
+    /// A scene to change to: built already, or built by `build` when ready() says so.
+    struct NextScene {
+        std::unique_ptr<Scene> scene;
+        SceneBuilder build;
+        std::function<bool()> ready;
+        float fade = 0;
+    };
+    void beginTransition(NextScene next);
+    void buildIncoming();
+    /// The scene whose actions, updates and physics run: the incoming one during a fade (none until built).
+    [[nodiscard]] Scene* playingScene() const;
     struct Transition {
         bool active = false;
         std::unique_ptr<Scene> incoming;
-        float duration = 0, elapsed = 0;
+        SceneBuilder build;
+        std::function<bool()> ready;
+        float duration = 0, elapsed = 0, waitedBlack = 0;
     } transition_;
-    std::unique_ptr<Scene> queuedScene_;
-    float queuedFade_ = 0;
+    std::optional<NextScene> queued_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::vector<std::unique_ptr<Scene>> retiredScenes_;
 

@@ -66,21 +66,34 @@ void ParticleSystem::init(const ParticleDescription& description, bool valid) {
     if (valid_) loadTexture();
 }
 
+namespace {
+
+// A picture beside the description wins, then one in the search paths; only when neither exists is the
+// embedded copy used, so artists can override a packed texture with a file. "" when no file is found.
+std::string textureFileOf(const ParticleDescription& desc) {
+    const std::string& name = desc.textureFileName;
+    if (name.empty()) return {};
+    std::vector<std::filesystem::path> candidates;
+    if (!desc.sourcePath.empty()) candidates.push_back(std::filesystem::path(desc.sourcePath).parent_path() / name);
+    for (const std::string& folder : FileUtils::instance().searchPaths()) candidates.push_back(std::filesystem::path(folder) / name);
+    for (const auto& candidate : candidates)
+        if (fileExists(candidate)) return candidate.string();
+    return {};
+}
+
+}  // namespace
+
+std::string ParticleSystem::texturePicture(const std::string& descriptionName) {
+    const auto description = loadParticleDescription(descriptionName);
+    return description ? textureFileOf(*description) : std::string();
+}
+
 void ParticleSystem::loadTexture() {
     auto& cache = TextureCache::instance();
     const std::string& name = desc_.textureFileName;
-    if (!name.empty()) {
-        // A picture beside the description wins, then one in the search paths; only when neither exists
-        // is the embedded copy used, so artists can override a packed texture with a file.
-        std::vector<std::filesystem::path> candidates;
-        if (!desc_.sourcePath.empty()) candidates.push_back(std::filesystem::path(desc_.sourcePath).parent_path() / name);
-        for (const std::string& folder : FileUtils::instance().searchPaths()) candidates.push_back(std::filesystem::path(folder) / name);
-        for (const auto& candidate : candidates) {
-            if (fileExists(candidate)) {
-                texture_ = cache.addImage(candidate.string());
-                return;
-            }
-        }
+    if (const std::string file = textureFileOf(desc_); !file.empty()) {
+        texture_ = cache.addImage(file);
+        return;
     }
     if (!desc_.textureImageData.empty()) {
         const std::string key = name.empty() ? "embedded texture of " + desc_.sourcePath : name;

@@ -44,6 +44,10 @@ public:
     /// A system from the description file `descriptionName` (found through the search paths). A missing
     /// or broken file is logged with its name and gives an empty system that emits and draws nothing.
     [[nodiscard]] static std::unique_ptr<ParticleSystem> create(const std::string& descriptionName);
+    /// The picture file a system made from `descriptionName` would draw, as the picture cache names it
+    /// (the file beside the description or in the search paths); "" when it draws an embedded picture,
+    /// none, or the description cannot be read. For decoding the picture ahead.
+    [[nodiscard]] static std::string texturePicture(const std::string& descriptionName);
     /// A system from a description already in memory.
     [[nodiscard]] static std::unique_ptr<ParticleSystem> createWithDescription(const ParticleDescription& description);
 

@@ -353,7 +353,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
 }
 
 PictureHold TextureCache::hold(const std::vector<std::string>& names) {
-    for (const std::string& name : names) ++impl_->holds[name];
+    for (const std::string& name : names) {
+        ++impl_->holds[name];
+        // One in memory already stays from now on, not only once it is asked for.
+        if (auto live = impl_->liveFile(name)) impl_->held[name] = live;
+    }
     prefetch(names);
     return PictureHold(names);
 }
@@ -379,6 +383,18 @@ PictureHold& PictureHold::operator=(PictureHold&& other) noexcept {
         other.names_.clear();
     }
     return *this;
+}
+
+bool PictureHold::isReady() const { return !cacheAlive || TextureCache::instance().isDecoded(names_); }
+
+bool TextureCache::isDecoded(const std::vector<std::string>& names) const {
+    for (const std::string& name : names) {
+        auto p = impl_->pending.find(name);
+        // Not in flight: in memory, or missing or refused, which asking for it finds out at once.
+        if (p != impl_->pending.end() && p->second.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+    }
+    return true;
 }
 
 long TextureCache::mainThreadDecodes() const { return impl_->mainThreadDecodes; }

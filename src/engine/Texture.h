@@ -63,6 +63,9 @@ public:
     PictureHold& operator=(PictureHold&& other) noexcept;
     PictureHold(const PictureHold&) = delete;
     PictureHold& operator=(const PictureHold&) = delete;
+    /// True once every held picture is decoded (or known to be missing or refused): asking for one then
+    /// waits for nothing.
+    [[nodiscard]] bool isReady() const;
 
 private:
     friend class TextureCache;
@@ -118,6 +121,7 @@ public:
 private:
     friend class PictureHold;
     void release(const std::vector<std::string>& names);
+    [[nodiscard]] bool isDecoded(const std::vector<std::string>& names) const;
     struct Impl;
     TextureCache();
     ~TextureCache();

@@ -1,8 +1,6 @@
 #include "games/MiniGameScene.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,14 +83,8 @@ bool MiniGameScene::init() {
     setContentSize(director.getVisibleSize());
 
     // 2. Search paths, appended behind those already there.
-    auto& files = eng::FileUtils::instance();
-    if (frame_.pixelArt) {
-        files.addSearchPath("pixelgames");
-        director.setContentScaleFactor(kPixelContentScale);
-    } else {
-        files.addSearchPath("particle");
-        files.addSearchPath("res");
-    }
+    addSearchPaths(frame_);
+    if (frame_.pixelArt) director.setContentScaleFactor(kPixelContentScale);
 
     // 3. The banner comes once the player has finished more than ten games; only the home screen hides it.
     if (GameCatalogue::finishedGames() > kBannerAfterGames) eng::Services::showBanner(0);
@@ -102,14 +94,12 @@ bool MiniGameScene::init() {
     soundOn = GameCatalogue::isSoundOn();
     language = eng::Services::languageCode();
 
-    // Everything the scene can show is decoded on worker threads while it fades in and its overlay shows;
-    // once a background is drawn, the others a random draw could have picked are let go.
-    auto& pictures = eng::TextureCache::instance();
-    pictures_ = pictures.hold({frame_.decodeAhead.begin(), frame_.decodeAhead.end()});
+    // Everything the scene can show was decoded on worker threads during the fade and stays while the scene
+    // lives: the backgrounds a random draw did not pick too, as the results screen draws one of them anew.
+    pictures_ = eng::TextureCache::instance().hold(picturesToDecode(frame_));
 
     // 7-8.
     setupBackground();
-    pictures_ = pictures.hold(picturesShown());
     setupInstruction();
     afterInstruction();
     return true;
@@ -163,8 +153,9 @@ void MiniGameScene::menuPlayCallback(eng::Node*) {
     registerTouchListener();
     registerUpdate();
     if (frame_.physics) registerContactListener();
-    // The results screen's pictures are decoded during play, not in the frame that ends it.
-    eng::TextureCache::instance().prefetch(GameCatalogue::resultsPictures());
+    // The results screen's pictures are decoded during play and kept for it, not decoded in the frame that
+    // ends play.
+    resultsPictures_ = eng::TextureCache::instance().hold(GameCatalogue::resultsPictures());
 }
 
 void MiniGameScene::menuHomeCallback(eng::Node*) {
@@ -285,8 +276,7 @@ void MiniGameScene::setupBackground() {
         seedRandomWithClock();
         r = eng::Random::next();
     }
-    drawnBackground_ = backgroundPicture(frame_, r);
-    auto bg = eng::Sprite::create(drawnBackground_);
+    auto bg = eng::Sprite::create(backgroundPicture(frame_, r));
     const eng::Size s = bg->getContentSize();
     // A stretched field reaches as far past every edge as the end-of-game shake moves the layer, so the
     // shake never shows black along the left or the top edge.
@@ -296,17 +286,6 @@ void MiniGameScene::setupBackground() {
     // A window wider than the picture shows its plain edges drawn out to the screen's, shake included.
     bg->reachWidth(visibleSize.width + 2 * kShakeReach);
     addChild(std::move(bg), 1);
-}
-
-std::vector<std::string> MiniGameScene::picturesShown() const {
-    std::vector<std::string> shown;
-    for (const char* name : frame_.decodeAhead) {
-        const bool background =
-            std::find_if(frame_.backgrounds.begin(), frame_.backgrounds.end(),
-                         [&](const char* b) { return std::string_view(b) == name; }) != frame_.backgrounds.end();
-        if (!background || drawnBackground_ == name) shown.emplace_back(name);
-    }
-    return shown;
 }
 
 void MiniGameScene::seedRandomWithClock() { eng::Random::seed(static_cast<unsigned>(eng::Clock::nowSeconds())); }

@@ -132,12 +132,10 @@ private:
     void registerTouchListener();
     void registerContactListener();
 
-    /// The frame's decode-ahead pictures this scene can show, kept decoded while it lives.
-    [[nodiscard]] std::vector<std::string> picturesShown() const;
-
     const Frame& frame_;
     eng::Ref<eng::Menu> overlayMenu_;
+    /// Every picture the scene can show, and from Play on the results screen's, kept decoded while it lives.
     eng::PictureHold pictures_;
-    std::string drawnBackground_;
+    eng::PictureHold resultsPictures_;
     bool handedOver_ = false;
 };

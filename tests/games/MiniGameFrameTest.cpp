@@ -2,7 +2,12 @@
 // picture, text and two buttons, the banner, Play and Home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/GameCatalogue.h"
+#include "app/GameFrame.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/PhysicsWorld.h"
@@ -74,9 +79,16 @@ TEST_F(MiniGameFrameTest, EachGameBuildsItsWorldAndOverlay) {
             EXPECT_EQ(world->getSubsteps(), c.substeps);
         }
         EXPECT_FLOAT_EQ(eng::Director::instance().getContentScaleFactor(), c.pixel ? 0.5546875f : 1.0f);
-        // What the home screen decodes ahead is what the scene shows.
-        for (const std::string& picture : GameCatalogue::scenePictures(c.game))
-            EXPECT_NE(findSprite(picture), nullptr) << picture;
+        // Every picture the scene shows was decoded ahead (what play shows later, PlayDecodesTest covers).
+        const std::vector<std::string> ahead = GameCatalogue::scenePictures(c.game);
+        auto isAhead = [&](const std::string& picture) { return std::count(ahead.begin(), ahead.end(), picture) > 0; };
+        for (eng::Node* sprite : findAll([](eng::Node* n) { return !pictureOf(n).empty(); })) {
+            const std::string picture = pictureOf(sprite);
+            // Labels are drawn by the game itself, not decoded.
+            if (!picture.starts_with("label:")) EXPECT_TRUE(isAhead(picture)) << picture;
+        }
+        // The game's backgrounds all among them, also those a random draw did not pick.
+        for (const char* background : gameFrame(c.game)->backgrounds) EXPECT_TRUE(isAhead(background)) << background;
 
         eng::Sprite* overlay = game->getInstructionOverlay();
         ASSERT_NE(overlay, nullptr);
