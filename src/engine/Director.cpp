@@ -176,10 +176,10 @@ void Director::advanceTransition(float dt) {
         const float half = transition_.duration / 2;
         if (transition_.elapsed + 1e-6f < half) return;
         // Frames in a window follow real time: the black screen waits for the decoding, not a frame.
+        transition_.waitedBlack += transition_.elapsed - half;
         const bool waitForIt = renderer_ && transition_.ready && !transition_.ready() &&
-                               transition_.waitedBlack < kMaxBlackWait;
+                               transition_.waitedBlack + 1e-4f < kMaxBlackWait;
         if (waitForIt) {
-            transition_.waitedBlack += transition_.elapsed - half;
             transition_.elapsed = half;
             return;
         }

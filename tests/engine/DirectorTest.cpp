@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/Touch.h"
 
 using namespace eng;
@@ -170,4 +171,71 @@ TEST_F(DirectorTest, ListenersDroppedDuringATouchAreNotCalledWhenTheSceneChanges
     step();
     EXPECT_EQ(journal, (std::vector<std::string>{"n began", "kept began", "kept cancelled"}));
     EXPECT_EQ(d.activeTouchCount(), 0);
+}
+
+TEST_F(DirectorTest, ASceneBuiltWhenReadyIsBuiltAtTheFadesMiddleOnceReady) {
+    struct Row {
+        const char* name;
+        bool window;
+        int readyAtFrame;  // -1: never
+        int builtAtFrame;  // the frame (from 1) that builds it
+    } rows[] = {
+        {"headless: at the middle, ready or not", false, -1, 6},
+        {"window, ready early: at the middle", true, 2, 6},
+        {"window: black until ready", true, 20, 20},
+        {"window, never ready: after the longest wait", true, -1, 6 + static_cast<int>(Director::kMaxBlackWait * 60)},
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto& d = Director::instance();
+        d.reset();
+        d.setFrameSize(16, 16);
+        Scene* first = runScene();
+        d.setRenderer(row.window ? renderer : nullptr);
+        int frame = 0, builtAt = 0;
+        Scene* built = nullptr;
+        d.replaceSceneWhenReady(
+            [&] {
+                builtAt = frame;
+                auto s = Scene::create();
+                built = s.get();
+                return s;
+            },
+            0.2f, [&] { return row.readyAtFrame >= 0 && frame >= row.readyAtFrame; });
+        while (!built && frame < 1000) {
+            ++frame;
+            step();
+            if (!built) EXPECT_EQ(d.getRunningScene(), first) << "frame " << frame;
+        }
+        EXPECT_EQ(builtAt, row.builtAtFrame);
+        // From black it brightens over the fade's second half.
+        step(5);
+        EXPECT_TRUE(d.isInTransition());
+        step(1);
+        EXPECT_FALSE(d.isInTransition());
+        EXPECT_EQ(d.getRunningScene(), built);
+        d.setRenderer(nullptr);
+    }
+    TextureCache::instance().releaseDeviceTextures();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(DirectorTest, ASceneThatCannotBeBuiltLeavesTheOldOneRunning) {
+    Scene* first = runScene();
+    std::vector<std::string> journal;
+    auto n = std::make_unique<JournalNode>(journal);
+    n->scheduleUpdate();
+    first->addChild(std::move(n));
+    auto& d = Director::instance();
+    d.replaceSceneWhenReady([] { return std::unique_ptr<Scene>(); }, 0.2f, [] { return true; });
+    step(6);
+    EXPECT_FALSE(d.isInTransition());
+    EXPECT_EQ(d.getRunningScene(), first);
+    journal.clear();
+    step(2);
+    EXPECT_EQ(journal.size(), 2u) << "the old scene runs again";
 }
