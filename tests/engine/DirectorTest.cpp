@@ -208,7 +208,9 @@ TEST_F(DirectorTest, ASceneBuiltWhenReadyIsBuiltAtTheFadesMiddleOnceReady) {
         while (!built && frame < 1000) {
             ++frame;
             step();
-            if (!built) EXPECT_EQ(d.getRunningScene(), first) << "frame " << frame;
+            if (!built) {
+                EXPECT_EQ(d.getRunningScene(), first) << "frame " << frame;
+            }
         }
         EXPECT_EQ(builtAt, row.builtAtFrame);
         // From black it brightens over the fade's second half.

@@ -85,7 +85,9 @@ TEST_F(MiniGameFrameTest, EachGameBuildsItsWorldAndOverlay) {
         for (eng::Node* sprite : findAll([](eng::Node* n) { return !pictureOf(n).empty(); })) {
             const std::string picture = pictureOf(sprite);
             // Labels are drawn by the game itself, not decoded.
-            if (!picture.starts_with("label:")) EXPECT_TRUE(isAhead(picture)) << picture;
+            if (!picture.starts_with("label:")) {
+                EXPECT_TRUE(isAhead(picture)) << picture;
+            }
         }
         // The game's backgrounds all among them, also those a random draw did not pick.
         for (const char* background : gameFrame(c.game)->backgrounds) EXPECT_TRUE(isAhead(background)) << background;

@@ -65,4 +65,4 @@ TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PlayDecodesTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
