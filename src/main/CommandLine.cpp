@@ -35,6 +35,7 @@ std::string usageText() {
            "  --game N                 with --bot: the game (1-8) the bot opens from the home screen\n"
            "  --runs N                 with --bot: exit 0 after N complete runs (3: a menu screen is stuck)\n"
            "  --after-run restart|home with --bot: the results-screen button the bot presses\n"
+           "  --tour                   with --bot: every game in turn (a run, then Home), then exit 0\n"
            "  --stats FILE             write a JSON summary at exit: frames, runs, phase timings\n"
            "  --monkey N               send N random touch events (seeded by --seed); exit 3 on a stuck screen\n"
            "  --fullscreen, --window   start fullscreen or in a window (remembered; F11 switches)\n"
@@ -90,6 +91,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             c.headless = true;
         } else if (a == "--bot") {
             c.bot = true;
+        } else if (a == "--tour") {
+            c.tour = true;
         } else if (a == "--frames") {
             if (!number(c.frames, 0, 1LL << 40)) return std::nullopt;
         } else if (a == "--screenshot") {
@@ -158,7 +161,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     }
     // Options of the bot mean nothing without it; saying so beats silently ignoring them.
     for (auto [given, name] : {std::pair{c.game != 0, "--game"}, std::pair{c.runs != 0, "--runs"},
-                               std::pair{afterRunGiven, "--after-run"}})
+                               std::pair{afterRunGiven, "--after-run"}, std::pair{c.tour, "--tour"}})
         if (given && !c.bot) {
             error = std::string(name) + " needs --bot";
             return std::nullopt;

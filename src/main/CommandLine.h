@@ -26,6 +26,7 @@ struct CommandLine {
     int game = 0;  ///< 0: none chosen
     int runs = 0;  ///< 0: no limit
     std::string afterRun = "restart";  ///< what the bot presses on the results screen: restart or home
+    bool tour = false;  ///< the bot opens every game once (a run of each, then Home), then the program ends
     std::string record;
     std::optional<long long> seed;
     std::string stats;

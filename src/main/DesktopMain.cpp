@@ -179,6 +179,12 @@ int runDesktop(int argc, char** argv) {
         if (cl.game) plan.games = {cl.game};
         plan.runs = cl.runs;
         plan.restart = cl.afterRun == "restart";
+        if (cl.tour) {
+            plan.games = {1, 2, 3, 4, 5, 6, 7, 8};
+            plan.restart = false;
+            plan.visitGamesWithoutBot = true;
+            plan.stopAfterTour = true;
+        }
         bot.emplace(plan);
     }
     std::optional<Monkey> monkey;

@@ -37,6 +37,7 @@ struct Json {
     [[nodiscard]] bool isArray() const { return std::holds_alternative<std::vector<Json>>(v); }
     [[nodiscard]] bool isNumber() const { return std::holds_alternative<double>(v); }
     [[nodiscard]] double num() const { return std::get<double>(v); }
+    [[nodiscard]] const std::string& text() const { return std::get<std::string>(v); }
     [[nodiscard]] const std::vector<Json>& arr() const { return std::get<std::vector<Json>>(v); }
     [[nodiscard]] bool has(const std::string& k) const { return isObject() && std::get<5>(v).count(k); }
     [[nodiscard]] const Json& operator[](const std::string& k) const { return std::get<5>(v).at(k); }
@@ -191,6 +192,7 @@ TEST_F(HarnessBinary, BadBotValuesExitTwoNamingThem) {
         {"--bot --runs 3x", "--runs"},     {"--runs 2", "--runs"},           {"--game 2", "--game"},
         {"--after-run home", "--after-run"}, {"--bot --after-run later", "--after-run"},
         {"--bot --monkey 10", "--monkey"}, {"--stats " + path("no/such/dir/s.json"), "s.json"},
+        {"--tour", "--tour"},
     };
     for (const Row& row : rows) {
         BinaryResult r = runBinary("--headless " + row.args);
@@ -233,6 +235,24 @@ TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
     EXPECT_EQ((*stats)["raster_frames"].num(), 1);
     EXPECT_GE((*stats)["frame_ms"]["max"].num(), phases["draw_list"]["max"].num());
     EXPECT_GT((*stats)["first_frame_ms"].num(), 0);
+}
+
+TEST_F(HarnessBinary, ATourOpensEveryGameFromHomeAndTimesEachSwitch) {
+    BinaryResult r = runBinary("--headless --bot --tour --seed 5 --data-dir " + path("data") + " --stats " +
+                               path("tour.json"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto stats = readStats(dir_ / "tour.json");
+    ASSERT_TRUE(stats && (*stats)["switches"].isArray());
+    // Into each game from home, in turn, each switch with its longest frame.
+    std::vector<std::string> games;
+    for (const Json& s : (*stats)["switches"].arr()) {
+        EXPECT_GT(s["longest_frame_ms"].num(), 0);
+        const std::string to = s["to"].text();
+        if (to.ends_with("GameScene")) games.push_back(to);
+    }
+    EXPECT_EQ(games, (std::vector<std::string>{"SwipeFistGameScene", "BackToBankGameScene", "DragonBallGameScene",
+                                                "StepsHeroGameScene", "ComeFlyGameScene", "StickHeroGameScene",
+                                                "PixelSwordGameScene", "PixelJumpGameScene"}));
 }
 
 TEST_F(HarnessBinary, RecordedRunsReplayToTheSameScoresAndPicture) {
