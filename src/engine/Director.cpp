@@ -55,6 +55,11 @@ Director::~Director() {
     if (shotSurface_) SDL_FreeSurface(shotSurface_);
 }
 
+void Director::setRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    Texture::setDisplayRenderer(renderer);
+}
+
 void Director::setFrameSize(int w, int h) {
     frameSize_ = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
     updateVisibleSize();
@@ -514,7 +519,7 @@ void Director::reset() {
     frameObserver_ = nullptr;
     sceneObserver_ = nullptr;
     touchObserver_ = nullptr;
-    renderer_ = nullptr;
+    setRenderer(nullptr);
 }
 
 }  // namespace eng

@@ -123,7 +123,8 @@ public:
 
     // --- drawing ---
     /// Window mode: every frame is drawn and presented on this renderer (null: headless).
-    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    /// Pictures from files drawn on it keep their pixels only on the GPU (Texture::setDisplayRenderer).
+    void setRenderer(SDL_Renderer* renderer);
     [[nodiscard]] SDL_Renderer* getRenderer() const { return renderer_; }
     /// Asks for a PNG of the next frame drawn (written at the end of that frame).
     void requestScreenshot(const std::string& path) { pendingScreenshots_.push_back(path); }

@@ -71,14 +71,31 @@ Texture::~Texture() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+// The renderer of the window, whose textures hold the only copy of a file picture's pixels.
+static SDL_Renderer* displayRenderer = nullptr;
+
+void Texture::setDisplayRenderer(SDL_Renderer* renderer) { displayRenderer = renderer; }
+
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (device_ && deviceOwner_ == renderer) return device_;
     releaseDeviceTexture();
-    if (!surface_ || !renderer) return nullptr;
+    if (!renderer || (!surface_ && !readPixelsAgain())) return nullptr;
     device_ = createDeviceTexture(renderer, surface_);
     deviceOwner_ = renderer;
-    if (!device_) log(kLog, "cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
+    if (!device_) {
+        log(kLog, "cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    if (renderer == displayRenderer && !sourceFile_.empty()) letPixelsGo();
     return device_;
+}
+
+void Texture::letPixelsGo() {
+    // What the bands beside a scene need of the pixels is kept; the rest is on the GPU now.
+    (void)edgeColor(true);
+    (void)edgeColor(false);
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 void Texture::releaseDeviceTexture() {
@@ -101,6 +118,21 @@ DecodedPicture decodePicture(const std::string& path) {
     out.surface = toKeptFormat(loadCheckedPicture(path, out.why));
     return out;
 }
+
+}  // namespace
+
+bool Texture::readPixelsAgain() {
+    if (sourceFile_.empty()) return false;
+    DecodedPicture decoded = decodePicture(sourceFile_);
+    if (!decoded.surface) {
+        log(kLog, "cannot read %s again (%s): %s", name_.c_str(), sourceFile_.c_str(), decoded.why.c_str());
+        return false;
+    }
+    surface_ = decoded.surface;
+    return true;
+}
+
+namespace {
 
 // Decodes `path` on a new SDL thread. SDL keeps per-thread state (its error text, set by a failed decode)
 // that it frees only for threads it started itself; a std::thread would leak it at every damaged picture.
@@ -130,6 +162,12 @@ std::future<DecodedPicture> decodeOnWorker(const std::string& path) {
     return future;
 }
 
+std::shared_ptr<Texture> fileTexture(SDL_Surface* pixels, const std::string& name, const std::string& path) {
+    auto texture = std::make_shared<Texture>(pixels, name);
+    texture->setSourceFile(path);
+    return texture;
+}
+
 struct PendingPicture {
     std::string path;  // where the search paths found it when the decoding started
     std::future<DecodedPicture> picture;
@@ -148,9 +186,14 @@ struct TextureCache::Impl {
     std::unordered_map<std::string, std::shared_ptr<Texture>> made;
     // Pictures from files, in memory while something uses them.
     std::unordered_map<std::string, std::weak_ptr<Texture>> files;
-    // The most recently used pictures from files, newest first, kept within recentBudget bytes.
-    std::list<std::shared_ptr<Texture>> recent;
-    std::unordered_map<const Texture*, std::list<std::shared_ptr<Texture>>::iterator> recentAt;
+    // The most recently used pictures from files, newest first, kept within recentBudget bytes (each counted
+    // by its decoded size, wherever its pixels are now).
+    struct Recent {
+        std::shared_ptr<Texture> texture;
+        size_t bytes;
+    };
+    std::list<Recent> recent;
+    std::unordered_map<const Texture*, std::list<Recent>::iterator> recentAt;
     size_t recentBytes = 0, recentBudget = kDefaultRecentBudget;
     // Names held by PictureHolds (with how many), and those of them decoded and asked for.
     std::unordered_map<std::string, int> holds;
@@ -180,16 +223,16 @@ struct TextureCache::Impl {
             recent.splice(recent.begin(), recent, at->second);
             return;
         }
-        recent.push_front(t);
+        recent.push_front({t, t->pixelBytes()});
         recentAt[t.get()] = recent.begin();
-        recentBytes += t->pixelBytes();
+        recentBytes += recent.front().bytes;
         trimRecent();
     }
 
     void trimRecent() {
         while (recentBytes > recentBudget && !recent.empty()) {
-            recentBytes -= recent.back()->pixelBytes();
-            recentAt.erase(recent.back().get());
+            recentBytes -= recent.back().bytes;
+            recentAt.erase(recent.back().texture.get());
             recent.pop_back();
         }
     }
@@ -211,7 +254,7 @@ struct TextureCache::Impl {
                 continue;
             }
             DecodedPicture decoded = it->second.picture.get();
-            if (decoded.surface) remember(it->first, std::make_shared<Texture>(decoded.surface, it->first));
+            if (decoded.surface) remember(it->first, fileTexture(decoded.surface, it->first, it->second.path));
             it = pending.erase(it);  // a refused picture is decoded and reported again when asked for
         }
     }
@@ -347,7 +390,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         }
         return placeholder();  // not cached under the name, so a later search path can still supply it
     }
-    auto tex = std::make_shared<Texture>(decoded.surface, name);
+    auto tex = fileTexture(decoded.surface, name, path);
     impl_->remember(name, tex);
     return tex;
 }

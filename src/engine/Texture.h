@@ -1,6 +1,8 @@
 #pragma once
 // A picture in memory. The pixels are kept as an SDL surface, so headless runs know every picture's size
 // without a GPU; the SDL texture for a renderer is made on first draw and remade if the renderer changes.
+// On the display's renderer a picture from a file lets its pixels go once its texture exists, and reads
+// them from the file again should the texture be lost.
 #include <SDL.h>
 
 #include <cstddef>
@@ -26,22 +28,34 @@ public:
     [[nodiscard]] int pixelWidth() const { return width_; }
     [[nodiscard]] int pixelHeight() const { return height_; }
     [[nodiscard]] const std::string& name() const { return name_; }
+    /// The pixels; null once they were let go after the upload to the display's renderer.
     [[nodiscard]] SDL_Surface* surface() const { return surface_; }
-    /// Bytes of decoded pixels this picture keeps in memory.
+    /// Bytes of decoded pixels this picture keeps in memory (0 once they were let go).
     [[nodiscard]] size_t pixelBytes() const;
+    /// The file the pixels were decoded from: they can be let go once uploaded, and read again. "" for a
+    /// picture made in memory, which keeps its pixels.
+    void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
+    /// The renderer the window shows (null: none). Pictures from files uploaded to it let their pixels go.
+    static void setDisplayRenderer(SDL_Renderer* renderer);
     /// True for the stand-in drawn for a missing picture.
     [[nodiscard]] bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
-    /// The SDL texture for this renderer, made on first use. Owned by this Texture.
+    /// The SDL texture for this renderer, made on first use (from the file again when the pixels were let
+    /// go). Owned by this Texture.
     SDL_Texture* sdlTexture(SDL_Renderer* renderer);
-    /// Forgets SDL textures made for renderers (before a renderer is destroyed).
+    /// Forgets SDL textures made for renderers (before a renderer is destroyed, or when the device lost
+    /// them).
     void releaseDeviceTexture();
     /// The mean colour of the picture's left and right columns (sides) or top and bottom rows (!sides),
     /// weighted by alpha: what fills the bands beside a scene whose background this is. Computed once.
     [[nodiscard]] SDL_Color edgeColor(bool sides) const;
 
 private:
+    void letPixelsGo();
+    bool readPixelsAgain();
+
     SDL_Surface* surface_ = nullptr;
+    std::string sourceFile_;
     SDL_Texture* device_ = nullptr;
     SDL_Renderer* deviceOwner_ = nullptr;
     int width_ = 0, height_ = 0;
@@ -115,7 +129,8 @@ public:
     /// True while the picture of that name is in memory and the cache would hand it out without decoding.
     [[nodiscard]] bool hasImage(const std::string& name) const;
     void removeAll();
-    /// Drops the device textures of every live Texture, cached or not (call before destroying a renderer).
+    /// Drops the device textures of every live Texture, cached or not (call before destroying a renderer,
+    /// and when the renderer reports its textures lost: they are made again as they are drawn).
     void releaseDeviceTextures();
 
 private:

@@ -2,6 +2,8 @@
 
 #include "Application.h"
 #include "Director.h"
+#include "Log.h"
+#include "Texture.h"
 #include "UserDefault.h"
 
 namespace eng {
@@ -89,6 +91,13 @@ bool WindowEvents::handle(const SDL_Event& e) {
                 default: break;
             }
             updateBackground();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The renderer lost its textures (a driver reset, a display change): each is made again when next
+            // drawn, from its file for the pictures that keep their pixels only on the GPU.
+            log(LogTag{"window"}, "the renderer lost its textures; making them again");
+            TextureCache::instance().releaseDeviceTextures();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "TempDir.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/LogCapture.h"
 #include "engine/Texture.h"
@@ -135,4 +136,57 @@ TEST_F(TextureCacheTest, OpaquePicturesKeepThreeBytesAPixel) {
     EXPECT_EQ(px[2], 20);
     std::shared_ptr<Texture> clear = cache.addImage("clear.png");
     EXPECT_EQ(clear->surface()->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+}
+
+TEST_F(TextureCacheTest, OnTheDisplaysRendererAFilePictureKeepsItsPixelsOnlyOnTheGpu) {
+    enginetest::TempDir dir;
+    writePicture(dir.path(), "card.png", 8, 4, 200);
+    FileUtils::instance().addSearchPath(dir.path().string());
+    auto& cache = TextureCache::instance();
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* display = SDL_CreateSoftwareRenderer(window);
+    SDL_Renderer* offscreen = SDL_CreateSoftwareRenderer(other);
+    ASSERT_TRUE(display && offscreen);
+    Director::instance().setRenderer(display);
+    auto redOnDisplay = [&](Texture& t) {
+        SDL_RenderClear(display);
+        SDL_RenderCopy(display, t.sdlTexture(display), nullptr, nullptr);
+        Uint8 px[4] = {};
+        SDL_Rect at{2, 2, 1, 1};
+        SDL_RenderReadPixels(display, &at, SDL_PIXELFORMAT_RGBA32, px, 4);
+        return px[0];
+    };
+
+    std::shared_ptr<Texture> card = cache.addImage("card.png");
+    const SDL_Color edge = card->edgeColor(true);
+    EXPECT_EQ(card->pixelBytes(), 8u * 4 * 4);
+    EXPECT_EQ(redOnDisplay(*card), 200);
+    EXPECT_EQ(card->surface(), nullptr) << "uploaded: the pixels are let go";
+    EXPECT_EQ(card->pixelBytes(), 0u);
+    EXPECT_EQ(card->pixelWidth(), 8);
+    EXPECT_EQ(card->pixelHeight(), 4);
+    EXPECT_EQ(card->edgeColor(true).r, edge.r) << "the bands' colour stays known";
+
+    // Another renderer (a headless screenshot) reads the file again, and keeps those pixels.
+    EXPECT_NE(card->sdlTexture(offscreen), nullptr);
+    EXPECT_NE(card->surface(), nullptr);
+    // The device lost its textures: the picture comes back from the file.
+    cache.releaseDeviceTextures();
+    EXPECT_EQ(redOnDisplay(*card), 200);
+    EXPECT_EQ(card->surface(), nullptr);
+
+    // A picture made in memory has no file to come back from: it keeps its pixels.
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(made, nullptr, SDL_MapRGBA(made->format, 90, 0, 0, 255));
+    std::shared_ptr<Texture> label = cache.addSurface(made, "made");
+    EXPECT_EQ(redOnDisplay(*label), 90);
+    EXPECT_NE(label->surface(), nullptr);
+
+    Director::instance().setRenderer(nullptr);
+    cache.releaseDeviceTextures();
+    SDL_DestroyRenderer(display);
+    SDL_DestroyRenderer(offscreen);
+    SDL_FreeSurface(window);
+    SDL_FreeSurface(other);
 }
