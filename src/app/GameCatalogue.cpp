@@ -90,6 +90,16 @@ std::vector<std::string> GameCatalogue::scenePictures(int gameNo) {
     return picturesToDecode(*f);
 }
 
+std::vector<std::string> GameCatalogue::firstPictures(int gameNo) {
+    const GameFrame* f = gameFrame(gameNo);
+    if (!f) return {};
+    addSearchPaths(*f);
+    std::vector<std::string> first;
+    if (f->backgrounds.size() == 1) first.emplace_back(f->backgrounds.front());
+    first.emplace_back(f->instructionPicture);
+    return first;
+}
+
 std::vector<std::string> GameCatalogue::resultsPictures() {
     return {"gameoverbg.png", "newbest.png", "restart.png", "restart2.png", "home.png", "home2.png",
             "more.png",       "more2.png",   "review.png",  "review2.png"};

@@ -38,6 +38,10 @@ public:
     /// on its icon. Adds the game's search paths first, so its names resolve as they will in the scene.
     /// Empty for a bad number.
     [[nodiscard]] static std::vector<std::string> scenePictures(int gameNo);
+    /// The large pictures a game's scene shows as soon as it is built (its background when it has only one,
+    /// and its tips card), for decoding while the player's finger is still on its icon; the rest follow
+    /// once the game is opened, so touching icons without opening them decodes little. Empty for a bad number.
+    [[nodiscard]] static std::vector<std::string> firstPictures(int gameNo);
     /// The results screen's own pictures, for decoding ahead while a game is played.
     [[nodiscard]] static std::vector<std::string> resultsPictures();
 

@@ -34,7 +34,10 @@ void open(std::unique_ptr<eng::Scene> scene) {
 // already, since the finger landed on the icon); the screen is built once they are ready, so neither its
 // building nor its play waits for a decode.
 void openWhenDecoded(std::function<std::unique_ptr<eng::Scene>()> build, const std::vector<std::string>& pictures) {
-    auto held = std::make_shared<eng::PictureHold>(eng::TextureCache::instance().hold(pictures));
+    auto& cache = eng::TextureCache::instance();
+    auto held = std::make_shared<eng::PictureHold>(cache.hold(pictures));
+    // What the screens before left behind makes room for the new screen's pictures.
+    cache.dropUnusedRecent();
     eng::Director::instance().replaceSceneWhenReady([build = std::move(build), held] { return build(); },
                                                     Navigator::kFadeSeconds, [held] { return held->isReady(); });
 }

@@ -9,8 +9,10 @@
 #endif
 
 #include <chrono>
+#include <deque>
 #include <future>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -134,31 +136,73 @@ bool Texture::readPixelsAgain() {
 
 namespace {
 
-// Decodes `path` on a new SDL thread. SDL keeps per-thread state (its error text, set by a failed decode)
-// that it frees only for threads it started itself; a std::thread would leak it at every damaged picture.
+struct DecodeJob {
+    std::string path;
+    std::promise<DecodedPicture> result;
+};
+
+// Threads decoding at most at once: a screen's large pictures decode side by side, and a list of ninety
+// small ones does not start ninety threads.
+constexpr int kDecodeThreads = 4;
+
+// Pictures waiting for a decoding thread, and how many threads are decoding. Never destroyed: a detached
+// thread may still be finishing its picture as the program exits.
+struct DecodeQueue {
+    std::mutex lock;
+    std::deque<std::unique_ptr<DecodeJob>> jobs;
+    int threads = 0;
+};
+
+DecodeQueue& decodeQueue() {
+    static auto* queue = new DecodeQueue;
+    return *queue;
+}
+
+// A decoding thread: takes pictures off the queue until it is empty, then ends.
+int decodeQueuedPictures(void*) {
+    DecodeQueue& queue = decodeQueue();
+    for (;;) {
+        std::unique_ptr<DecodeJob> job;
+        {
+            std::lock_guard hold(queue.lock);
+            if (queue.jobs.empty()) {
+                --queue.threads;
+                return 0;
+            }
+            job = std::move(queue.jobs.front());
+            queue.jobs.pop_front();
+        }
+        job->result.set_value(decodePicture(job->path));
+    }
+}
+
+// Decodes `path` on an SDL thread (one of at most kDecodeThreads, started as needed). SDL keeps per-thread
+// state (its error text, set by a failed decode) that it frees only for threads it started itself; a
+// std::thread would leak it at every damaged picture.
 std::future<DecodedPicture> decodeOnWorker(const std::string& path) {
 #ifdef __EMSCRIPTEN__
     // No worker threads in the browser: the picture is decoded between frames by decodeOnePending, or by
     // addImage when it is needed first.
     return std::async(std::launch::deferred, decodePicture, path);
 #endif
-    struct Job {
-        std::string path;
-        std::promise<DecodedPicture> result;
-    };
-    auto job = std::make_unique<Job>(Job{path, {}});
+    auto job = std::make_unique<DecodeJob>(DecodeJob{path, {}});
     std::future<DecodedPicture> future = job->result.get_future();
-    auto run = [](void* data) -> int {
-        std::unique_ptr<Job> owned(static_cast<Job*>(data));
-        owned->result.set_value(decodePicture(owned->path));
-        return 0;
-    };
-    if (SDL_Thread* thread = SDL_CreateThread(run, "decode", job.get())) {
-        job.release();  // the thread owns it now
+    DecodeQueue& queue = decodeQueue();
+    std::unique_lock hold(queue.lock);
+    queue.jobs.push_back(std::move(job));
+    if (queue.threads >= kDecodeThreads) return future;
+    ++queue.threads;
+    if (SDL_Thread* thread = SDL_CreateThread(decodeQueuedPictures, "decode", nullptr)) {
         SDL_DetachThread(thread);
-    } else {
-        job->result.set_value(decodePicture(job->path));  // no thread to be had: decode here
+        return future;
     }
+    --queue.threads;
+    if (queue.threads > 0) return future;  // the running threads will come to it
+    // No thread to be had: decode it here.
+    std::unique_ptr<DecodeJob> mine = std::move(queue.jobs.back());
+    queue.jobs.pop_back();
+    hold.unlock();
+    mine->result.set_value(decodePicture(mine->path));
     return future;
 }
 
@@ -455,6 +499,18 @@ size_t TextureCache::cachedPixelBytes() const {
     for (auto& [name, t] : impl_->made) count(t);
     for (auto& [name, weak] : impl_->files) count(weak.lock());
     return bytes;
+}
+
+void TextureCache::dropUnusedRecent() {
+    for (auto it = impl_->recent.begin(); it != impl_->recent.end();) {
+        if (it->texture.use_count() > 1) {  // a sprite, an animation or a hold has it too
+            ++it;
+            continue;
+        }
+        impl_->recentBytes -= it->bytes;
+        impl_->recentAt.erase(it->texture.get());
+        it = impl_->recent.erase(it);
+    }
 }
 
 void TextureCache::setRecentBudget(size_t bytes) {

@@ -1,5 +1,6 @@
 #include "games/MiniGameScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -95,11 +96,14 @@ bool MiniGameScene::init() {
     language = eng::Services::languageCode();
 
     // Everything the scene can show was decoded on worker threads during the fade and stays while the scene
-    // lives: the backgrounds a random draw did not pick too, as the results screen draws one of them anew.
-    pictures_ = eng::TextureCache::instance().hold(picturesToDecode(frame_));
+    // lives; once a background is drawn, the others a random draw could have picked are let go (the ending
+    // holds them again for the results screen).
+    auto& pictures = eng::TextureCache::instance();
+    pictures_ = pictures.hold(picturesToDecode(frame_));
 
     // 7-8.
     setupBackground();
+    pictures_ = pictures.hold(picturesShown());
     setupInstruction();
     afterInstruction();
     return true;
@@ -205,6 +209,11 @@ void MiniGameScene::registerContactListener() {
 }
 
 void MiniGameScene::runViewShake(eng::Node* node, float waitSeconds, float leadSeconds) {
+    // The results screen draws the game's background anew: one a random draw did not pick here is decoded
+    // during the shake and the wait, not as the results come in.
+    std::vector<std::string> results = GameCatalogue::resultsPictures();
+    results.insert(results.end(), frame_.backgrounds.begin(), frame_.backgrounds.end());
+    resultsPictures_ = eng::TextureCache::instance().hold(results);
     if (!node) {
         gameOver();
         return;
@@ -276,7 +285,8 @@ void MiniGameScene::setupBackground() {
         seedRandomWithClock();
         r = eng::Random::next();
     }
-    auto bg = eng::Sprite::create(backgroundPicture(frame_, r));
+    drawnBackground_ = backgroundPicture(frame_, r);
+    auto bg = eng::Sprite::create(drawnBackground_);
     const eng::Size s = bg->getContentSize();
     // A stretched field reaches as far past every edge as the end-of-game shake moves the layer, so the
     // shake never shows black along the left or the top edge.
@@ -286,6 +296,15 @@ void MiniGameScene::setupBackground() {
     // A window wider than the picture shows its plain edges drawn out to the screen's, shake included.
     bg->reachWidth(visibleSize.width + 2 * kShakeReach);
     addChild(std::move(bg), 1);
+}
+
+std::vector<std::string> MiniGameScene::picturesShown() const {
+    std::vector<std::string> shown;
+    for (const std::string& name : picturesToDecode(frame_)) {
+        const bool background = std::count(frame_.backgrounds.begin(), frame_.backgrounds.end(), name) > 0;
+        if (!background || drawnBackground_ == name) shown.push_back(name);
+    }
+    return shown;
 }
 
 void MiniGameScene::seedRandomWithClock() { eng::Random::seed(static_cast<unsigned>(eng::Clock::nowSeconds())); }

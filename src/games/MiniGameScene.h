@@ -134,8 +134,12 @@ private:
 
     const Frame& frame_;
     eng::Ref<eng::Menu> overlayMenu_;
-    /// Every picture the scene can show, and from Play on the results screen's, kept decoded while it lives.
+    /// The frame's pictures this scene can show (of its backgrounds the one drawn), kept decoded while it lives.
+    [[nodiscard]] std::vector<std::string> picturesShown() const;
+
+    /// The pictures the scene can show, and from Play on the results screen's, kept decoded while it lives.
     eng::PictureHold pictures_;
     eng::PictureHold resultsPictures_;
+    std::string drawnBackground_;
     bool handedOver_ = false;
 };

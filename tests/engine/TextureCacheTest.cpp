@@ -118,6 +118,18 @@ TEST_F(TextureCacheTest, APictureStaysWhileUsedHeldOrRecentAndGoesAfter) {
     const long decodes = cache.mainThreadDecodes();
     EXPECT_FALSE(cache.addImage("other.png")->isPlaceholder()) << "decoded again when asked for";
     EXPECT_EQ(cache.mainThreadDecodes(), decodes + 1);
+
+    // Before a new screen: the recent pictures nothing uses go, the used and the held stay.
+    cache.setRecentBudget(TextureCache::kDefaultRecentBudget);
+    writePicture(dir.path(), "third.png", 4, 4, 50);
+    (void)cache.addImage("card.png");
+    (void)cache.addImage("third.png");
+    PictureHold held = cache.hold({"third.png"});
+    std::shared_ptr<Texture> used = cache.addImage("other.png");
+    cache.dropUnusedRecent();
+    EXPECT_FALSE(cache.hasImage("card.png"));
+    EXPECT_TRUE(cache.hasImage("third.png"));
+    EXPECT_TRUE(cache.hasImage("other.png"));
 }
 
 TEST_F(TextureCacheTest, OpaquePicturesKeepThreeBytesAPixel) {
