@@ -75,7 +75,7 @@ std::unique_ptr<eng::Scene> Navigator::resultsScene(int gameNo, int score) {
 void Navigator::openHome() { open(homeScene()); }
 void Navigator::openGame(int gameNo) {
     if (!slots().game) {
-        eng::log("navigator: no game %d to open (slot not filled)", gameNo);
+        eng::log(kLog, "no game %d to open (slot not filled)", gameNo);
         return;
     }
     openWhenDecoded([gameNo] { return gameScene(gameNo); }, GameCatalogue::scenePictures(gameNo));

@@ -14,6 +14,7 @@
 
 namespace {
 constexpr eng::LogTag kLog{"screenshot"};
+constexpr eng::LogTag kSceneLog{"scene"};
 }  // namespace
 
 namespace eng {
@@ -160,7 +161,7 @@ void Director::buildIncoming() {
     transition_.incoming = build();
     if (!transition_.incoming) {
         // Nothing to change to: the old scene comes back as it was.
-        log("the next scene could not be built; staying on the current one");
+        log(kSceneLog, "the next scene could not be built; staying on the current one");
         transition_.active = false;
         if (running_) running_->enterTree();
         if (queued_) {

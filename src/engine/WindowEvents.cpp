@@ -8,6 +8,10 @@
 
 namespace eng {
 
+namespace {
+constexpr LogTag kLog{"window"};
+}  // namespace
+
 WindowEvents::WindowEvents(Application& app, Director& director, SDL_Window* window, SDL_Renderer* renderer)
     : app_(app), director_(director), window_(window), renderer_(renderer) {}
 
@@ -96,7 +100,7 @@ bool WindowEvents::handle(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             // The renderer lost its textures (a driver reset, a display change): each is made again when next
             // drawn, from its file for the pictures that keep their pixels only on the GPU.
-            log(LogTag{"window"}, "the renderer lost its textures; making them again");
+            log(kLog, "the renderer lost its textures; making them again");
             TextureCache::instance().releaseDeviceTextures();
             break;
         case SDL_KEYDOWN:
