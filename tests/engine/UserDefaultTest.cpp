@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <climits>
 #include <csignal>
@@ -265,20 +266,33 @@ TEST_F(UserDefaultTest, UnreadableFileIsKeptAsideToo) {
     EXPECT_EQ(slurp(file()), "SOUNDKEY=false\n");
 }
 
+// A save that fails, made here or by the writer thread, is logged naming the file and the keys it could not
+// keep, loses nothing, and is made at the next chance.
 TEST_F(UserDefaultTest, FailedFlushIsLoggedAndLosesNothing) {
-    // The data folder cannot be created while a plain file sits where its parent should be.
-    tmp.write("blocker", "not a folder");
-    const fs::path dir = tmp / "blocker" / "data";
-    eng::LogCapture capture;
-    store.setDataDir(dir);
-    store.setIntegerForKey("BEST", 9);
-    EXPECT_FALSE(store.flush());
-    EXPECT_TRUE(capture.contains("cannot save settings to " + (dir / "settings.txt").string()));
-    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 9);
+    for (const bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "writer thread" : "flush");
+        // The data folder cannot be created while a plain file sits where its parent should be.
+        const fs::path base = tmp / (inBackground ? "background" : "flush");
+        fs::create_directories(base);
+        std::ofstream(base / "blocker") << "not a folder";
+        const fs::path dir = base / "blocker" / "data";
+        eng::LogCapture capture;
+        store.setDataDir(dir);
+        store.setIntegerForKey("BEST", 9);
+        if (inBackground) {
+            store.flushInBackground();
+            store.waitForWrites();
+        } else {
+            EXPECT_FALSE(store.flush());
+        }
+        EXPECT_TRUE(capture.contains("cannot save settings to " + (dir / "settings.txt").string()));
+        EXPECT_TRUE(capture.contains("BEST is not saved yet to " + (dir / "settings.txt").string()));
+        EXPECT_EQ(store.getIntegerForKey("BEST", 0), 9);
 
-    fs::remove(tmp / "blocker");
-    EXPECT_TRUE(store.flush());
-    EXPECT_EQ(slurp(dir / "settings.txt"), "BEST=9\n");
+        fs::remove(base / "blocker");
+        EXPECT_TRUE(inBackground ? store.finishWrites() : store.flush());
+        EXPECT_EQ(slurp(dir / "settings.txt"), "BEST=9\n");
+    }
 }
 
 TEST_F(UserDefaultTest, DefaultFolderComesFromTheEnvironmentOrTheUserPreferenceFolder) {
@@ -384,24 +398,6 @@ TEST_F(UserDefaultTest, EndAndBackgroundSaveEverythingBeforeTheyReturn) {
     store.flushInBackground();
     store.waitForWrites();
     EXPECT_NE(slurp(file()).find("AFTER=true"), std::string::npos);
-}
-
-// A save the writer cannot make is logged naming the file, loses nothing, and is made at the next chance.
-TEST_F(UserDefaultTest, BackgroundSaveThatFailsIsLoggedAndMadeLater) {
-    tmp.write("blocker", "not a folder");
-    const fs::path dir = tmp / "blocker" / "data";
-    eng::LogCapture capture;
-    store.setDataDir(dir);
-    store.setIntegerForKey("BEST", 9);
-    store.flushInBackground();
-    store.waitForWrites();
-    EXPECT_TRUE(capture.contains("cannot save settings to " + (dir / "settings.txt").string()))
-        << testing::PrintToString(capture.lines());
-    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 9);
-
-    fs::remove(tmp / "blocker");
-    EXPECT_TRUE(store.finishWrites());
-    EXPECT_EQ(slurp(dir / "settings.txt"), "BEST=9\n");
 }
 
 // A writer killed at any moment leaves the old or the new complete file. The child saves
