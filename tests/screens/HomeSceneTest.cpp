@@ -11,6 +11,7 @@
 #include "app/AppIdentity.h"
 #include "screens/HomeScene.h"
 #include "support/AppFixture.h"
+#include "support/GameRows.h"
 
 namespace {
 constexpr eng::Vec2 kEmptySpot{768, 620};  // between the icon columns and rows of page 1
@@ -176,26 +177,26 @@ TEST_F(HomeSceneTest, DragStartingOnAnIconPagesAndDoesNotOpenIt) {
     EXPECT_EQ(audio().effectCount(), 0) << "a drag makes no click";
 }
 
-TEST_F(HomeSceneTest, TappingAnIconClicksAndOpensItsGameAfterTheRelease) {
-    for (int g = 1; g <= 8; ++g) {
-        SCOPED_TRACE(g);
-        eng::Director::instance().reset();
-        audio().clearEvents();
-        openHome();
-        if (g > 6) {  // games 7 and 8 are on page 2
-            drag(kEmptySpot, kEmptySpot + eng::Vec2(-300, 0));
-            stepSeconds(0.25f);
-        }
-        tapNode(icon(g));
-        EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"pushbutton.wav"});
-        stepSeconds(0.1f);
-        EXPECT_TRUE(eng::Director::instance().isInTransition()) << "0.1 s after the release the fade starts";
-        finishTransition();
-        EXPECT_EQ(runningGame(), g);
-        EXPECT_NE(std::string(typeid(*layer<MiniGameScene>()).name()).find(GameCatalogue::sceneClassName(g)),
-                  std::string::npos);
+class HomeSceneIconTest : public HomeSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HomeSceneIconTest, TappingAnIconClicksAndOpensItsGameAfterTheRelease) {
+    const int g = GetParam();
+    openHome();
+    if (g > 6) {  // games 7 and 8 are on page 2
+        drag(kEmptySpot, kEmptySpot + eng::Vec2(-300, 0));
+        stepSeconds(0.25f);
     }
+    tapNode(icon(g));
+    EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"pushbutton.wav"});
+    stepSeconds(0.1f);
+    EXPECT_TRUE(eng::Director::instance().isInTransition()) << "0.1 s after the release the fade starts";
+    finishTransition();
+    EXPECT_EQ(runningGame(), g);
+    EXPECT_NE(std::string(typeid(*layer<MiniGameScene>()).name()).find(GameCatalogue::sceneClassName(g)),
+              std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, HomeSceneIconTest, allGames(), GameRowName());
 
 TEST_F(HomeSceneTest, TapOnEmptyScreenDoesNothing) {
     openHome();

@@ -9,20 +9,25 @@
 #include "games/MiniGameScene.h"
 #include "shell/GameScenes.h"
 #include "support/GameTestFixture.h"
+#include "support/GameRows.h"
 
 class GameScenesTest : public GameTestFixture {};
 
-TEST_F(GameScenesTest, EachNumberBuildsItsOwnGameAndBadNumbersNone) {
-    for (int g = 1; g <= GameCatalogue::kGameCount; ++g) {
-        SCOPED_TRACE(g);
-        eng::Director::instance().reset();
-        runScene(GameScenes::createGameScene(g));
-        auto* game = layer<MiniGameScene>();
-        ASSERT_NE(game, nullptr);
-        EXPECT_EQ(game->getGameNumber(), g);
-        EXPECT_STREQ(game->frame().sceneClass, GameCatalogue::sceneClassName(g));
-        EXPECT_NE(game->getInstructionOverlay(), nullptr);
-    }
+class GameScenesByNumber : public GameScenesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameScenesByNumber, BuildsItsOwnGameAtItsOverlay) {
+    const int g = GetParam();
+    runScene(GameScenes::createGameScene(g));
+    auto* game = layer<MiniGameScene>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getGameNumber(), g);
+    EXPECT_STREQ(game->frame().sceneClass, GameCatalogue::sceneClassName(g));
+    EXPECT_NE(game->getInstructionOverlay(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GameScenesByNumber, allGames(), GameRowName());
+
+TEST_F(GameScenesTest, BadNumbersBuildNothingAndSaySo) {
     for (int bad : {0, 9, -1}) EXPECT_EQ(GameScenes::createGameScene(bad), nullptr);
     EXPECT_TRUE(logs().contains("no game has the number 9"));
 }
