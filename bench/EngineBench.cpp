@@ -185,9 +185,8 @@ void BM_ScoreLabelRasterize(benchmark::State& state) {
     style.outlineWidth = 4;
     int score = 100;
     for (auto _ : state) {
-        SDL_Surface* s = eng::rasterizeText(std::to_string(score++), style, pixelScale);
-        benchmark::DoNotOptimize(s);
-        SDL_FreeSurface(s);
+        eng::SurfacePtr s = eng::rasterizeText(std::to_string(score++), style, pixelScale);
+        benchmark::DoNotOptimize(s.get());
         if (score > 999) score = 100;
     }
 }

@@ -16,6 +16,7 @@
 #include "Director.h"
 #include "FixedStepClock.h"
 #include "Log.h"
+#include "SdlHandles.h"
 #include "Services.h"
 #include "Texture.h"
 #include "UserDefault.h"
@@ -83,14 +84,14 @@ int runHeadless(Application& app, const RunOptions& o) {
     return code;
 }
 
+// The window and its renderer; the renderer goes first (members go in reverse order), after every texture
+// made on it.
 struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    WindowPtr window;
+    RendererPtr renderer;
     ~Window() {
         Director::instance().setRenderer(nullptr);
         TextureCache::instance().releaseDeviceTextures();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
     }
 };
 
@@ -187,16 +188,16 @@ int runWindow(Application& app, const RunOptions& o) {
     LOOP_STATE Window win;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    win.window.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
     if (!win.window) {
         logError(kLog, "cannot open a window: %s; run with --headless", SDL_GetError());
         return 1;
     }
-    SDL_SetWindowMinimumSize(win.window, kMinWindowWidth, kMinWindowHeight);
-    setWindowIcon(win.window, o.iconPath);
+    SDL_SetWindowMinimumSize(win.window.get(), kMinWindowWidth, kMinWindowHeight);
+    setWindowIcon(win.window.get(), o.iconPath);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    win.renderer.reset(SDL_CreateRenderer(win.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!win.renderer) win.renderer.reset(SDL_CreateRenderer(win.window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!win.renderer) {
         logError(kLog, "cannot make a renderer: %s", SDL_GetError());
         return 1;
@@ -206,11 +207,11 @@ int runWindow(Application& app, const RunOptions& o) {
     SDL_FlushEvent(SDL_WINDOWEVENT);
 
     auto& d = Director::instance();
-    LOOP_STATE WindowEvents events(app, d, win.window, win.renderer);
+    LOOP_STATE WindowEvents events(app, d, win.window.get(), win.renderer.get());
     int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
+    SDL_GetRendererOutputSize(win.renderer.get(), &pw, &ph);
     d.setFrameSize(pw, ph);
-    d.setRenderer(win.renderer);
+    d.setRenderer(win.renderer.get());
     Services::setAllowSystemCalls(true);
     if (!app.applicationDidFinishLaunching()) return 1;
 

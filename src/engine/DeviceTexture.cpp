@@ -21,8 +21,9 @@ constexpr int kBandRows = 64;
 
 }  // namespace
 
-SDL_Texture* createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_RGB24) return SDL_CreateTextureFromSurface(renderer, surface);
+SdlTexturePtr createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_RGB24)
+        return SdlTexturePtr(SDL_CreateTextureFromSurface(renderer, surface));
     // ABGR8888 first: OpenGL takes its byte order (R, G, B, A) without reordering each texel.
     Uint32 format = SDL_PIXELFORMAT_ABGR8888;
     int redShift = 0, blueShift = 16;
@@ -30,10 +31,10 @@ SDL_Texture* createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
         format = SDL_PIXELFORMAT_RGB888;
         redShift = 16;
         blueShift = 0;
-        if (!rendererTakes(renderer, format)) return SDL_CreateTextureFromSurface(renderer, surface);
+        if (!rendererTakes(renderer, format)) return SdlTexturePtr(SDL_CreateTextureFromSurface(renderer, surface));
     }
     const int w = surface->w, h = surface->h;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    SdlTexturePtr texture(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!texture) return nullptr;
     std::vector<uint32_t> band(static_cast<size_t>(w) * kBandRows);
     const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
@@ -47,10 +48,7 @@ SDL_Texture* createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
                 dst[x] = 0xFF000000u | uint32_t{src[0]} << redShift | uint32_t{src[1]} << 8 | uint32_t{src[2]} << blueShift;
         }
         const SDL_Rect rect{0, top, w, rows};
-        if (SDL_UpdateTexture(texture, &rect, band.data(), w * 4) != 0) {
-            SDL_DestroyTexture(texture);
-            return nullptr;
-        }
+        if (SDL_UpdateTexture(texture.get(), &rect, band.data(), w * 4) != 0) return nullptr;
     }
     return texture;
 }

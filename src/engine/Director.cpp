@@ -49,11 +49,7 @@ Director::Director() = default;
 Director::~Director() {
     // Program exit: release scenes while the rest of the engine still exists.
     reset();
-    if (shotRenderer_) {
-        TextureCache::instance().releaseDeviceTextures();
-        SDL_DestroyRenderer(shotRenderer_);
-    }
-    if (shotSurface_) SDL_FreeSurface(shotSurface_);
+    if (shotRenderer_) TextureCache::instance().releaseDeviceTextures();
 }
 
 void Director::setRenderer(SDL_Renderer* renderer) {
@@ -364,11 +360,10 @@ void Director::drawLatest() {
             for (auto& path : pendingScreenshots_) {
                 int w = 0, h = 0;
                 SDL_GetRendererOutputSize(renderer_, &w, &h);
-                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+                SurfacePtr s = makeRgbaSurface(w, h);
                 if (!s || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
-                    !writePng(s, path))
+                    !writePng(s.get(), path))
                     log(kLog, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
-                if (s) SDL_FreeSurface(s);
             }
             SDL_RenderPresent(renderer_);
         } else {
@@ -451,16 +446,14 @@ bool Director::saveScreenshot(const std::string& path) {
     if (!shotSurface_ || shotSurface_->w != w || shotSurface_->h != h) {
         if (shotRenderer_) {
             TextureCache::instance().releaseDeviceTextures();
-            SDL_DestroyRenderer(shotRenderer_);
-            shotRenderer_ = nullptr;
+            shotRenderer_.reset();
         }
-        if (shotSurface_) SDL_FreeSurface(shotSurface_);
-        shotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        shotSurface_ = makeRgbaSurface(w, h);
         if (!shotSurface_) {
             log(kLog, "cannot make a %dx%d surface for screenshot %s", w, h, path.c_str());
             return false;
         }
-        shotRenderer_ = SDL_CreateSoftwareRenderer(shotSurface_);
+        shotRenderer_.reset(SDL_CreateSoftwareRenderer(shotSurface_.get()));
         if (!shotRenderer_) {
             log(kLog, "cannot make a software renderer for screenshot %s: %s", path.c_str(), SDL_GetError());
             return false;
@@ -468,9 +461,9 @@ bool Director::saveScreenshot(const std::string& path) {
     }
     DrawList list;
     drawTree(list);
-    rasterize(shotRenderer_, list);
-    SDL_RenderFlush(shotRenderer_);
-    if (!writePng(shotSurface_, path)) {
+    rasterize(shotRenderer_.get(), list);
+    SDL_RenderFlush(shotRenderer_.get());
+    if (!writePng(shotSurface_.get(), path)) {
         log(kLog, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
         return false;
     }

@@ -13,6 +13,7 @@
 
 #include "DrawList.h"
 #include "Ref.h"
+#include "SdlHandles.h"
 #include "Touch.h"
 #include "Types.h"
 
@@ -210,8 +211,8 @@ private:
     DrawList drawList_;
     SDL_Renderer* renderer_ = nullptr;
     std::vector<std::string> pendingScreenshots_;
-    SDL_Surface* shotSurface_ = nullptr;
-    SDL_Renderer* shotRenderer_ = nullptr;
+    SurfacePtr shotSurface_;
+    RendererPtr shotRenderer_;
 };
 
 }  // namespace eng

@@ -63,13 +63,13 @@ void Label::refresh() const {
     auto* self = const_cast<Label*>(this);
     self->dirty_ = false;
     self->renderedScale_ = scale;
-    SDL_Surface* s = rasterizeText(text_, style_, scale);
+    SurfacePtr s = rasterizeText(text_, style_, scale);
     if (!s) {
         self->Sprite::setTexture(std::shared_ptr<Texture>());
         return;
     }
-    auto tex = std::make_shared<Texture>(s, "label:" + text_.substr(0, 24));
     const Size size{static_cast<float>(s->w) / scale, static_cast<float>(s->h) / scale};
+    auto tex = std::make_shared<Texture>(std::move(s), "label:" + text_.substr(0, 24));
     self->Sprite::setTexture(std::move(tex));
     self->setContentSize(size);
 }

@@ -50,17 +50,17 @@ std::string pictureProblem(const uint8_t* data, size_t size) {
     }
 }
 
-SDL_Surface* decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why) {
+SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why) {
     why = pictureProblem(data, size);
     if (!why.empty()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* s = rw != nullptr ? IMG_LoadPNG_RW(rw) : nullptr;
+    SurfacePtr s(rw != nullptr ? IMG_LoadPNG_RW(rw) : nullptr);
     if (rw != nullptr) SDL_RWclose(rw);
     if (s == nullptr) why = IMG_GetError();
     return s;
 }
 
-SDL_Surface* loadCheckedPicture(const std::string& path, std::string& why) {
+SurfacePtr loadCheckedPicture(const std::string& path, std::string& why) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         why = "cannot be opened";

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/SdlHandles.h"
+
 namespace eng {
 
 /// Largest picture the game decodes: this many pixels on a side...
@@ -19,11 +21,11 @@ inline constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 /// every chunk's declared length inside the data, up to IEND.
 [[nodiscard]] std::string pictureProblem(const uint8_t* data, size_t size);
 
-/// Decodes checked PNG bytes into a new surface (the caller owns it), or null with the reason in `why`.
+/// Decodes checked PNG bytes into a new surface, or null with the reason in `why`.
 /// Safe off the main thread.
-[[nodiscard]] SDL_Surface* decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why);
+[[nodiscard]] SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why);
 
 /// Reads and decodes the picture file at `path` through the same checks; null with the reason in `why`.
-[[nodiscard]] SDL_Surface* loadCheckedPicture(const std::string& path, std::string& why);
+[[nodiscard]] SurfacePtr loadCheckedPicture(const std::string& path, std::string& why);
 
 }  // namespace eng

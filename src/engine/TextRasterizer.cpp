@@ -275,8 +275,7 @@ public:
                 ttfReady_ = true;
             } else {
                 ttfFailed_ = true;
-                logError(kLog, "the font engine failed to start: %s",
-                             TTF_GetError());
+                logError(kLog, "the font engine failed to start: %s", TTF_GetError());
             }
         }
         return ttfReady_;
@@ -286,9 +285,10 @@ public:
     void reportNoFont(const std::string& family) {
         if (reportedNoFont_) return;
         reportedNoFont_ = true;
-        logError(kLog, "no usable font for family '%s' (nor a Chinese-capable fallback); labels stay empty. "
-                     "Install fonts-liberation2 and fonts-wqy-microhei.",
-                     family.c_str());
+        logError(kLog,
+                 "no usable font for family '%s' (nor a Chinese-capable fallback); labels stay empty. "
+                 "Install fonts-liberation2 and fonts-wqy-microhei.",
+                 family.c_str());
     }
 
     std::mutex mutex;
@@ -437,11 +437,11 @@ private:
 // Straight-alpha "over" of src's coverage, painted in colour, onto the RGBA32 destination. Done by hand because
 // SDL's blend onto a transparent target darkens antialiased edges (it weights colour by alpha twice).
 void paint(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, SDL_Color colour) {
-    SDL_Surface* converted = nullptr;
+    SurfacePtr converted;
     if (src->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        converted = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+        converted.reset(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
         if (converted == nullptr) return;
-        src = converted;
+        src = converted.get();
     }
     // The painted alpha of each coverage value, worked out once instead of at every pixel.
     std::array<Uint8, 256> paintedAlpha{};
@@ -477,7 +477,6 @@ void paint(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, SDL_Color colour)
             p[3] = static_cast<Uint8>((weighted + 127) / 255);
         }
     }
-    if (converted != nullptr) SDL_FreeSurface(converted);
 }
 
 int toPixels(float designUnits, float scale, int minimum, int maximum) {
@@ -529,7 +528,7 @@ void prepareFontsInBackground(std::vector<std::string> families, bool withChines
 #endif
 }
 
-SDL_Surface* rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale) {
+SurfacePtr rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale) {
     FontCache& fonts = cache();
     std::lock_guard lock(fonts.mutex);
     if (!fonts.ensureLibrary()) return nullptr;
@@ -573,10 +572,9 @@ SDL_Surface* rasterizeText(const std::string& utf8, const TextStyle& style, floa
     const int width = std::max(1, blockWidth + 2 * margin);
     const int height = static_cast<int>(lines.size() - 1) * lineSkip + TTF_FontHeight(font) + 2 * margin;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    SurfacePtr surface = makeRgbaSurface(width, std::max(1, height));
     if (surface == nullptr) {
-        logError(kLog, "cannot create a %d x %d surface: %s", width, height,
-                     SDL_GetError());
+        logError(kLog, "cannot create a %d x %d surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
     SDL_memset(surface->pixels, 0, static_cast<std::size_t>(surface->h) * surface->pitch);
@@ -592,15 +590,11 @@ SDL_Surface* rasterizeText(const std::string& utf8, const TextStyle& style, floa
         // The outlined glyphs are the fill grown by `outline` on every side, so they sit at the line origin and
         // the fill goes on top `outline` pixels in: the ring comes out even all round.
         if (outlineFont != nullptr) {
-            if (SDL_Surface* ring = TTF_RenderUTF8_Blended(outlineFont, line.utf8.c_str(), coverage)) {
-                paint(surface, ring, x, y, style.outlineColor);
-                SDL_FreeSurface(ring);
-            }
+            if (SurfacePtr ring{TTF_RenderUTF8_Blended(outlineFont, line.utf8.c_str(), coverage)})
+                paint(surface.get(), ring.get(), x, y, style.outlineColor);
         }
-        if (SDL_Surface* fill = TTF_RenderUTF8_Blended(font, line.utf8.c_str(), coverage)) {
-            paint(surface, fill, x + margin, y + margin, style.color);
-            SDL_FreeSurface(fill);
-        }
+        if (SurfacePtr fill{TTF_RenderUTF8_Blended(font, line.utf8.c_str(), coverage)})
+            paint(surface.get(), fill.get(), x + margin, y + margin, style.color);
     }
     return surface;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/SdlHandles.h"
+
 namespace eng {
 
 /// Where each line sits horizontally within the text block (the block is as wide as its widest line).
@@ -28,8 +30,7 @@ struct TextStyle {
     float outlineWidth = 0;
 };
 
-/// Renders UTF-8 text into a new RGBA32 surface (straight, not premultiplied alpha) that the caller owns and
-/// frees with SDL_FreeSurface. pixelScale multiplies every size (the content scale factor).
+/// Renders UTF-8 text into a new RGBA32 surface (straight, not premultiplied alpha). pixelScale multiplies every size (the content scale factor).
 ///
 /// Layout: lines are wrapped greedily at maxLineWidth (at spaces, between CJK characters, and inside a word
 /// only when the word alone is wider than the line) and at "\n". The block is as wide as its widest line;
@@ -40,7 +41,7 @@ struct TextStyle {
 /// spaces.
 /// Returns nullptr only when no usable font exists at all (logged once).
 /// Thread-safe: one lock guards the shared font cache.
-[[nodiscard]] SDL_Surface* rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale = 1.0f);
+[[nodiscard]] SurfacePtr rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale = 1.0f);
 
 /// Starts the font engine and looks up these families (and their Chinese fallback when asked) on a worker
 /// thread, so that the first label finds them ready instead of paying for fontconfig's start; a label

@@ -45,18 +45,16 @@ static bool isOpaque(SDL_Surface* s) {
 
 // Brings a decoded picture to the format it is kept in: RGB24 when opaque, RGBA32 otherwise. The decoder's
 // own RGB and RGBA outputs are already in those formats, so most pictures are never copied.
-static SDL_Surface* toKeptFormat(SDL_Surface* surface) {
+static SurfacePtr toKeptFormat(SurfacePtr surface) {
     if (!surface) return nullptr;
-    const Uint32 wanted = isOpaque(surface) ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32;
+    const Uint32 wanted = isOpaque(surface.get()) ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32;
     if (surface->format->format == wanted) return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, wanted, 0);
-    SDL_FreeSurface(surface);
-    return converted;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), wanted, 0));
 }
 
-Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+Texture::Texture(SurfacePtr surface, std::string name) : name_(std::move(name)) {
     liveTextures().insert(this);
-    surface_ = toKeptFormat(surface);
+    surface_ = toKeptFormat(std::move(surface));
     if (surface_) {
         width_ = surface_->w;
         height_ = surface_->h;
@@ -70,7 +68,6 @@ size_t Texture::pixelBytes() const {
 Texture::~Texture() {
     liveTextures().erase(this);
     releaseDeviceTexture();
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 // The renderer of the window, whose textures hold the only copy of a file picture's pixels.
@@ -79,30 +76,28 @@ static SDL_Renderer* displayRenderer = nullptr;
 void Texture::setDisplayRenderer(SDL_Renderer* renderer) { displayRenderer = renderer; }
 
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
-    if (device_ && deviceOwner_ == renderer) return device_;
+    if (device_ && deviceOwner_ == renderer) return device_.get();
     releaseDeviceTexture();
     if (!renderer || (!surface_ && !readPixelsAgain())) return nullptr;
-    device_ = createDeviceTexture(renderer, surface_);
+    device_ = createDeviceTexture(renderer, surface_.get());
     deviceOwner_ = renderer;
     if (!device_) {
         log(kLog, "cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
         return nullptr;
     }
     if (renderer == displayRenderer && !sourceFile_.empty()) letPixelsGo();
-    return device_;
+    return device_.get();
 }
 
 void Texture::letPixelsGo() {
     // What the bands beside a scene need of the pixels is kept; the rest is on the GPU now.
     (void)edgeColor(true);
     (void)edgeColor(false);
-    SDL_FreeSurface(surface_);
-    surface_ = nullptr;
+    surface_.reset();
 }
 
 void Texture::releaseDeviceTexture() {
-    if (device_) SDL_DestroyTexture(device_);
-    device_ = nullptr;
+    device_.reset();
     deviceOwner_ = nullptr;
 }
 
@@ -110,7 +105,7 @@ namespace {
 
 // The outcome of decoding one picture file: its pixels, or why there are none.
 struct DecodedPicture {
-    SDL_Surface* surface = nullptr;
+    SurfacePtr surface;
     std::string why;
 };
 
@@ -130,7 +125,7 @@ bool Texture::readPixelsAgain() {
         log(kLog, "cannot read %s again (%s): %s", name_.c_str(), sourceFile_.c_str(), decoded.why.c_str());
         return false;
     }
-    surface_ = decoded.surface;
+    surface_ = std::move(decoded.surface);
     return true;
 }
 
@@ -206,8 +201,8 @@ std::future<DecodedPicture> decodeOnWorker(const std::string& path) {
     return future;
 }
 
-std::shared_ptr<Texture> fileTexture(SDL_Surface* pixels, const std::string& name, const std::string& path) {
-    auto texture = std::make_shared<Texture>(pixels, name);
+std::shared_ptr<Texture> fileTexture(SurfacePtr pixels, const std::string& name, const std::string& path) {
+    auto texture = std::make_shared<Texture>(std::move(pixels), name);
     texture->setSourceFile(path);
     return texture;
 }
@@ -252,8 +247,8 @@ struct TextureCache::Impl {
     static constexpr size_t kDecodesNamed = 64;
 
     void dropPending() {
-        for (auto& [name, p] : pending)
-            if (SDL_Surface* s = p.picture.get().surface) SDL_FreeSurface(s);
+        // Waits for the workers still decoding; their pictures go with the futures.
+        for (auto& [name, p] : pending) p.picture.wait();
         pending.clear();
     }
 
@@ -298,7 +293,7 @@ struct TextureCache::Impl {
                 continue;
             }
             DecodedPicture decoded = it->second.picture.get();
-            if (decoded.surface) remember(it->first, fileTexture(decoded.surface, it->first, it->second.path));
+            if (decoded.surface) remember(it->first, fileTexture(std::move(decoded.surface), it->first, it->second.path));
             it = pending.erase(it);  // a refused picture is decoded and reported again when asked for
         }
     }
@@ -321,15 +316,11 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-static SDL_Surface* newRgbaSurface(int w, int h) {
-    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-}
-
 SDL_Color Texture::edgeColor(bool sides) const {
     auto& cached = edgeColor_[sides ? 1 : 0];
     if (cached) return *cached;
     SDL_Color result{0, 0, 0, 255};
-    if (surface_ && width_ > 0 && height_ > 0 && SDL_LockSurface(surface_) == 0) {
+    if (surface_ && width_ > 0 && height_ > 0 && SDL_LockSurface(surface_.get()) == 0) {
         double r = 0, g = 0, b = 0, weight = 0;
         auto add = [&](int x, int y) {
             const int bytes = surface_->format->BytesPerPixel;  // 3 for an opaque picture, 4 with alpha
@@ -344,7 +335,7 @@ SDL_Color Texture::edgeColor(bool sides) const {
             for (int y = 0; y < height_; ++y) add(0, y), add(width_ - 1, y);
         else
             for (int x = 0; x < width_; ++x) add(x, 0), add(x, height_ - 1);
-        SDL_UnlockSurface(surface_);
+        SDL_UnlockSurface(surface_.get());
         if (weight > 0)
             result = {static_cast<Uint8>(r / weight + 0.5), static_cast<Uint8>(g / weight + 0.5),
                       static_cast<Uint8>(b / weight + 0.5), 255};
@@ -355,9 +346,9 @@ SDL_Color Texture::edgeColor(bool sides) const {
 
 std::shared_ptr<Texture> TextureCache::white() {
     if (!impl_->white) {
-        SDL_Surface* s = newRgbaSurface(1, 1);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-        impl_->white = std::make_shared<Texture>(s, "<white>");
+        SurfacePtr s = makeRgbaSurface(1, 1);
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        impl_->white = std::make_shared<Texture>(std::move(s), "<white>");
     }
     return impl_->white;
 }
@@ -365,14 +356,14 @@ std::shared_ptr<Texture> TextureCache::white() {
 std::shared_ptr<Texture> TextureCache::placeholder() {
     if (!impl_->placeholder) {
         const int size = 100, cell = 20;
-        SDL_Surface* s = newRgbaSurface(size, size);
+        SurfacePtr s = makeRgbaSurface(size, size);
         for (int y = 0; y < size; y += cell)
             for (int x = 0; x < size; x += cell) {
                 bool odd = ((x / cell) + (y / cell)) % 2;
                 SDL_Rect r{x, y, cell, cell};
-                SDL_FillRect(s, &r, odd ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 20, 20, 20, 255));
+                SDL_FillRect(s.get(), &r, odd ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 20, 20, 20, 255));
             }
-        impl_->placeholder = std::make_shared<Texture>(s, "<missing>");
+        impl_->placeholder = std::make_shared<Texture>(std::move(s), "<missing>");
         impl_->placeholder->markPlaceholder();
     }
     return impl_->placeholder;
@@ -413,10 +404,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (auto p = impl_->pending.find(name); p != impl_->pending.end()) {
         decoded = p->second.picture.get();  // waits for the worker if it is not done yet
         // The search paths changed since: the picture found now is the one to show.
-        if (p->second.path != path) {
-            if (decoded.surface) SDL_FreeSurface(decoded.surface);
-            decoded = {};
-        }
+        if (p->second.path != path) decoded = {};
         impl_->pending.erase(p);
     }
     if (!decoded.surface && decoded.why.empty() && !path.empty()) {
@@ -434,7 +422,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         }
         return placeholder();  // not cached under the name, so a later search path can still supply it
     }
-    auto tex = fileTexture(decoded.surface, name, path);
+    auto tex = fileTexture(std::move(decoded.surface), name, path);
     impl_->remember(name, tex);
     return tex;
 }
@@ -522,17 +510,17 @@ std::shared_ptr<Texture> TextureCache::addEncodedImage(const std::string& key, c
     if (auto it = impl_->made.find(key); it != impl_->made.end()) return it->second;
     if (impl_->failedPath.count(key)) return nullptr;
     std::string why;
-    SDL_Surface* s = decodeCheckedPicture(data, size, why);
+    SurfacePtr s = decodeCheckedPicture(data, size, why);
     if (!s) {
         log(kLog, "refused picture %s: %s", key.c_str(), why.c_str());
         impl_->failedPath[key] = {};
         return nullptr;
     }
-    return addSurface(s, key);
+    return addSurface(std::move(s), key);
 }
 
-std::shared_ptr<Texture> TextureCache::addSurface(SDL_Surface* surface, const std::string& key) {
-    auto tex = std::make_shared<Texture>(surface, key);
+std::shared_ptr<Texture> TextureCache::addSurface(SurfacePtr surface, const std::string& key) {
+    auto tex = std::make_shared<Texture>(std::move(surface), key);
     impl_->made[key] = tex;
     impl_->files.erase(key);
     return tex;

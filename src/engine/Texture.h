@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/SdlHandles.h"
+
 namespace eng {
 
 class Texture {
 public:
     /// Takes ownership of the surface: an opaque picture is kept as RGB24 (three bytes a pixel), any other
     /// as RGBA32. name is for log lines.
-    Texture(SDL_Surface* surface, std::string name);
+    Texture(SurfacePtr surface, std::string name);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -29,7 +31,7 @@ public:
     [[nodiscard]] int pixelHeight() const { return height_; }
     [[nodiscard]] const std::string& name() const { return name_; }
     /// The pixels; null once they were let go after the upload to the display's renderer.
-    [[nodiscard]] SDL_Surface* surface() const { return surface_; }
+    [[nodiscard]] SDL_Surface* surface() const { return surface_.get(); }
     /// Bytes of decoded pixels this picture keeps in memory (0 once they were let go).
     [[nodiscard]] size_t pixelBytes() const;
     /// The file the pixels were decoded from: they can be let go once uploaded, and read again. "" for a
@@ -41,7 +43,7 @@ public:
     [[nodiscard]] bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
     /// The SDL texture for this renderer, made on first use (from the file again when the pixels were let
-    /// go). Owned by this Texture.
+    /// go). Owned by this Texture; the pointer is borrowed.
     SDL_Texture* sdlTexture(SDL_Renderer* renderer);
     /// Forgets SDL textures made for renderers (before a renderer is destroyed, or when the device lost
     /// them).
@@ -54,9 +56,9 @@ private:
     void letPixelsGo();
     bool readPixelsAgain();
 
-    SDL_Surface* surface_ = nullptr;
+    SurfacePtr surface_;
     std::string sourceFile_;
-    SDL_Texture* device_ = nullptr;
+    SdlTexturePtr device_;
     SDL_Renderer* deviceOwner_ = nullptr;
     int width_ = 0, height_ = 0;
     mutable std::optional<SDL_Color> edgeColor_[2];
@@ -124,7 +126,7 @@ public:
     /// when it is refused, which is logged once: a key refused once stays refused until removeAll.
     std::shared_ptr<Texture> addEncodedImage(const std::string& key, const uint8_t* data, size_t size);
     /// A texture from a surface the caller made (takes ownership), cached under key.
-    std::shared_ptr<Texture> addSurface(SDL_Surface* surface, const std::string& key);
+    std::shared_ptr<Texture> addSurface(SurfacePtr surface, const std::string& key);
     /// 1 x 1 white texture, for solid colour quads.
     std::shared_ptr<Texture> white();
     /// 100 x 100 magenta-and-black checker drawn for missing pictures.

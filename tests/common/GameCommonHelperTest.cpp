@@ -22,7 +22,7 @@ constexpr int kOnePixels = 16;
 constexpr float kZeroWidth = kZeroPixels / kContentScale;  // w0 in design units
 
 void addPicture(const std::string& name, int w, int h) {
-    eng::TextureCache::instance().addSurface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), name);
+    eng::TextureCache::instance().addSurface(eng::makeRgbaSurface(w, h), name);
 }
 
 std::string pictureOf(const eng::Node* node) {

@@ -12,7 +12,7 @@ using ActionTest = EngineTest;
 
 namespace {
 std::shared_ptr<Texture> picture(int w, int h, const std::string& name) {
-    return TextureCache::instance().addSurface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), name);
+    return TextureCache::instance().addSurface(makeRgbaSurface(w, h), name);
 }
 }  // namespace
 

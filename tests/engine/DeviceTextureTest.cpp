@@ -14,7 +14,7 @@ SDL_Color colourAt(int x, int y) {
 
 TEST(DeviceTexture, AnOpaqueRgbPictureDrawsWithEveryTexelsColour) {
     constexpr int kW = 5, kH = 150;  // more rows than two bands
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 24, SDL_PIXELFORMAT_RGB24);
+    const eng::SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 24, SDL_PIXELFORMAT_RGB24));
     ASSERT_NE(picture, nullptr);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -22,17 +22,17 @@ TEST(DeviceTexture, AnOpaqueRgbPictureDrawsWithEveryTexelsColour) {
             const SDL_Color c = colourAt(x, y);
             p[0] = c.r, p[1] = c.g, p[2] = c.b;
         }
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    const eng::SurfacePtr target = eng::makeRgbaSurface(kW, kH);
+    const eng::RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
 
-    SDL_Texture* texture = eng::createDeviceTexture(renderer, picture);
+    const eng::SdlTexturePtr texture = eng::createDeviceTexture(renderer.get(), picture.get());
     ASSERT_NE(texture, nullptr) << SDL_GetError();
     Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_QueryTexture(texture.get(), &format, nullptr, nullptr, nullptr);
     EXPECT_EQ(format, Uint32{SDL_PIXELFORMAT_ABGR8888}) << "not widened by our pass: " << SDL_GetPixelFormatName(format);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer.get());
 
     int wrong = 0;
     for (int y = 0; y < kH; ++y)
@@ -46,10 +46,6 @@ TEST(DeviceTexture, AnOpaqueRgbPictureDrawsWithEveryTexelsColour) {
             }
         }
     EXPECT_EQ(wrong, 0);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-    SDL_FreeSurface(picture);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 /// A sprite with a w x h picture made in memory.
 std::unique_ptr<Sprite> spriteOfSize(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    return Sprite::createWithTexture(std::make_shared<Texture>(s, "test"));
+    return Sprite::createWithTexture(std::make_shared<Texture>(SurfacePtr(s), "test"));
 }
 void expectNear(Vec2 a, Vec2 b) {
     EXPECT_NEAR(a.x, b.x, 1e-3);
@@ -56,7 +56,7 @@ TEST_F(NodeTest, ContentSizeFollowsPictureAndContentScaleFactor) {
     EXPECT_EQ(Sprite::create()->getContentSize(), Size(0, 0));
     // Changing the picture changes the size.
     Director::instance().setContentScaleFactor(1.0f);
-    b->setTexture(std::make_shared<Texture>(SDL_CreateRGBSurfaceWithFormat(0, 10, 20, 32, SDL_PIXELFORMAT_RGBA32), "x"));
+    b->setTexture(std::make_shared<Texture>(makeRgbaSurface(10, 20), "x"));
     EXPECT_EQ(b->getContentSize(), Size(10, 20));
 }
 

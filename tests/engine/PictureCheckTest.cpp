@@ -72,10 +72,9 @@ TEST(PictureCheck, AGoodPictureDecodes) {
     const auto bytes = png(1, 1);
     EXPECT_EQ(pictureProblem(bytes.data(), bytes.size()), "");
     std::string why;
-    SDL_Surface* s = decodeCheckedPicture(bytes.data(), bytes.size(), why);
+    const SurfacePtr s = decodeCheckedPicture(bytes.data(), bytes.size(), why);
     ASSERT_NE(s, nullptr) << why;
     EXPECT_EQ(s->w, 1);
-    SDL_FreeSurface(s);
 }
 
 TEST(PictureCheck, DamagedOrOversizedPicturesAreRefusedQuicklyWithTheReason) {
@@ -102,10 +101,9 @@ TEST(PictureCheck, DamagedOrOversizedPicturesAreRefusedQuicklyWithTheReason) {
         SCOPED_TRACE(c.name);
         const auto start = std::chrono::steady_clock::now();
         std::string why;
-        SDL_Surface* s = decodeCheckedPicture(c.bytes.data(), c.bytes.size(), why);
+        const SurfacePtr s = decodeCheckedPicture(c.bytes.data(), c.bytes.size(), why);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(s, nullptr);
-        if (s) SDL_FreeSurface(s);
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_LT(seconds, 0.1);
     }

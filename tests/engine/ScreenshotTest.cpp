@@ -31,7 +31,7 @@ TEST_F(ScreenshotTest, TintedRotatedSpriteLabelWithOutlineAndColourLayerLandWher
     // A white 100 x 20 bar tinted red and turned 90 degrees: it stands upright at (100, 300).
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 100, 20, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
-    Sprite* bar = scene->addChild(Sprite::createWithTexture(std::make_shared<Texture>(white, "bar")), 1);
+    Sprite* bar = scene->addChild(Sprite::createWithTexture(std::make_shared<Texture>(SurfacePtr(white), "bar")), 1);
     bar->setPosition(100, 300);
     bar->setRotation(90);
     bar->setColor({255, 0, 0});
@@ -89,7 +89,7 @@ TEST_F(ScreenshotTest, AxisAlignedPictureKeepsItsQuartersInEveryOrientation) {
         SDL_FillRect(quarters, &r, SDL_MapRGBA(quarters->format, c.r, c.g, c.b, c.a));
     };
     fill(0, 0, kRed), fill(100, 0, kGreen), fill(0, 100, kBlue), fill(100, 100, kYellow);  // rows top down
-    auto texture = std::make_shared<Texture>(quarters, "quarters");
+    auto texture = std::make_shared<Texture>(SurfacePtr(quarters), "quarters");
 
     struct Case { const char* name; float rotation, scaleX, scaleY; SDL_Color tl, tr, bl, br; };
     const Case cases[] = {
@@ -137,7 +137,7 @@ TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
     };
     fill(0, 0, 255, 0, 0), fill(500, 0, 0, 255, 0), fill(0, 500, 0, 0, 255), fill(500, 500, 255, 255, 0);
     Scene* scene = runScene();
-    Sprite* s = scene->addChild(Sprite::createWithTexture(std::make_shared<Texture>(quarters, "big quarters")), 1);
+    Sprite* s = scene->addChild(Sprite::createWithTexture(std::make_shared<Texture>(SurfacePtr(quarters), "big quarters")), 1);
     s->setPosition(768, 1024);
     s->setRotation(5);
     step();
@@ -172,7 +172,7 @@ TEST_F(ScreenshotTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
         SDL_FillRect(halves, &rect, SDL_MapRGBA(halves->format, r, g, b, 255));
     };
     fill(0, 50, 255, 0, 0), fill(50, 50, 0, 255, 0), fill(2, 2, 0, 0, 255), fill(96, 2, 0, 0, 255);
-    auto texture = std::make_shared<Texture>(halves, "halves");
+    auto texture = std::make_shared<Texture>(SurfacePtr(halves), "halves");
     auto path = (std::filesystem::temp_directory_path() / "octotap_edge_reach_test.png").string();
     for (bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored);

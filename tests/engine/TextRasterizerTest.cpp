@@ -21,13 +21,10 @@ using eng::resolveFontPath;
 using eng::TextAlign;
 using eng::TextStyle;
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using Surface = eng::SurfacePtr;
 
 Surface render(const std::string& text, const TextStyle& style, float scale = 1.0f) {
-    return Surface(rasterizeText(text, style, scale));
+    return rasterizeText(text, style, scale);
 }
 
 const Uint8* pixel(const SDL_Surface* s, int x, int y) {

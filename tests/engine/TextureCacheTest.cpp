@@ -191,7 +191,7 @@ TEST_F(TextureCacheTest, OnTheDisplaysRendererAFilePictureKeepsItsPixelsOnlyOnTh
     // A picture made in memory has no file to come back from: it keeps its pixels.
     SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(made, nullptr, SDL_MapRGBA(made->format, 90, 0, 0, 255));
-    std::shared_ptr<Texture> label = cache.addSurface(made, "made");
+    std::shared_ptr<Texture> label = cache.addSurface(SurfacePtr(made), "made");
     EXPECT_EQ(redOnDisplay(*label), 90);
     EXPECT_NE(label->surface(), nullptr);
 

@@ -26,7 +26,7 @@ std::shared_ptr<Texture> framedPicture(int w, int h, SDL_Color edge, SDL_Color i
     SDL_Rect left{0, 0, 1, h}, right{w - 1, 0, 1, h};
     SDL_FillRect(s, &left, SDL_MapRGBA(s->format, edge.r, edge.g, edge.b, 255));
     SDL_FillRect(s, &right, SDL_MapRGBA(s->format, edge.r, edge.g, edge.b, 255));
-    return std::make_shared<Texture>(s, "framed");
+    return std::make_shared<Texture>(SurfacePtr(s), "framed");
 }
 
 SDL_Color pixelAt(SDL_Surface* s, int x, int y) {

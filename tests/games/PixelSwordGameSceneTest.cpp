@@ -69,8 +69,7 @@ protected:
         for (const std::string& name : namedPictures()) {
             if (std::filesystem::exists(std::filesystem::path(OCTOTAP_SOURCE_ASSETS) / "pixelgames" / name)) continue;
             const bool digit = name.size() <= 7 && std::isdigit(static_cast<unsigned char>(name[name.size() - 5]));
-            eng::TextureCache::instance().addSurface(
-                SDL_CreateRGBSurfaceWithFormat(0, digit ? 40 : 100, digit ? 60 : 100, 32, SDL_PIXELFORMAT_RGBA32), name);
+            eng::TextureCache::instance().addSurface(eng::makeRgbaSurface(digit ? 40 : 100, digit ? 60 : 100), name);
         }
     }
 
