@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     if (tour)
         std::printf("{\"tour\": true, \"frames\": %zu, \"runs\": %d, \"longest_frame_ms\": %.3f, \"longest_on\": \"%s\", "
                     "\"peak_rss_mb\": %.1f}\n",
-                    frameMs.size(), bot.completedRuns(), longest, longestOn.c_str(), usage.ru_maxrss / 1024.0);
+                    frameMs.size(), bot.completedRuns(), longest, longestOn.c_str(), static_cast<double>(usage.ru_maxrss) / 1024.0);
     else
         std::printf("{\"game\": %d, \"frames\": %zu, \"runs\": %d, \"frame_median_ms\": %.4f, \"frame_p99_ms\": %.4f, "
                     "\"frame_max_ms\": %.3f, \"physics_frames\": %zu, \"physics_median_ms\": %.4f, "

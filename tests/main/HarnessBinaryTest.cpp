@@ -175,7 +175,13 @@ protected:
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(dir_);
     }
-    [[nodiscard]] std::string path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+    // Built by appending: GCC 12's optimiser warns (falsely, -Wrestrict) on "'" + std::string in a release build.
+    [[nodiscard]] std::string path(const std::string& name) const {
+        std::string quoted(1, '\'');
+        quoted += (dir_ / name).string();
+        quoted += '\'';
+        return quoted;
+    }
     fs::path dir_;
 };
 
