@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,25 +10,12 @@
 #include "harness/BotDriver.h"
 #include "harness/HumanLimits.h"
 #include "support/AppFixture.h"
+#include "support/GameRows.h"
 
-namespace {
-
-struct BotRow {
-    const char* name;
-    int gameNo;
-};
-
-constexpr BotRow kBotRows[] = {{"SwipeFist", 1},  {"BackToBank", 2}, {"DragonBall", 3}, {"StepsHero", 4},
-                               {"ComeFly", 5},    {"StickHero", 6},  {"PixelSword", 7}, {"PixelJump", 8}};
-
-void PrintTo(const BotRow& row, std::ostream* os) { *os << "game " << row.gameNo; }
-
-}  // namespace
-
-class BotTouchPaceTest : public AppFixture, public ::testing::WithParamInterface<BotRow> {};
+class BotTouchPaceTest : public AppFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BotTouchPaceTest, NoTwoTouchesWithinTheTouchGap) {
-    const int gameNo = GetParam().gameNo;
+    const int gameNo = GetParam();
     auto& director = eng::Director::instance();
     eng::Clock::setSource([] { return kClockStart + eng::Director::instance().getTotalTime(); });
     std::vector<uint64_t> downs;
@@ -57,5 +43,4 @@ TEST_P(BotTouchPaceTest, NoTwoTouchesWithinTheTouchGap) {
             << "touches " << i - 1 << " and " << i << " at frames " << downs[i - 1] << " and " << downs[i];
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, BotTouchPaceTest, ::testing::ValuesIn(kBotRows),
-                         [](const ::testing::TestParamInfo<BotRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryGame, BotTouchPaceTest, allGames(), GameRowName());

@@ -11,23 +11,11 @@
 #include "games/MiniGameScene.h"
 #include "harness/BotDriver.h"
 #include "support/AppFixture.h"
+#include "support/GameRows.h"
 
-namespace {
-
-struct Row {
-    const char* name;
-    int game;
-};
-
-const Row kRows[] = {{"SwipeFist", 1}, {"BackToBank", 2}, {"DragonBall", 3}, {"StepsHero", 4},
-                     {"ComeFly", 5},   {"StickHero", 6},  {"PixelSword", 7}, {"PixelJump", 8}};
-
-}  // namespace
-
-class PlayDecodesTest : public AppFixture, public ::testing::WithParamInterface<Row> {};
+class PlayDecodesTest : public AppFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
-    const Row& row = GetParam();
     // A fresh cache, so nothing a test before this one decoded is found ready by chance.
     auto& cache = eng::TextureCache::instance();
     cache.removeAll();
@@ -37,7 +25,7 @@ TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
     step();
 
     octotap::BotPlan plan;
-    plan.games = {row.game};
+    plan.games = {GetParam()};
     plan.runs = 2;
     plan.restart = true;
     octotap::BotDriver driver(plan);
@@ -64,5 +52,4 @@ TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
     EXPECT_EQ(decodedInPlay, 0) << "decoded on the main thread after Play:" << names;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, PlayDecodesTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryGame, PlayDecodesTest, allGames(), GameRowName());
