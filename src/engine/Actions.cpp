@@ -215,7 +215,7 @@ void Animate::update(float t) {
     int index = std::min(n - 1, static_cast<int>(t * static_cast<float>(n)));
     if (index != shown_) {
         shown_ = index;
-        sprite->setTexture(frames_[index]);
+        sprite->setTexture(frames_[static_cast<size_t>(index)]);
     }
 }
 

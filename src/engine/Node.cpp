@@ -205,7 +205,8 @@ Action* Node::getActionByTag(int tag) const {
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return std::count_if(actions_.begin(), actions_.end(), [](auto& a) { return !a->isStopped() && !a->isDone(); });
+    return static_cast<size_t>(
+        std::count_if(actions_.begin(), actions_.end(), [](auto& a) { return !a->isStopped() && !a->isDone(); }));
 }
 
 void Node::stepActions(float dt) {

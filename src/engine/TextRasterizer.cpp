@@ -53,7 +53,7 @@ std::u32string decodeUtf8(std::string_view s) {
             ++i;
             continue;
         }
-        int extra = 0;
+        std::size_t extra = 0;
         char32_t cp = 0;
         char32_t minimum = 0;
         if ((b0 & 0xE0) == 0xC0) {
@@ -68,7 +68,7 @@ std::u32string decodeUtf8(std::string_view s) {
             continue;
         }
         bool ok = true;
-        for (int k = 1; ok && k <= extra; ++k) {
+        for (std::size_t k = 1; ok && k <= extra; ++k) {
             if (i + k >= s.size()) {
                 ok = false;
                 break;
@@ -577,7 +577,7 @@ SurfacePtr rasterizeText(const std::string& utf8, const TextStyle& style, float 
         logError(kLog, "cannot create a %d x %d surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    SDL_memset(surface->pixels, 0, static_cast<std::size_t>(surface->h) * surface->pitch);
+    SDL_memset(surface->pixels, 0, static_cast<std::size_t>(surface->h) * static_cast<std::size_t>(surface->pitch));
 
     const SDL_Color coverage{255, 255, 255, 255};
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -284,7 +284,7 @@ private:
         const float finalScreenY = s.y - s.camera;
         if (finalScreenY < 500) value -= 2.0f * (500 - finalScreenY);
         value -= 0.05f * std::fabs(s.x - w_ / 2);
-        return value;
+        return static_cast<double>(value);
     }
 
     bool chance(float p) { return std::uniform_real_distribution<float>(0, 1)(random_) < p; }

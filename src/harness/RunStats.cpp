@@ -49,7 +49,7 @@ RunStats::Summary RunStats::summarise(std::vector<float> s) {
     Summary out;
     out.median = rank(0.5);
     out.p99 = rank(0.99);
-    out.max = *std::max_element(s.begin(), s.end());
+    out.max = static_cast<double>(*std::max_element(s.begin(), s.end()));
     return out;
 }
 

@@ -60,7 +60,8 @@ public:
         if (phase_ == Phase::Moved) {
             director.queueTouch(eng::TouchPhase::Up, kFingerId, fingerStart_ + swipeDelta_);
             phase_ = Phase::Idle;
-            readyFrame_ = frame_ + kRecoveryFrames + std::uniform_int_distribution<int>(0, kRecoverySlackFrames)(random_);
+            readyFrame_ = frame_ + static_cast<uint64_t>(kRecoveryFrames +
+                                                          std::uniform_int_distribution<int>(0, kRecoverySlackFrames)(random_));
             return;
         }
         if (game.getIsGameOver() || frame_ < readyFrame_) return;
@@ -121,10 +122,10 @@ private:
         }
     }
 
-    int reaction() {
+    uint64_t reaction() {
         int frames = std::uniform_int_distribution<int>(kReactionMinFrames, kReactionMaxFrames)(random_);
         if (chance(kDistractedChance)) frames += std::uniform_int_distribution<int>(1, kDistractionMaxFrames)(random_);
-        return frames;
+        return static_cast<uint64_t>(frames);
     }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     /// The swipe's direction as the hand makes it: off the arm by a little, and seldom a quarter turn off.
