@@ -14,8 +14,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
 #include "games/BackToBankGameScene.h"
-#include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 class BackToBankGameSceneTest : public GameTestFixture {
 protected:
@@ -207,10 +207,8 @@ TEST_F(BackToBankGameSceneTest, LeavingTheScreenEndsTheGameAtOnce) {
     EXPECT_TRUE(g->getCrows().empty());
 
     finishTransition();
-    EXPECT_NE(layer<GameOverScene>(), nullptr);
-    EXPECT_EQ(currentGameNo, 2);
-    EXPECT_EQ(currentNumberScore, 2);
-    EXPECT_EQ(GameCatalogue::finishedGames(), 1) << "the results screen is requested once";
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(2, 2));
+    EXPECT_EQ(StandInScreens::requests().size(), 1u) << "the results screen is requested once";
 }
 
 TEST_F(BackToBankGameSceneTest, DifficultyFollowsTheScore) {
@@ -429,9 +427,7 @@ TEST_F(BackToBankGameSceneTest, CrowHitSmokesFadesShakesAndHandsOver) {
     step(4);
     EXPECT_TRUE(eng::Director::instance().isInTransition());
     finishTransition();
-    EXPECT_NE(layer<GameOverScene>(), nullptr);
-    EXPECT_EQ(currentGameNo, 2);
-    EXPECT_EQ(currentNumberScore, scoreAtHit);
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(2, scoreAtHit));
 }
 
 TEST_F(BackToBankGameSceneTest, CrowTouchingThePigAfterTheGameIsOverDoesNothing) {
@@ -464,8 +460,9 @@ TEST_F(BackToBankGameSceneTest, CrowTouchingThePigAfterTheGameIsOverDoesNothing)
         furthest = std::max(furthest, std::fabs(g->getPositionX()));
     }
     EXPECT_NEAR(furthest, 10, 1e-3);
+    const int32_t scored = g->getScore();
     stepSeconds(1.1f);
     finishTransition();
-    EXPECT_NE(layer<GameOverScene>(), nullptr);
-    EXPECT_EQ(GameCatalogue::finishedGames(), 1);
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(2, scored));
+    EXPECT_EQ(StandInScreens::requests().size(), 1u) << "the results screen is requested once";
 }

@@ -13,8 +13,8 @@
 #include "app/GameCatalogue.h"
 #include "engine/PhysicsBody.h"
 #include "games/ComeFlyGameScene.h"
-#include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 namespace {
 
@@ -115,9 +115,7 @@ protected:
         step(6);
         EXPECT_TRUE(eng::Director::instance().isInTransition()) << "1.1 s after the ending";
         finishTransition();
-        EXPECT_NE(layer<GameOverScene>(), nullptr);
-        EXPECT_EQ(currentGameNo, 5);
-        EXPECT_EQ(currentNumberScore, score);
+        EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(5, score));
         EXPECT_EQ(logs().count("gameover"), 1u) << "one ending only";
     }
 };

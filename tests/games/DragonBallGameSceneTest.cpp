@@ -13,8 +13,8 @@
 #include "engine/PhysicsBody.h"
 #include "engine/Random.h"
 #include "games/DragonBallGameScene.h"
-#include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 namespace {
 using Game = DragonBallGameScene;
@@ -727,8 +727,6 @@ TEST_F(DragonBallGameSceneTest, DragonCatchSmokesFadesShakesAndHandsOver) {
     step(4);
     EXPECT_TRUE(eng::Director::instance().isInTransition());
     finishTransition();
-    EXPECT_NE(layer<GameOverScene>(), nullptr);
-    EXPECT_EQ(currentGameNo, 3);
-    EXPECT_EQ(currentNumberScore, scoreAtCatch);
-    EXPECT_EQ(GameCatalogue::finishedGames(), 1);
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(3, scoreAtCatch));
+    EXPECT_EQ(StandInScreens::requests().size(), 1u) << "the results screen is requested once";
 }

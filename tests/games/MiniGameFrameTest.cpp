@@ -12,9 +12,16 @@
 #include "engine/Menu.h"
 #include "engine/PhysicsWorld.h"
 #include "games/MiniGameScene.h"
-#include "screens/HomeScene.h"
-#include "shell/GameScenes.h"
+#include "games/BackToBankGameScene.h"
+#include "games/ComeFlyGameScene.h"
+#include "games/DragonBallGameScene.h"
+#include "games/PixelJumpGameScene.h"
+#include "games/PixelSwordGameScene.h"
+#include "games/StepsHeroGameScene.h"
+#include "games/StickHeroGameScene.h"
+#include "games/SwipeFistGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 namespace {
 
@@ -43,6 +50,17 @@ const FrameCase kFrames[] = {
     {8, true, -5000, 5, "pixeltips8.png", "Hold to power up, release to jump up", "按住积攒能量，松开跳起", true},
 };
 
+/// The scene of game N, as the home screen opens it.
+std::unique_ptr<eng::Scene> createGame(int game) {
+    using Factory = std::unique_ptr<eng::Scene> (*)();
+    constexpr Factory kScenes[] = {
+        &SwipeFistGameScene::createScene,  &BackToBankGameScene::createScene, &DragonBallGameScene::createScene,
+        &StepsHeroGameScene::createScene,  &ComeFlyGameScene::createScene,    &StickHeroGameScene::createScene,
+        &PixelSwordGameScene::createScene, &PixelJumpGameScene::createScene,
+    };
+    return kScenes[game - 1]();
+}
+
 }  // namespace
 
 class MiniGameFrameTest : public GameTestFixture {
@@ -53,7 +71,7 @@ protected:
         eng::FileUtils::instance().addSearchPath("sound");
         eng::Services::clearRequests();
         audio().clearEvents();
-        runScene(GameScenes::createGameScene(game));
+        runScene(createGame(game));
         return layer<MiniGameScene>();
     }
     eng::Label* overlayText() {
@@ -162,9 +180,8 @@ TEST_F(MiniGameFrameTest, HomeFromTheOverlayGoesHomeAndWritesNothing) {
         openGame(c.game);
         tapNode(findByName("home"));
         finishTransition();
-        ASSERT_NE(layer<HomeScene>(), nullptr);
-        EXPECT_EQ(eng::Director::instance().getContentScaleFactor(), 1.0f);
-        // The home screen counts its own visit; the games played and the best score stay as they were.
+        EXPECT_EQ(StandInScreens::showing(), ScreenRequest::home());
+        // The games played and the best score stay as they were.
         EXPECT_EQ(GameCatalogue::finishedGames(), 3);
         EXPECT_EQ(GameCatalogue::bestScore(c.game), 0);
         EXPECT_FALSE(storeFileHasKey(GameCatalogue::bestScoreKey(c.game)));

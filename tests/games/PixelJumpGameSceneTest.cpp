@@ -15,8 +15,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
 #include "games/PixelJumpGameScene.h"
-#include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 namespace {
 
@@ -552,7 +552,7 @@ TEST_F(PixelJumpTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) {
     for (const Row& row : {Row{"top: a full charge", true}, Row{"bottom: a weak jump", false}}) {
         SCOPED_TRACE(row.name);
         eng::Director::instance().reset();
-        currentGameNo = 0;
+        StandInScreens::clearRequests();
         Game* g = play();
         ASSERT_TRUE(jumpOnto());
         waitForNextPlatform();
@@ -583,15 +583,14 @@ TEST_F(PixelJumpTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) {
             EXPECT_NEAR(heroBottom(), y, 0.5f) << "stuck where it hit";
         }
         int frames = 23;
-        while (currentGameNo == 0 && frames < 200) {
+        while (StandInScreens::requests().empty() && frames < 200) {
             step();
             ++frames;
         }
         EXPECT_NEAR(frames, 2.1 * 60, 1.5);
-        EXPECT_EQ(currentGameNo, 8);
-        EXPECT_EQ(currentNumberScore, 1);
+        EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(8, 1)});
         finishTransition();
-        EXPECT_NE(layer<GameOverScene>(), nullptr);
+        EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(8, 1));
     }
 }
 

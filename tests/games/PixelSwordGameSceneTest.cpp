@@ -19,8 +19,8 @@
 #include "engine/PhysicsBody.h"
 #include "engine/PhysicsWorld.h"
 #include "games/PixelSwordGameScene.h"
-#include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 namespace {
 
@@ -457,9 +457,8 @@ TEST_F(PixelSwordTest, ALeapThatMeetsNothingEndsOnTheTopSpikes) {
     // 2.1 s after the hit the results screen takes over with game 7 and the score.
     stepSeconds(0.9f);
     EXPECT_EQ(game(), g);
-    ASSERT_TRUE(stepUntil([&] { return layer<GameOverScene>() != nullptr; }, 30));
-    EXPECT_EQ(currentGameNo, 7);
-    EXPECT_EQ(currentNumberScore, 0);
+    ASSERT_TRUE(stepUntil([&] { return StandInScreens::showing().has_value(); }, 30));
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(7, 0));
 }
 
 TEST_F(PixelSwordTest, TheBottomSpikesAreOnlyAFloor) {

@@ -13,8 +13,8 @@
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
 #include "games/StepsHeroGameScene.h"
-#include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ protected:
         eng::Random::setSource(nullptr);
         audio().clearEvents();
         logs().clear();
-        currentGameNo = 0;
-        currentNumberScore = 0;
+        StandInScreens::clearRequests();
         return play(draws);
     }
     [[nodiscard]] Game* game() const { return layer<Game>(); }
@@ -287,8 +286,7 @@ TEST_F(StepsHeroTest, ASecondTapBeforeTheFirstJumpIsJudgedEndsTheRunWithTheScore
         // The later jump's landing test did nothing: one fall, one hand-off with the score before the taps.
         EXPECT_EQ(audio().effectCount("falloff.wav"), 1);
         step(kEndFrames);
-        EXPECT_EQ(currentGameNo, 4);
-        EXPECT_EQ(currentNumberScore, 2);
+        EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(4, 2)});
     }
 }
 
@@ -393,13 +391,11 @@ TEST_F(StepsHeroTest, RunEndsOnceShakesAndHandsOverOnePointOneSecondsLater) {
         EXPECT_NEAR(hero->getPositionY(), feet.y - visibleSize().height, 0.01f);
 
         step(kEndFrames - 1 - 36);
-        EXPECT_EQ(currentGameNo, 0) << "handed over before 1.1 s";
+        EXPECT_TRUE(StandInScreens::requests().empty()) << "handed over before 1.1 s";
         step();
-        EXPECT_EQ(currentGameNo, 4);
-        EXPECT_EQ(currentNumberScore, 3);
+        EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(4, 3)});
         finishTransition();
-        EXPECT_NE(layer<GameOverScene>(), nullptr);
-        EXPECT_EQ(GameCatalogue::bestScore(4), 3);
+        EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(4, 3));
     }
 }
 

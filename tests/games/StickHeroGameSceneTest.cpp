@@ -10,8 +10,8 @@
 #include "app/GameCatalogue.h"
 #include "engine/Label.h"
 #include "games/StickHeroGameScene.h"
-#include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ protected:
         eng::Director::instance().reset();
         audio().clearEvents();
         logs().clear();
-        currentGameNo = 0;
-        currentNumberScore = 0;
+        StandInScreens::clearRequests();
         play(draws);
     }
     [[nodiscard]] StickHeroGameScene* game() const { return layer<StickHeroGameScene>(); }
@@ -462,11 +461,9 @@ TEST_F(StickHeroTest, ResultsGetGameSixAndTheScoreOnePointThreeSecondsAfterAFall
     EXPECT_NEAR(world->getPositionX(), rest.x, 0.01f);
     EXPECT_NEAR(world->getPositionY(), rest.y, 0.01f);
     step(75 - 33);
-    EXPECT_EQ(currentGameNo, 0) << "handed over before 1.3 s";
+    EXPECT_TRUE(StandInScreens::requests().empty()) << "handed over before 1.3 s";
     step(4);
-    EXPECT_EQ(currentGameNo, 6);
-    EXPECT_EQ(currentNumberScore, 2);
+    EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(6, 2)});
     finishTransition();
-    EXPECT_NE(layer<GameOverScene>(), nullptr);
-    EXPECT_EQ(GameCatalogue::bestScore(6), 2);
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(6, 2));
 }

@@ -14,8 +14,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
 #include "games/SwipeFistGameScene.h"
-#include "screens/GameOverScene.h"
 #include "support/GameTestFixture.h"
+#include "support/StandInScreens.h"
 
 namespace {
 
@@ -706,10 +706,9 @@ TEST_F(SwipeFistGameSceneTest, TheEndingShakesOnceAndHandsOverAfterOnePointOneSe
     EXPECT_FALSE(eng::Director::instance().isInTransition());
     step(6);
     EXPECT_TRUE(eng::Director::instance().isInTransition()) << "gameOver 1.1 s after the hit";
-    EXPECT_EQ(currentGameNo, 1);
-    EXPECT_EQ(currentNumberScore, 0);
+    EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(1, 0)});
     finishTransition();
-    EXPECT_NE(layer<GameOverScene>(), nullptr);
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(1, 0));
 }
 
 TEST_F(SwipeFistGameSceneTest, AStrikeStillOnScreenInTheEndingScores) {
@@ -738,5 +737,5 @@ TEST_F(SwipeFistGameSceneTest, AStrikeStillOnScreenInTheEndingScores) {
     EXPECT_LT(overFrame, scoreFrame) << "the point comes after the hero was hit";
     EXPECT_EQ(g->getScore(), 1);
     stepSeconds(1.1f);
-    EXPECT_EQ(currentNumberScore, 1) << "the point is handed over";
+    EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(1, 1)}) << "the point is handed over";
 }
