@@ -38,7 +38,11 @@ void WindowEvents::updateBackground() {
         // An app in the background may be ended without a word: its settings are saved first.
         UserDefault::instance().finishWrites();
         app_.applicationDidEnterBackground();
+        logDebug(kLog, "in the background at step %llu: play and music paused",
+                 static_cast<unsigned long long>(director_.getTotalFrames()));
     } else {
+        logDebug(kLog, "in the foreground again at step %llu",
+                 static_cast<unsigned long long>(director_.getTotalFrames()));
         app_.applicationWillEnterForeground();
         if (onForeground) onForeground();
     }

@@ -1,5 +1,6 @@
 // Plays the browser build (build-web/site, made by tools/web) in headless Chromium: the home screen, a tap on
-// game 6, a held stick, the results screen, the bot's run and a reload that keeps the settings.
+// game 6, a held stick, the results screen, the bot's run and a reload that keeps the settings; then the
+// page itself: its loading bar, sound that starts with the first tap, and play that stops in a hidden tab.
 // Screenshots go to build-web/screenshots/. Chromium is the one on PATH, or $CHROMIUM.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -30,6 +31,7 @@ const at = {
   game6Icon: [302, 695],
   play: [331, 539],   // the overlay's Play: design (w / 2 + 330, h / 2 - 430 + 145)
   field: [195, 600],
+  emptySpot: [12, 420],  // the home screen's left edge, beside the first column of icons
 };
 
 async function openGame(context, base, query = '') {
@@ -138,6 +140,59 @@ test('game 6 in the browser: home, a held stick, results, the bot, and settings 
     assert.equal(Number(/^STICKHEROBEST=(\d+)$/m.exec(settings)?.[1] ?? 0), best);
     await again.page.screenshot({ path: join(shots, 'home-after-reload.png') });
     assert.deepEqual(again.problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
+// The page as a player's browser treats it: sound starts with the first gesture, and a tab in the background
+// gets no play time.
+test('the page: loading bar, sound from the first tap, play paused while the tab is hidden', async () => {
+  const server = await serveSite(site, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run'],
+  });
+  try {
+    const context = await browser.newContext({ viewport, hasTouch: true });
+    const game = await openGame(context, base, '?args=--verbose');
+    await game.waitForLog(/scene: HomeScene/);
+    const page = game.page;
+
+    // The bar filled as the assets arrived and made way for the game.
+    const bar = await page.evaluate(() => ({
+      shown: getComputedStyle(document.getElementById('loading')).display,
+      width: document.querySelector('#loading div').style.width,
+    }));
+    assert.deepEqual(bar, { shown: 'none', width: '100%' });
+
+    // A player's browser holds the sound until the first touch of the page; headless Chromium lets it play
+    // at once, so the test holds it as such a browser would. The first tap (on an empty spot) starts it.
+    const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await audioState(), 'suspended');
+    await click(page, at.emptySpot);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5_000 });
+
+    // A hidden tab pauses play; no step runs until it is shown again.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const paused = Number(/background at step (\d+)/.exec(await game.waitForLog(/in the background at step/))[1]);
+    await page.waitForTimeout(1000);
+    await setHidden(false);
+    const resumed = Number(/foreground again at step (\d+)/.exec(await game.waitForLog(/in the foreground again/))[1]);
+    assert.equal(resumed, paused, 'steps ran while the tab was hidden');
+    // Play goes on once shown: the home screen still answers a tap on game 6.
+    await tap(page, at.game6Icon);
+    await game.waitForLog(/scene: StickHeroGameScene/);
+    assert.equal(await audioState(), 'running');
+    assert.deepEqual(game.problems, []);
   } finally {
     await browser.close();
     server.close();
