@@ -14,10 +14,8 @@
 #include "engine/Texture.h"
 
 namespace {
-constexpr eng::LogTag kLog{"game"};
-}  // namespace
 
-namespace {
+constexpr eng::LogTag kLog{"game"};
 
 // Drawing order in the scene layer.
 constexpr int kStarsZ = 2;

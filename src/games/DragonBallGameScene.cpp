@@ -10,10 +10,8 @@
 #include "engine/Random.h"
 
 namespace {
-constexpr eng::LogTag kLog{"game"};
-}  // namespace
 
-namespace {
+constexpr eng::LogTag kLog{"game"};
 
 constexpr int kCloudZ = 2;
 constexpr int kWorldZ = 10;

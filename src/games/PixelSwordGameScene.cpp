@@ -13,10 +13,8 @@
 #include "games/PixelGameSetup.h"
 
 namespace {
-constexpr eng::LogTag kLog{"game"};
-}  // namespace
 
-namespace {
+constexpr eng::LogTag kLog{"game"};
 
 constexpr int kBurstZ = 4;
 constexpr int kHeroZ = 6;

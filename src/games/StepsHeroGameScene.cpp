@@ -11,10 +11,8 @@
 #include "engine/Random.h"
 
 namespace {
-constexpr eng::LogTag kLog{"game"};
-}  // namespace
 
-namespace {
+constexpr eng::LogTag kLog{"game"};
 
 constexpr int kWorldZ = 10;
 constexpr int kLabelZ = 100;
