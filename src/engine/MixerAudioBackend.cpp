@@ -25,16 +25,16 @@ int mixerVolume(float unit) { return static_cast<int>(std::lround(unit * MIX_MAX
 
 } // namespace
 
+void MixerAudioBackend::MixerDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+void MixerAudioBackend::MixerDeleter::operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+
 MixerAudioBackend::~MixerAudioBackend() {
     if (state_ != DeviceState::Open) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    for (auto& [path, c] : chunks_) {
-        if (c != nullptr) Mix_FreeChunk(c);
-    }
-    for (auto& [path, m] : tracks_) {
-        if (m != nullptr) Mix_FreeMusic(m);
-    }
+    // Every effect and track goes before the device closes.
+    chunks_.clear();
+    tracks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     if (weInitedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -69,7 +69,7 @@ bool MixerAudioBackend::open() {
 }
 
 Mix_Music* MixerAudioBackend::music(const std::string& path) {
-    if (auto it = tracks_.find(path); it != tracks_.end()) return it->second;
+    if (auto it = tracks_.find(path); it != tracks_.end()) return it->second.get();
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     // A failed load is remembered too, so a broken file is reported once, not on every play.
     if (m == nullptr) log(kLog, "cannot load music '%s': %s", path.c_str(), Mix_GetError());
@@ -78,7 +78,7 @@ Mix_Music* MixerAudioBackend::music(const std::string& path) {
 }
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& path) {
-    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second.get();
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (c == nullptr) log(kLog, "cannot load effect '%s': %s", path.c_str(), Mix_GetError());
     chunks_.emplace(path, c);

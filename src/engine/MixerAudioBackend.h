@@ -3,6 +3,7 @@
 
 #include "engine/AudioBackend.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -56,6 +57,12 @@ private:
     enum class DeviceState { NotTried, Open, Unavailable };
     enum class MusicState { Stopped, Playing, Paused };
 
+    /// Frees a loaded effect or track when its owner lets it go.
+    struct MixerDeleter {
+        void operator()(Mix_Chunk* c) const;
+        void operator()(Mix_Music* m) const;
+    };
+
     [[nodiscard]] Mix_Music* music(const std::string& path);
     [[nodiscard]] Mix_Chunk* chunk(const std::string& path);
     [[nodiscard]] int freeChannel();
@@ -68,8 +75,9 @@ private:
     MusicState musicState_ = MusicState::Stopped;
     bool pitchWarned_ = false;
     bool channelsFullWarned_ = false;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;   // owned, freed in the destructor
-    std::unordered_map<std::string, Mix_Music*> tracks_;   // owned, freed in the destructor
+    // A path that failed to load keeps a null entry, so it is reported once.
+    std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, MixerDeleter>> chunks_;
+    std::unordered_map<std::string, std::unique_ptr<Mix_Music, MixerDeleter>> tracks_;
 };
 
 } // namespace eng

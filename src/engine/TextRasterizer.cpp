@@ -243,7 +243,7 @@ public:
     // The opened font, or nullptr when the file cannot be opened (logged once per file, not retried).
     TTF_Font* get(const FontFace& face, int pixelSize, int outline) {
         const Key key{face.path, face.index, pixelSize, outline};
-        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
         TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
         if (font == nullptr) {
             if (failedFiles_.insert(face.path).second)
@@ -306,13 +306,13 @@ private:
         }
     };
 
-    void clear() {
-        for (auto& [key, font] : fonts_)
-            if (font != nullptr) TTF_CloseFont(font);
-        fonts_.clear();
-    }
+    void clear() { fonts_.clear(); }
 
-    std::map<Key, TTF_Font*> fonts_;
+    struct FontCloser {
+        void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+    };
+    // A file that failed to open keeps a null entry, so it is not tried again at that size.
+    std::map<Key, std::unique_ptr<TTF_Font, FontCloser>> fonts_;
     std::map<std::pair<std::string, bool>, FontFace> faces_;
     std::set<std::string> failedFiles_;
     bool ttfReady_ = false;
