@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/RowName.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -319,32 +321,43 @@ TEST(AssetManifest, RejectsMalformedSizeRulesNamingTheLine) {
 }
 
 // The checkers must fail where the asset is wrong, or the manifest test proves nothing.
-TEST(AssetCheckers, PictureSizeRules) {
-    TempDir dir;
-    const fs::path file = dir.path() / "pic.png";
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 200, 32, SDL_PIXELFORMAT_RGBA32);
+void writePicture(const fs::path& file, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
-    struct Case {
-        const char* name;
-        SizeRule rule;
-        bool ok;
-    };
-    const Case cases[] = {
-        {"exact size", {"size", 160, 200}, true},       {"exact size off by one", {"size", 160, 201}, false},
-        {"floor block width", {"width", 160, 0}, true}, {"too narrow", {"width", 161, 0}, false},
-        {"height", {"height", 0, 200}, true},           {"below minimum", {"min", 2048, 2048}, false},
-        {"within maximum", {"max", 160, 200}, true},    {"above maximum", {"max", 159, 300}, false},
-    };
-    for (const auto& c : cases) {
-        std::string err = checkPicture(file, "pic.png", {c.rule});
-        EXPECT_EQ(err.empty(), c.ok) << c.name << ": " << err;
-    }
-    SDL_Surface* twin = SDL_CreateRGBSurfaceWithFormat(0, 160, 201, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(twin, nullptr);
-    ASSERT_EQ(IMG_SavePNG(twin, (dir.path() / "taller.png").string().c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(twin);
+}
+
+struct SizeCase {
+    const char* name;
+    SizeRule rule;
+    bool ok;
+};
+
+class PictureSizeCheck : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(PictureSizeCheck, PictureSizeRules) {
+    const SizeCase& c = GetParam();
+    TempDir dir;
+    const fs::path file = dir.path() / "pic.png";
+    writePicture(file, 160, 200);
+    std::string err = checkPicture(file, "pic.png", {c.rule});
+    EXPECT_EQ(err.empty(), c.ok) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AssetCheckers, PictureSizeCheck,
+    testing::Values(SizeCase{"exact size", {"size", 160, 200}, true}, SizeCase{"exact size off by one", {"size", 160, 201}, false},
+                    SizeCase{"floor block width", {"width", 160, 0}, true}, SizeCase{"too narrow", {"width", 161, 0}, false},
+                    SizeCase{"height", {"height", 0, 200}, true}, SizeCase{"below minimum", {"min", 2048, 2048}, false},
+                    SizeCase{"within maximum", {"max", 160, 200}, true}, SizeCase{"above maximum", {"max", 159, 300}, false}),
+    RowName());
+
+TEST(AssetCheckers, PictureSizeRulesOfATwinAndPicturesThatDoNotLoad) {
+    TempDir dir;
+    const fs::path file = dir.path() / "pic.png";
+    writePicture(file, 160, 200);
+    writePicture(dir.path() / "taller.png", 160, 201);
     EXPECT_EQ(checkPicture(file, "pic.png", {}, {file.string()}), "");
     EXPECT_NE(checkPicture(file, "pic.png", {}, {(dir.path() / "taller.png").string()}).find("must be the size of"),
               std::string::npos);
@@ -354,90 +367,105 @@ TEST(AssetCheckers, PictureSizeRules) {
     EXPECT_NE(checkPicture(dir.path() / "broken.png", "broken.png", {}).find("does not load"), std::string::npos);
 }
 
-TEST(AssetCheckers, WavRules) {
+struct WavCase {
+    const char* name;
+    const char* file;
+    int rate, channels, bits;
+    double seconds;
+    bool ok;
+};
+
+class WavCheck : public testing::TestWithParam<WavCase> {};
+
+TEST_P(WavCheck, WavRules) {
+    const WavCase& c = GetParam();
     TempDir dir;
-    struct Case {
-        const char* name;
-        const char* file;
-        int rate, channels, bits;
-        double seconds;
-        bool ok;
-    };
-    const Case cases[] = {
-        {"short mono effect", "hit.wav", 44100, 1, 16, 0.3, true},
-        {"stereo", "hit.wav", 44100, 2, 16, 0.3, false},
-        {"wrong rate", "hit.wav", 22050, 1, 16, 0.3, false},
-        {"8-bit", "hit.wav", 44100, 1, 8, 0.3, false},
-        {"too long for an effect", "hit.wav", 44100, 1, 16, 0.6, false},
-        {"fanfare may be longer", "newrecord.wav", 44100, 1, 16, 1.4, true},
-        {"fanfare too long", "newrecord.wav", 44100, 1, 16, 1.6, false},
-    };
-    for (const auto& c : cases) {
-        const fs::path file = dir.path() / c.file;
-        writeWav(file, c.rate, c.channels, c.bits, c.seconds);
-        std::string err = checkWav(file, std::string("sound/") + c.file);
-        EXPECT_EQ(err.empty(), c.ok) << c.name << ": " << err;
+    const fs::path file = dir.path() / c.file;
+    writeWav(file, c.rate, c.channels, c.bits, c.seconds);
+    std::string err = checkWav(file, std::string("sound/") + c.file);
+    EXPECT_EQ(err.empty(), c.ok) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetCheckers, WavCheck,
+                         testing::Values(WavCase{"short mono effect", "hit.wav", 44100, 1, 16, 0.3, true},
+                                         WavCase{"stereo", "hit.wav", 44100, 2, 16, 0.3, false},
+                                         WavCase{"wrong rate", "hit.wav", 22050, 1, 16, 0.3, false},
+                                         WavCase{"8-bit", "hit.wav", 44100, 1, 8, 0.3, false},
+                                         WavCase{"too long for an effect", "hit.wav", 44100, 1, 16, 0.6, false},
+                                         WavCase{"fanfare may be longer", "newrecord.wav", 44100, 1, 16, 1.4, true},
+                                         WavCase{"fanfare too long", "newrecord.wav", 44100, 1, 16, 1.6, false}),
+                         RowName());
+
+const std::string kPlistKeys =
+    "<key>maxParticles</key><integer>10</integer><key>duration</key><real>-1</real>"
+    "<key>emitterType</key><integer>0</integer><key>angle</key><real>90</real>"
+    "<key>particleLifespan</key><real>1</real><key>startParticleSize</key><real>8</real>"
+    "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>771</integer>";
+
+struct PlistCase {
+    const char* name;
+    std::string body;
+    const char* expect;  // empty: passes
+};
+
+class PlistCheck : public testing::TestWithParam<PlistCase> {};
+
+TEST_P(PlistCheck, PlistRules) {
+    const PlistCase& c = GetParam();
+    TempDir dir;
+    writePicture(dir.path() / "dot.png", 8, 8);
+    const fs::path file = dir.path() / "p.plist";
+    std::ofstream(file) << c.body;
+    std::string err = checkPlist(file, "p.plist");
+    if (std::string(c.expect).empty()) {
+        EXPECT_EQ(err, "");
+    } else {
+        EXPECT_NE(err.find(c.expect), std::string::npos) << "got '" << err << "'";
     }
 }
 
-TEST(AssetCheckers, PlistRules) {
-    TempDir dir;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    ASSERT_EQ(IMG_SavePNG(s, (dir.path() / "dot.png").string().c_str()), 0);
-    SDL_FreeSurface(s);
-    const std::string keys =
-        "<key>maxParticles</key><integer>10</integer><key>duration</key><real>-1</real>"
-        "<key>emitterType</key><integer>0</integer><key>angle</key><real>90</real>"
-        "<key>particleLifespan</key><real>1</real><key>startParticleSize</key><real>8</real>"
-        "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>771</integer>";
-    struct Case {
-        const char* name;
-        std::string body;
-        const char* expect;  // empty: passes
-    };
-    const Case cases[] = {
-        {"complete", "<plist><dict>" + keys + "<key>textureFileName</key><string>dot.png</string></dict></plist>", ""},
-        {"texture not beside it", "<plist><dict>" + keys + "<key>textureFileName</key><string>no.png</string></dict></plist>",
-         "not beside it"},
-        {"missing key", "<plist><dict><key>textureFileName</key><string>dot.png</string></dict></plist>", "lacks"},
-        {"key without value", "<plist><dict>" + keys + "<key>textureFileName</key></dict></plist>", "has no value"},
-        {"not XML", "<plist><dict>", "not valid XML"},
-    };
-    for (const auto& c : cases) {
-        const fs::path file = dir.path() / "p.plist";
-        std::ofstream(file) << c.body;
-        std::string err = checkPlist(file, "p.plist");
-        if (std::string(c.expect).empty()) {
-            EXPECT_EQ(err, "") << c.name;
-        } else {
-            EXPECT_NE(err.find(c.expect), std::string::npos) << c.name << ": got '" << err << "'";
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    AssetCheckers, PlistCheck,
+    testing::Values(
+        PlistCase{"complete", "<plist><dict>" + kPlistKeys + "<key>textureFileName</key><string>dot.png</string></dict></plist>", ""},
+        PlistCase{"texture not beside it",
+                  "<plist><dict>" + kPlistKeys + "<key>textureFileName</key><string>no.png</string></dict></plist>",
+                  "not beside it"},
+        PlistCase{"missing key", "<plist><dict><key>textureFileName</key><string>dot.png</string></dict></plist>", "lacks"},
+        PlistCase{"key without value", "<plist><dict>" + kPlistKeys + "<key>textureFileName</key></dict></plist>",
+                  "has no value"},
+        PlistCase{"not XML", "<plist><dict>", "not valid XML"}),
+    RowName());
 
 // A gauge's fill is placed with its left end this far inside its frame, centred in height, and scaled
 // in x up to 1: when full it must still end inside the frame.
-TEST(AssetFit, GaugeFillsEndInsideTheirFrames) {
-    struct Gauge {
-        const char* frame;
-        const char* fill;
-        int inset;
-    };
-    const Gauge gauges[] = {{"res/sfbarboard.png", "res/sfbar.png", 24}, {"res/cfbarboard.png", "res/cfbar.png", 78}};
-    for (const auto& gauge : gauges) {
-        SDL_Surface* frame = IMG_Load((assetsDir() / gauge.frame).string().c_str());
-        SDL_Surface* fill = IMG_Load((assetsDir() / gauge.fill).string().c_str());
-        if (frame && fill) {
-            EXPECT_LE(gauge.inset + fill->w, frame->w) << gauge.fill << " full sticks out of " << gauge.frame;
-            EXPECT_LT(fill->h, frame->h) << gauge.fill << " is taller than " << gauge.frame;
-        } else {
-            ADD_FAILURE() << gauge.frame << " or " << gauge.fill << " does not load: " << IMG_GetError();
-        }
-        SDL_FreeSurface(frame);
-        SDL_FreeSurface(fill);
+struct Gauge {
+    const char* name;
+    const char* frame;
+    const char* fill;
+    int inset;
+};
+
+class AssetFit : public testing::TestWithParam<Gauge> {};
+
+TEST_P(AssetFit, GaugeFillsEndInsideTheirFrames) {
+    const Gauge& gauge = GetParam();
+    SDL_Surface* frame = IMG_Load((assetsDir() / gauge.frame).string().c_str());
+    SDL_Surface* fill = IMG_Load((assetsDir() / gauge.fill).string().c_str());
+    if (frame && fill) {
+        EXPECT_LE(gauge.inset + fill->w, frame->w) << gauge.fill << " full sticks out of " << gauge.frame;
+        EXPECT_LT(fill->h, frame->h) << gauge.fill << " is taller than " << gauge.frame;
+    } else {
+        ADD_FAILURE() << gauge.frame << " or " << gauge.fill << " does not load: " << IMG_GetError();
     }
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(fill);
 }
+
+INSTANTIATE_TEST_SUITE_P(Gauges, AssetFit,
+                         testing::Values(Gauge{"SwipeFist", "res/sfbarboard.png", "res/sfbar.png", 24},
+                                         Gauge{"ComeFly", "res/cfbarboard.png", "res/cfbar.png", 78}),
+                         RowName());
 
 class ManifestAsset : public testing::TestWithParam<Entry> {};
 

@@ -6,6 +6,7 @@
 
 #include "app/GameCatalogue.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
 
 class GameCatalogueTest : public GameTestFixture {};
 
@@ -20,33 +21,44 @@ TEST_F(GameCatalogueTest, FreshInstallReadsTheDefaults) {
     EXPECT_EQ(currentNumberScore, 0);
 }
 
-TEST_F(GameCatalogueTest, GamesByNumber) {
-    struct Row { int no; const char* cls; const char* en; const char* zh; const char* key; };
-    const Row rows[] = {
-        {1, "SwipeFistGameScene", "Deda Zarer", "duva", "SWIPEFISTBEST"},
-        {2, "BackToBankGameScene", "Devuv Aravaz", "duzo", "BACKTOBANKBEST"},
-        {3, "DragonBallGameScene", "Vovaza Vivu", "zoda", "DRAGONBALLBEST"},
-        {4, "StepsHeroGameScene", "Zuza Red", "reza", "STEPSHEROBEST"},
-        {5, "ComeFlyGameScene", "Zavi Zav", "zozi", "COMEFLYBEST"},
-        {6, "StickHeroGameScene", "Veriz Uviv", "zuzo", "STICKHEROBEST"},
-        {7, "PixelSwordGameScene", "Zodod & Oriv", "zodi", "PIXELSWORDBEST"},
-        {8, "PixelJumpGameScene", "Rar Uziv", "dari", "PIXELJUMPBEST"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.no);
-        EXPECT_TRUE(GameCatalogue::isGameNumber(r.no));
-        EXPECT_STREQ(GameCatalogue::sceneClassName(r.no), r.cls);
-        EXPECT_STREQ(GameCatalogue::title(r.no, 0), r.en);
-        EXPECT_STREQ(GameCatalogue::title(r.no, 2), r.en) << "any language but 1 is English";
-        EXPECT_STREQ(GameCatalogue::title(r.no, 1), r.zh);
-        EXPECT_STREQ(GameCatalogue::bestScoreKey(r.no), r.key);
-        EXPECT_EQ(GameCatalogue::iconPicture(r.no), "gameicon" + std::to_string(r.no) + ".png");
-    }
+struct CatalogueEntry {
+    const char* name;  // the scene's class
+    int no;
+    const char* en;
+    const char* zh;
+    const char* key;
+};
+
+class GameCatalogueEntryTest : public GameCatalogueTest, public testing::WithParamInterface<CatalogueEntry> {};
+
+TEST_P(GameCatalogueEntryTest, GamesByNumber) {
+    const CatalogueEntry& r = GetParam();
+    EXPECT_TRUE(GameCatalogue::isGameNumber(r.no));
+    EXPECT_STREQ(GameCatalogue::sceneClassName(r.no), r.name);
+    EXPECT_STREQ(GameCatalogue::title(r.no, 0), r.en);
+    EXPECT_STREQ(GameCatalogue::title(r.no, 2), r.en) << "any language but 1 is English";
+    EXPECT_STREQ(GameCatalogue::title(r.no, 1), r.zh);
+    EXPECT_STREQ(GameCatalogue::bestScoreKey(r.no), r.key);
+    EXPECT_EQ(GameCatalogue::iconPicture(r.no), "gameicon" + std::to_string(r.no) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, GameCatalogueEntryTest,
+                         testing::Values(CatalogueEntry{"SwipeFistGameScene", 1, "Deda Zarer", "duva", "SWIPEFISTBEST"},
+                                         CatalogueEntry{"BackToBankGameScene", 2, "Devuv Aravaz", "duzo", "BACKTOBANKBEST"},
+                                         CatalogueEntry{"DragonBallGameScene", 3, "Vovaza Vivu", "zoda", "DRAGONBALLBEST"},
+                                         CatalogueEntry{"StepsHeroGameScene", 4, "Zuza Red", "reza", "STEPSHEROBEST"},
+                                         CatalogueEntry{"ComeFlyGameScene", 5, "Zavi Zav", "zozi", "COMEFLYBEST"},
+                                         CatalogueEntry{"StickHeroGameScene", 6, "Veriz Uviv", "zuzo", "STICKHEROBEST"},
+                                         CatalogueEntry{"PixelSwordGameScene", 7, "Zodod & Oriv", "zodi", "PIXELSWORDBEST"},
+                                         CatalogueEntry{"PixelJumpGameScene", 8, "Rar Uziv", "dari", "PIXELJUMPBEST"}),
+                         RowName());
+
+TEST_F(GameCatalogueTest, NumbersOutsideOneToEightAreNoGame) {
     for (int bad : {0, 9, -1}) {
-        EXPECT_FALSE(GameCatalogue::isGameNumber(bad));
-        EXPECT_STREQ(GameCatalogue::bestScoreKey(bad), "");
-        EXPECT_STREQ(GameCatalogue::sceneClassName(bad), "");
-        EXPECT_TRUE(GameCatalogue::scenePictures(bad).empty());
+        EXPECT_FALSE(GameCatalogue::isGameNumber(bad)) << bad;
+        EXPECT_STREQ(GameCatalogue::bestScoreKey(bad), "") << bad;
+        EXPECT_STREQ(GameCatalogue::sceneClassName(bad), "") << bad;
+        EXPECT_TRUE(GameCatalogue::scenePictures(bad).empty()) << bad;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/SoundHelper.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
 
 class SoundHelperTest : public GameTestFixture {
 protected:
@@ -12,42 +13,66 @@ protected:
     }
 };
 
-TEST_F(SoundHelperTest, EachEffectPlaysItsFileOnceAtNaturalSettings) {
-    struct Row { void (*play)(); const char* file; };
-    const Row rows[] = {
-        {&SoundHelper::playPushButtonSound, "pushbutton.wav"}, {&SoundHelper::playFallOffSound, "falloff.wav"},
-        {&SoundHelper::playHitSound, "hit.wav"},               {&SoundHelper::playSlideSound, "slide.wav"},
-        {&SoundHelper::playSwipeSound, "swipe.wav"},           {&SoundHelper::playSwordSound, "sword.wav"},
-        {&SoundHelper::playEatSound, "eat.wav"},               {&SoundHelper::playGetCoinSound, "coinget.wav"},
-        {&SoundHelper::playShortHitSound, "shorthit.wav"},     {&SoundHelper::playPowerCrySound, "powercry.wav"},
-        {&SoundHelper::playDeathCrySound, "deathcry.wav"},     {&SoundHelper::playNewRecordSound, "newrecord.wav"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.file);
-        audio().clearEvents();
-        r.play();
-        auto played = audio().events(eng::AudioEvent::Kind::PlayEffect);
-        ASSERT_EQ(played.size(), 1u) << "is " << r.file << " in assets/sound?";
-        EXPECT_EQ(played[0].fileName, r.file);
-        EXPECT_FLOAT_EQ(played[0].pitch, 1.0f);
-        EXPECT_FLOAT_EQ(played[0].pan, 0.0f);
-        EXPECT_FLOAT_EQ(played[0].gain, 1.0f);
+struct Effect {
+    const char* name;
+    void (*play)();
+    const char* file;
+};
+
+class SoundEffectTest : public SoundHelperTest, public testing::WithParamInterface<Effect> {};
+
+TEST_P(SoundEffectTest, EachEffectPlaysItsFileOnceAtNaturalSettings) {
+    const Effect& r = GetParam();
+    r.play();
+    auto played = audio().events(eng::AudioEvent::Kind::PlayEffect);
+    ASSERT_EQ(played.size(), 1u) << "is " << r.file << " in assets/sound?";
+    EXPECT_EQ(played[0].fileName, r.file);
+    EXPECT_FLOAT_EQ(played[0].pitch, 1.0f);
+    EXPECT_FLOAT_EQ(played[0].pan, 0.0f);
+    EXPECT_FLOAT_EQ(played[0].gain, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, SoundEffectTest,
+    testing::Values(Effect{"PushButton", &SoundHelper::playPushButtonSound, "pushbutton.wav"},
+                    Effect{"FallOff", &SoundHelper::playFallOffSound, "falloff.wav"},
+                    Effect{"Hit", &SoundHelper::playHitSound, "hit.wav"},
+                    Effect{"Slide", &SoundHelper::playSlideSound, "slide.wav"},
+                    Effect{"Swipe", &SoundHelper::playSwipeSound, "swipe.wav"},
+                    Effect{"Sword", &SoundHelper::playSwordSound, "sword.wav"},
+                    Effect{"Eat", &SoundHelper::playEatSound, "eat.wav"},
+                    Effect{"GetCoin", &SoundHelper::playGetCoinSound, "coinget.wav"},
+                    Effect{"ShortHit", &SoundHelper::playShortHitSound, "shorthit.wav"},
+                    Effect{"PowerCry", &SoundHelper::playPowerCrySound, "powercry.wav"},
+                    Effect{"DeathCry", &SoundHelper::playDeathCrySound, "deathcry.wav"},
+                    Effect{"NewRecord", &SoundHelper::playNewRecordSound, "newrecord.wav"}),
+    RowName());
+
+struct HeroJump {
+    const char* name;
+    int tag;
+    const char* file;  // nullptr: no sound
+};
+
+class SoundHeroJumpTest : public SoundHelperTest, public testing::WithParamInterface<HeroJump> {};
+
+TEST_P(SoundHeroJumpTest, HeroJumpByTagAndNothingOutsideOneToFive) {
+    const HeroJump& r = GetParam();
+    SoundHelper::playManJumpSoundByTag(r.tag);
+    if (r.file) {
+        EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{r.file});
+    } else {
+        EXPECT_EQ(audio().effectCount(), 0);
     }
 }
 
-TEST_F(SoundHelperTest, HeroJumpByTagAndNothingOutsideOneToFive) {
-    const char* files[] = {"", "manjump.wav", "man2jump.wav", "man3jump.wav", "man4jump.wav", "man5jump.wav"};
-    for (int tag = -1; tag <= 7; ++tag) {
-        SCOPED_TRACE(tag);
-        audio().clearEvents();
-        SoundHelper::playManJumpSoundByTag(tag);
-        if (tag >= 1 && tag <= 5) {
-            EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{files[tag]});
-        } else {
-            EXPECT_EQ(audio().effectCount(), 0);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Tags, SoundHeroJumpTest,
+                         testing::Values(HeroJump{"TagMinus1", -1, nullptr}, HeroJump{"Tag0", 0, nullptr},
+                                         HeroJump{"Tag1", 1, "manjump.wav"}, HeroJump{"Tag2", 2, "man2jump.wav"},
+                                         HeroJump{"Tag3", 3, "man3jump.wav"}, HeroJump{"Tag4", 4, "man4jump.wav"},
+                                         HeroJump{"Tag5", 5, "man5jump.wav"}, HeroJump{"Tag6", 6, nullptr},
+                                         HeroJump{"Tag7", 7, nullptr}),
+                         RowName());
 
 TEST_F(SoundHelperTest, PauseAndResumeAreHarmlessWhenRepeated) {
     SoundHelper::playBackgroundMusic();

@@ -13,6 +13,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -98,26 +99,39 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"HundredThousandStyle4", 100000, 4,
                                  {"001.png", "000.png", "000.png", "000.png", "000.png", "000.png"}},
                       NumberCase{"MixedDigitsStyle3", 9081, 3, {"da9.png", "da0.png", "da8.png", "da1.png"}}),
-    [](const ::testing::TestParamInfo<NumberCase>& row) { return std::string(row.param.name); });
+    RowName());
 
-TEST_F(GameCommonHelperTest, WidthDependsOnlyOnTheNumberOfDigits) {
-    for (int style = 1; style <= 4; ++style) {
-        SCOPED_TRACE("style " + std::to_string(style));
-        EXPECT_EQ(GameCommonHelper::getNumberSpriteWidthbyNumber(11, style),
-                  GameCommonHelper::getNumberSpriteWidthbyNumber(88, style));
-        EXPECT_EQ(GameCommonHelper::getNumberSpriteWidthbyNumber(7, style),
-                  GameCommonHelper::getNumberSpriteWidthbyNumber(1, style));
-    }
+struct Style {
+    const char* name;
+    int style;
+};
+
+class DigitStyleTest : public GameCommonHelperTest, public ::testing::WithParamInterface<Style> {};
+
+TEST_P(DigitStyleTest, WidthDependsOnlyOnTheNumberOfDigits) {
+    const int style = GetParam().style;
+    EXPECT_EQ(GameCommonHelper::getNumberSpriteWidthbyNumber(11, style),
+              GameCommonHelper::getNumberSpriteWidthbyNumber(88, style));
+    EXPECT_EQ(GameCommonHelper::getNumberSpriteWidthbyNumber(7, style),
+              GameCommonHelper::getNumberSpriteWidthbyNumber(1, style));
 }
 
-TEST_F(GameCommonHelperTest, AnUnknownStyleGivesAnEmptyContainerAndNoWidth) {
-    for (int style : {0, 5, -1}) {
-        auto number = GameCommonHelper::getNumberSpritebyNumber(42, style);
-        ASSERT_NE(number, nullptr);
-        EXPECT_EQ(number->getChildrenCount(), 0u);
-        EXPECT_EQ(GameCommonHelper::getNumberSpriteWidthbyNumber(42, style), 0.0f);
-    }
+INSTANTIATE_TEST_SUITE_P(Styles, DigitStyleTest,
+                         ::testing::Values(Style{"Style1", 1}, Style{"Style2", 2}, Style{"Style3", 3}, Style{"Style4", 4}),
+                         RowName());
+
+class UnknownDigitStyleTest : public GameCommonHelperTest, public ::testing::WithParamInterface<Style> {};
+
+TEST_P(UnknownDigitStyleTest, AnUnknownStyleGivesAnEmptyContainerAndNoWidth) {
+    const int style = GetParam().style;
+    auto number = GameCommonHelper::getNumberSpritebyNumber(42, style);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getChildrenCount(), 0u);
+    EXPECT_EQ(GameCommonHelper::getNumberSpriteWidthbyNumber(42, style), 0.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, UnknownDigitStyleTest,
+                         ::testing::Values(Style{"Style0", 0}, Style{"Style5", 5}, Style{"StyleMinus1", -1}), RowName());
 
 TEST_F(GameCommonHelperTest, HeroCatalogueNamesEachTagsPictures) {
     EXPECT_EQ(GameCommonHelper::getSmallHeroTextureName(3), "hero3small.png");
@@ -130,19 +144,27 @@ TEST_F(GameCommonHelperTest, HeroCatalogueNamesEachTagsPictures) {
     EXPECT_EQ(pictureOf(GameCommonHelper::getHeroNameEnSpritebyTag(5).get()), "engname5.png");
 }
 
-TEST_F(GameCommonHelperTest, ATagOutsideOneToFiveGivesNoNamesAndNoSprites) {
-    for (int tag : {0, 6, -3}) {
-        SCOPED_TRACE("tag " + std::to_string(tag));
-        EXPECT_EQ(GameCommonHelper::getSmallHeroTextureName(tag), "");
-        EXPECT_EQ(GameCommonHelper::getHeroAttackTextureName(tag), "");
-        EXPECT_EQ(GameCommonHelper::getHeroDeathTextureName(tag), "");
-        EXPECT_EQ(GameCommonHelper::getHeroSuiKuaiTextureName(tag), "");
-        EXPECT_EQ(GameCommonHelper::getSmallHeroSpritebyTag(tag), nullptr);
-        EXPECT_EQ(GameCommonHelper::getHeroSpritebyTag(tag), nullptr);
-        EXPECT_EQ(GameCommonHelper::getHeroNameChsSpritebyTag(tag), nullptr);
-        EXPECT_EQ(GameCommonHelper::getHeroNameEnSpritebyTag(tag), nullptr);
-    }
+struct HeroTag {
+    const char* name;
+    int tag;
+};
+
+class UnknownHeroTagTest : public GameCommonHelperTest, public ::testing::WithParamInterface<HeroTag> {};
+
+TEST_P(UnknownHeroTagTest, ATagOutsideOneToFiveGivesNoNamesAndNoSprites) {
+    const int tag = GetParam().tag;
+    EXPECT_EQ(GameCommonHelper::getSmallHeroTextureName(tag), "");
+    EXPECT_EQ(GameCommonHelper::getHeroAttackTextureName(tag), "");
+    EXPECT_EQ(GameCommonHelper::getHeroDeathTextureName(tag), "");
+    EXPECT_EQ(GameCommonHelper::getHeroSuiKuaiTextureName(tag), "");
+    EXPECT_EQ(GameCommonHelper::getSmallHeroSpritebyTag(tag), nullptr);
+    EXPECT_EQ(GameCommonHelper::getHeroSpritebyTag(tag), nullptr);
+    EXPECT_EQ(GameCommonHelper::getHeroNameChsSpritebyTag(tag), nullptr);
+    EXPECT_EQ(GameCommonHelper::getHeroNameEnSpritebyTag(tag), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tags, UnknownHeroTagTest,
+                         ::testing::Values(HeroTag{"Tag0", 0}, HeroTag{"Tag6", 6}, HeroTag{"TagMinus3", -3}), RowName());
 
 TEST_F(GameCommonHelperTest, ChangingTheHerosPictureKeepsTheSpriteItsPositionAndItsBody) {
     auto scene = eng::Scene::createWithPhysics();

@@ -5,6 +5,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/Touch.h"
+#include "support/RowName.h"
 
 using namespace eng;
 
@@ -28,33 +29,37 @@ TEST_F(ActionTest, StackedMoveBysAddUpAndComposeWithDirectChanges) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(ActionTest, EachActionReachesItsEndStateOnTime) {
-    struct Row {
-        const char* name;
-        std::function<ActionPtr()> make;
-        std::function<bool(Node*)> atEnd;
-    };
-    const Row rows[] = {
-        {"MoveTo", [] { return MoveTo::create(0.5f, {50, 60}); }, [](Node* n) { return n->getPosition() == Vec2(50, 60); }},
-        {"RotateBy", [] { return RotateBy::create(0.5f, 360); }, [](Node* n) { return std::abs(n->getRotation() - 360) < 1e-3f; }},
-        {"ScaleTo", [] { return ScaleTo::create(0.5f, 1.1f); }, [](Node* n) { return n->getScaleX() == 1.1f && n->getScaleY() == 1.1f; }},
-        {"ScaleToXY", [] { return ScaleTo::create(0.5f, 2, 3); }, [](Node* n) { return n->getScaleX() == 2 && n->getScaleY() == 3; }},
-        {"FadeOut", [] { return FadeOut::create(0.5f); }, [](Node* n) { return n->getOpacity() == 0; }},
-        {"FadeTo", [] { return FadeTo::create(0.5f, 100); }, [](Node* n) { return n->getOpacity() == 100; }},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        Scene* scene = runScene();
-        Node* n = scene->addChild(Node::create());
-        n->runAction(r.make());
-        step(29);
-        EXPECT_FALSE(r.atEnd(n)) << "finished early";
-        step(1);
-        EXPECT_TRUE(r.atEnd(n));
-        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
-        Director::instance().reset();
-    }
+namespace {
+struct EndState {
+    const char* name;
+    std::function<ActionPtr()> make;
+    std::function<bool(Node*)> atEnd;
+};
+
+class ActionEndTest : public EngineTest, public testing::WithParamInterface<EndState> {};
+}  // namespace
+
+TEST_P(ActionEndTest, EachActionReachesItsEndStateOnTime) {
+    const EndState& r = GetParam();
+    Node* n = runScene()->addChild(Node::create());
+    n->runAction(r.make());
+    step(29);
+    EXPECT_FALSE(r.atEnd(n)) << "finished early";
+    step(1);
+    EXPECT_TRUE(r.atEnd(n));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ActionEndTest,
+    testing::Values(
+        EndState{"MoveTo", [] { return MoveTo::create(0.5f, {50, 60}); }, [](Node* n) { return n->getPosition() == Vec2(50, 60); }},
+        EndState{"RotateBy", [] { return RotateBy::create(0.5f, 360); }, [](Node* n) { return std::abs(n->getRotation() - 360) < 1e-3f; }},
+        EndState{"ScaleTo", [] { return ScaleTo::create(0.5f, 1.1f); }, [](Node* n) { return n->getScaleX() == 1.1f && n->getScaleY() == 1.1f; }},
+        EndState{"ScaleToXY", [] { return ScaleTo::create(0.5f, 2, 3); }, [](Node* n) { return n->getScaleX() == 2 && n->getScaleY() == 3; }},
+        EndState{"FadeOut", [] { return FadeOut::create(0.5f); }, [](Node* n) { return n->getOpacity() == 0; }},
+        EndState{"FadeTo", [] { return FadeTo::create(0.5f, 100); }, [](Node* n) { return n->getOpacity() == 100; }}),
+    RowName());
 
 TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
     Node* n = runScene()->addChild(Node::create());

@@ -1,5 +1,6 @@
 #include "engine/Clock.h"
 #include "engine/LogCapture.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +30,29 @@ TEST_F(ClockTest, DefaultsToTheWallClock) {
     EXPECT_LE(secs, static_cast<long long>(std::floor(after)));
 }
 
-TEST_F(ClockTest, InjectedSourceIsUsedAndFlooredToWholeSeconds) {
-    struct Case {
-        double now;
-        long long seconds;
-    };
-    const Case cases[] = {{1700000000.999, 1700000000}, {1700000000.0, 1700000000}, {42.5, 42}, {-0.5, -1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.now);
-        eng::Clock::setSource([&] { return c.now; });
-        EXPECT_EQ(eng::Clock::now(), c.now);
-        EXPECT_EQ(eng::Clock::nowSeconds(), c.seconds);
-    }
+struct InjectedCase {
+    const char* name;
+    double now;
+    long long seconds;
+};
+
+class ClockInjectedTest : public ClockTest, public testing::WithParamInterface<InjectedCase> {};
+
+TEST_P(ClockInjectedTest, InjectedSourceIsUsedAndFlooredToWholeSeconds) {
+    const InjectedCase& c = GetParam();
+    eng::Clock::setSource([&] { return c.now; });
+    EXPECT_EQ(eng::Clock::now(), c.now);
+    EXPECT_EQ(eng::Clock::nowSeconds(), c.seconds);
     eng::Clock::setSource(nullptr);
-    EXPECT_NEAR(eng::Clock::now(), systemNow(), 1.0);
+    EXPECT_NEAR(eng::Clock::now(), systemNow(), 1.0) << "no source is the wall clock again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, ClockInjectedTest,
+                         testing::Values(InjectedCase{"JustBeforeTheNextSecond", 1700000000.999, 1700000000},
+                                         InjectedCase{"OnAWholeSecond", 1700000000.0, 1700000000},
+                                         InjectedCase{"SmallWithAHalf", 42.5, 42},
+                                         InjectedCase{"BeforeTheEpochFloorsDown", -0.5, -1}),
+                         RowName());
 
 TEST_F(ClockTest, BrokenSourceFallsBackToTheWallClockWithALogLine) {
     eng::LogCapture capture;

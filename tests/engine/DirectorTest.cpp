@@ -5,6 +5,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/Touch.h"
+#include "support/RowName.h"
 
 using namespace eng;
 
@@ -132,7 +133,7 @@ TEST_F(DirectorTest, SceneRequestedDuringAFadeWaitsForIt) {
     EXPECT_EQ(d.getRunningScene(), raw);
 }
 
-TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndFixedHeightSetsTheVisibleWidth) {
+TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {
     auto& d = Director::instance();
     Node* n = runScene()->addChild(Node::create());
     n->runAction(MoveBy::create(1.0f, {60, 0}));
@@ -142,13 +143,28 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndFixedHeightSetsTheVisibleWid
     d.startAnimation();
     step(1);
     EXPECT_NEAR(n->getPositionX(), 1, 1e-3);
-
-    const struct { int w, h; float visibleW; } rows[] = {{1536, 2048, 1536}, {1080, 1920, 1152}, {2048, 2048, 2048}, {1000, 1999, 1025}};
-    for (auto r : rows) {
-        d.setFrameSize(r.w, r.h);
-        EXPECT_EQ(d.getVisibleSize(), Size(r.visibleW, 2048)) << r.w << "x" << r.h;
-    }
 }
+
+namespace {
+struct FrameSize {
+    const char* name;
+    int w, h;
+    float visibleW;
+};
+
+class DirectorFrameSizeTest : public EngineTest, public testing::WithParamInterface<FrameSize> {};
+}  // namespace
+
+TEST_P(DirectorFrameSizeTest, FixedHeightSetsTheVisibleWidth) {
+    const FrameSize& r = GetParam();
+    Director::instance().setFrameSize(r.w, r.h);
+    EXPECT_EQ(Director::instance().getVisibleSize(), Size(r.visibleW, 2048));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DirectorFrameSizeTest,
+                         testing::Values(FrameSize{"TheDesignSize", 1536, 2048, 1536}, FrameSize{"FullHdPortrait", 1080, 1920, 1152},
+                                         FrameSize{"Square", 2048, 2048, 2048}, FrameSize{"OddSize", 1000, 1999, 1025}),
+                         RowName());
 
 TEST_F(DirectorTest, ListenersDroppedDuringATouchAreNotCalledWhenTheSceneChanges) {
     // The node stays, its listeners go while the finger is down; the scene change then cancels the touch.
@@ -173,58 +189,64 @@ TEST_F(DirectorTest, ListenersDroppedDuringATouchAreNotCalledWhenTheSceneChanges
     EXPECT_EQ(d.activeTouchCount(), 0);
 }
 
-TEST_F(DirectorTest, ASceneBuiltWhenReadyIsBuiltAtTheFadesMiddleOnceReady) {
-    struct Row {
-        const char* name;
-        bool window;
-        int readyAtFrame;  // -1: never
-        int builtAtFrame;  // the frame (from 1) that builds it
-    } rows[] = {
-        {"headless: at the middle, ready or not", false, -1, 6},
-        {"window, ready early: at the middle", true, 2, 6},
-        {"window: black until ready", true, 20, 20},
-        {"window, never ready: after the longest wait", true, -1, 6 + static_cast<int>(Director::kMaxBlackWait * 60)},
-    };
+namespace {
+struct WhenReady {
+    const char* name;
+    bool window;
+    int readyAtFrame;  // -1: never
+    int builtAtFrame;  // the frame (from 1) that builds it
+};
+
+class DirectorWhenReadyTest : public EngineTest, public testing::WithParamInterface<WhenReady> {};
+}  // namespace
+
+TEST_P(DirectorWhenReadyTest, ASceneBuiltWhenReadyIsBuiltAtTheFadesMiddleOnceReady) {
+    const WhenReady& row = GetParam();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        auto& d = Director::instance();
-        d.reset();
-        d.setFrameSize(16, 16);
-        Scene* first = runScene();
-        d.setRenderer(row.window ? renderer : nullptr);
-        int frame = 0, builtAt = 0;
-        Scene* built = nullptr;
-        d.replaceSceneWhenReady(
-            [&] {
-                builtAt = frame;
-                auto s = Scene::create();
-                built = s.get();
-                return s;
-            },
-            0.2f, [&] { return row.readyAtFrame >= 0 && frame >= row.readyAtFrame; });
-        while (!built && frame < 1000) {
-            ++frame;
-            step();
-            if (!built) {
-                EXPECT_EQ(d.getRunningScene(), first) << "frame " << frame;
-            }
+    auto& d = Director::instance();
+    d.setFrameSize(16, 16);
+    Scene* first = runScene();
+    d.setRenderer(row.window ? renderer : nullptr);
+    int frame = 0, builtAt = 0;
+    Scene* built = nullptr;
+    d.replaceSceneWhenReady(
+        [&] {
+            builtAt = frame;
+            auto s = Scene::create();
+            built = s.get();
+            return s;
+        },
+        0.2f, [&] { return row.readyAtFrame >= 0 && frame >= row.readyAtFrame; });
+    while (!built && frame < 1000) {
+        ++frame;
+        step();
+        if (!built) {
+            EXPECT_EQ(d.getRunningScene(), first) << "frame " << frame;
         }
-        EXPECT_EQ(builtAt, row.builtAtFrame);
-        // From black it brightens over the fade's second half.
-        step(5);
-        EXPECT_TRUE(d.isInTransition());
-        step(1);
-        EXPECT_FALSE(d.isInTransition());
-        EXPECT_EQ(d.getRunningScene(), built);
-        d.setRenderer(nullptr);
     }
+    EXPECT_EQ(builtAt, row.builtAtFrame);
+    // From black it brightens over the fade's second half.
+    step(5);
+    EXPECT_TRUE(d.isInTransition());
+    step(1);
+    EXPECT_FALSE(d.isInTransition());
+    EXPECT_EQ(d.getRunningScene(), built);
+    d.setRenderer(nullptr);
     TextureCache::instance().releaseDeviceTextures();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderers, DirectorWhenReadyTest,
+    testing::Values(WhenReady{"headless: at the middle, ready or not", false, -1, 6},
+                    WhenReady{"window, ready early: at the middle", true, 2, 6},
+                    WhenReady{"window: black until ready", true, 20, 20},
+                    WhenReady{"window, never ready: after the longest wait", true, -1,
+                              6 + static_cast<int>(Director::kMaxBlackWait * 60)}),
+    RowName());
 
 TEST_F(DirectorTest, ASceneThatCannotBeBuiltLeavesTheOldOneRunning) {
     Scene* first = runScene();

@@ -2,6 +2,7 @@
 #include "engine/LogCapture.h"
 
 #include "engine/TempDir.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -35,31 +36,32 @@ protected:
     eng::FileUtils& fu = eng::FileUtils::instance();
 };
 
-TEST_F(FileUtilsTest, FirstSearchPathHoldingTheFileWins) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> paths;
-        std::string file;
-        std::string expected;  // relative to the root, "" = not found
-    };
-    const Case cases[] = {
-        {"a before b", {"a", "b"}, "x.png", "a/x.png"},
-        {"b before a", {"b", "a"}, "x.png", "b/x.png"},
-        {"only in the later folder", {"a", "b"}, "y.png", "b/y.png"},
-        {"subfolder under a search path", {"a", "b"}, "sub/w.png", "b/sub/w.png"},
-        {"under the asset root itself", {"a"}, "b/y.png", "b/y.png"},
-        {"not in any folder", {"a"}, "y.png", ""},
-        {"a folder is not a file", {"b"}, "sub", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fu.clearSearchPaths();
-        for (const auto& p : c.paths) fu.addSearchPath(p);
-        eng::LogCapture capture;
-        EXPECT_EQ(fu.fullPathForFilename(c.file), c.expected.empty() ? "" : in(c.expected));
-        EXPECT_EQ(fu.isFileExist(c.file), !c.expected.empty());
-    }
+struct SearchCase {
+    const char* name;
+    std::vector<std::string> paths;
+    std::string file;
+    std::string expected;  // relative to the root, "" = not found
+};
+
+class FileUtilsSearchTest : public FileUtilsTest, public testing::WithParamInterface<SearchCase> {};
+
+TEST_P(FileUtilsSearchTest, FirstSearchPathHoldingTheFileWins) {
+    const SearchCase& c = GetParam();
+    for (const auto& p : c.paths) fu.addSearchPath(p);
+    eng::LogCapture capture;
+    EXPECT_EQ(fu.fullPathForFilename(c.file), c.expected.empty() ? "" : in(c.expected));
+    EXPECT_EQ(fu.isFileExist(c.file), !c.expected.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, FileUtilsSearchTest,
+                         testing::Values(SearchCase{"a before b", {"a", "b"}, "x.png", "a/x.png"},
+                                         SearchCase{"b before a", {"b", "a"}, "x.png", "b/x.png"},
+                                         SearchCase{"only in the later folder", {"a", "b"}, "y.png", "b/y.png"},
+                                         SearchCase{"subfolder under a search path", {"a", "b"}, "sub/w.png", "b/sub/w.png"},
+                                         SearchCase{"under the asset root itself", {"a"}, "b/y.png", "b/y.png"},
+                                         SearchCase{"not in any folder", {"a"}, "y.png", ""},
+                                         SearchCase{"a folder is not a file", {"b"}, "sub", ""}),
+                         RowName());
 
 TEST_F(FileUtilsTest, SearchPathsResolveUnderTheRootAndAreNotAddedTwice) {
     const std::string absolute = (tmp / "other/a").string();

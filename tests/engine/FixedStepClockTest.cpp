@@ -9,6 +9,7 @@
 #include "engine/Actions.h"
 #include "engine/FixedStepClock.h"
 #include "engine/Touch.h"
+#include "support/RowName.h"
 
 using namespace eng;
 
@@ -64,15 +65,23 @@ void replay(long long step) {
 
 using FixedStepClockTest = EngineTest;
 
-TEST_F(FixedStepClockTest, SixtyStepsPerSecondOnAFastAndASlowDisplay) {
-    for (double present : {1.0 / 144, 1.0 / 30, 1.0 / 60, 1.0 / 75}) {
-        SCOPED_TRACE(1 / present);
-        Director::instance().reset();
-        runScene();
-        EXPECT_EQ(runWindowLoop(present, 1.0, nullptr), 60);
-        EXPECT_NEAR(Director::instance().getTotalTime(), 1.0, 1e-4) << "each step is 1/60 s of game time";
-    }
+struct DisplayPace {
+    const char* name;
+    double present;  // seconds per shown frame
+};
+
+class FixedStepPaceTest : public EngineTest, public testing::WithParamInterface<DisplayPace> {};
+
+TEST_P(FixedStepPaceTest, SixtyStepsPerSecondOnAFastAndASlowDisplay) {
+    runScene();
+    EXPECT_EQ(runWindowLoop(GetParam().present, 1.0, nullptr), 60);
+    EXPECT_NEAR(Director::instance().getTotalTime(), 1.0, 1e-4) << "each step is 1/60 s of game time";
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, FixedStepPaceTest,
+                         testing::Values(DisplayPace{"At144Hz", 1.0 / 144}, DisplayPace{"At30Hz", 1.0 / 30},
+                                         DisplayPace{"At60Hz", 1.0 / 60}, DisplayPace{"At75Hz", 1.0 / 75}),
+                         RowName());
 
 TEST_F(FixedStepClockTest, ASlowFrameIsCaughtUpAndALongStallDropped) {
     FixedStepClock clock;

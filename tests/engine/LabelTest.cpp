@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "engine/Label.h"
 #include "engine/Texture.h"
+#include "support/RowName.h"
 
 using namespace eng;
 
@@ -20,33 +21,39 @@ std::unique_ptr<Label> scoreLabel() {
     return label;
 }
 
-TEST_F(LabelTest, TexturePixelsFollowTheOutputScaleAndTheSizeInUnitsStays) {
+struct OutputScale {
+    const char* name;
+    int widthPx, heightPx;
+    float scale;
+};
+
+class LabelScaleTest : public EngineTest, public testing::WithParamInterface<OutputScale> {};
+
+TEST_P(LabelScaleTest, TexturePixelsFollowTheOutputScaleAndTheSizeInUnitsStays) {
+    const OutputScale& row = GetParam();
     auto atDesign = scoreLabel();
     const Size designSize = atDesign->getContentSize();
     ASSERT_GT(designSize.height, 150);
     ASSERT_EQ(atDesign->getTexture()->pixelHeight(), static_cast<int>(designSize.height))
         << "at the design size a unit is a pixel, as before";
 
-    struct Row {
-        const char* name;
-        int widthPx, heightPx;
-        float scale;
-    };
-    for (const Row row : {Row{"half-size window", 768, 1024, 0.5f}, Row{"small phone", 390, 844, 844.0f / 2048},
-                          Row{"double density", 3072, 4096, 2.0f}}) {
-        SCOPED_TRACE(row.name);
-        Director::instance().setFrameSize(row.widthPx, row.heightPx);
-        EXPECT_FLOAT_EQ(Label::rasterScale(), row.scale);
-        auto label = scoreLabel();
-        const Size size = label->getContentSize();
-        const Texture* tex = label->getTexture();
-        // Font sizes are whole pixels, so the text comes out a pixel or two off the exact ratio.
-        EXPECT_NEAR(tex->pixelHeight(), designSize.height * row.scale, 3);
-        EXPECT_NEAR(tex->pixelWidth(), designSize.width * row.scale, 3 + 3 * row.scale);
-        EXPECT_NEAR(size.height, designSize.height, 3 / row.scale);
-        EXPECT_NEAR(size.width, designSize.width, 4 / row.scale);
-    }
+    Director::instance().setFrameSize(row.widthPx, row.heightPx);
+    EXPECT_FLOAT_EQ(Label::rasterScale(), row.scale);
+    auto label = scoreLabel();
+    const Size size = label->getContentSize();
+    const Texture* tex = label->getTexture();
+    // Font sizes are whole pixels, so the text comes out a pixel or two off the exact ratio.
+    EXPECT_NEAR(tex->pixelHeight(), designSize.height * row.scale, 3);
+    EXPECT_NEAR(tex->pixelWidth(), designSize.width * row.scale, 3 + 3 * row.scale);
+    EXPECT_NEAR(size.height, designSize.height, 3 / row.scale);
+    EXPECT_NEAR(size.width, designSize.width, 4 / row.scale);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, LabelScaleTest,
+                         testing::Values(OutputScale{"half-size window", 768, 1024, 0.5f},
+                                         OutputScale{"small phone", 390, 844, 844.0f / 2048},
+                                         OutputScale{"double density", 3072, 4096, 2.0f}),
+                         RowName());
 
 TEST_F(LabelTest, AWindowResizedToAnotherScaleRasterisesTheLabelAgain) {
     Scene* scene = runScene();

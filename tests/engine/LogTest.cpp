@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include "engine/LogCapture.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -32,25 +33,35 @@ TEST(LogTest, SinkGetsTheMessageAndNullptrRestoresStderr) {
     EXPECT_EQ(out, "octotap: [test] to stderr\n");
 }
 
-TEST(LogTest, DebugLinesReachStderrOnlyWhenVerboseAndTheSinkAlways) {
+struct Verbosity {
+    const char* name;
+    bool verbose;
+};
+
+class LogVerbosityTest : public testing::TestWithParam<Verbosity> {
+protected:
+    void SetUp() override { eng::setLogSink(nullptr); }
+    void TearDown() override { eng::setLogVerbose(was); }
     const bool was = eng::isLogVerbose();
-    eng::setLogSink(nullptr);
-    for (bool verbose : {false, true}) {
-        SCOPED_TRACE(verbose ? "verbose" : "quiet");
-        eng::setLogVerbose(verbose);
-        testing::internal::CaptureStderr();
-        eng::logDebug(kLog, "node removed");
-        eng::log(kLog, "file not found: %s", "a.png");
-        eng::logError(kLog, "cannot open a window");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  std::string(verbose ? "octotap: [test] debug: node removed\n" : "") +
-                      "octotap: [test] file not found: a.png\noctotap: [test] error: cannot open a window\n");
-        eng::LogCapture capture;
-        eng::logDebug(kLog, "enemy added");
-        EXPECT_EQ(capture.lines(), std::vector<std::string>{"[test] enemy added"});
-    }
-    eng::setLogVerbose(was);
+};
+
+TEST_P(LogVerbosityTest, DebugLinesReachStderrOnlyWhenVerboseAndTheSinkAlways) {
+    const bool verbose = GetParam().verbose;
+    eng::setLogVerbose(verbose);
+    testing::internal::CaptureStderr();
+    eng::logDebug(kLog, "node removed");
+    eng::log(kLog, "file not found: %s", "a.png");
+    eng::logError(kLog, "cannot open a window");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(verbose ? "octotap: [test] debug: node removed\n" : "") +
+                  "octotap: [test] file not found: a.png\noctotap: [test] error: cannot open a window\n");
+    eng::LogCapture capture;
+    eng::logDebug(kLog, "enemy added");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[test] enemy added"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LogVerbosityTest, testing::Values(Verbosity{"Quiet", false}, Verbosity{"Verbose", true}),
+                         RowName());
 
 TEST(LogTest, SinkThatLogsDoesNotRecurse) {
     int calls = 0;

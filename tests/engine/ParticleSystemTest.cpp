@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "TempDir.h"
+#include "support/RowName.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -136,58 +137,63 @@ TEST_F(ParticleSystemTest, RadialEmitterCirclesInwardsFromMaxToMinRadius) {
     EXPECT_NEAR(static_cast<double>(std::atan2(-p.y, -p.x)) * 180 / M_PI, 45.0f, 1.0f);   // a quarter turn a second, half a second in
 }
 
-TEST_F(ParticleSystemTest, EmittedParticlesStayBehindWhenTheEmitterMoves) {
-    auto d = stillDescription(200, 10.0f);
-    struct Case {
-        const char* name;
-        ParticleSystem::PositionType type;
-        bool staysBehind;
-    };
-    for (const Case& c : {Case{"free", ParticleSystem::PositionType::Free, true},
-                          Case{"grouped", ParticleSystem::PositionType::Grouped, false}}) {
-        SCOPED_TRACE(c.name);
-        auto* hero = scene_->addChild(eng::Node::create());
-        hero->setPosition(100, 100);
-        auto* ps = hero->addChild(ParticleSystem::createWithDescription(d), -1);
-        ps->setPosition(10, 0);
-        ps->setPositionType(c.type);
-        step(0.5f);
-        const int before = ps->getParticleCount();
-        ASSERT_GT(before, 0);
-        for (const Vec2& p : ps->particleWorldPositions()) EXPECT_NEAR(p.distance({110, 100}), 0, 1e-3f);
+struct Positioning {
+    const char* name;
+    ParticleSystem::PositionType type;
+    bool staysBehind;
+};
 
-        hero->setPosition(500, 100);
-        step(kFrame * 3);
-        const auto positions = ps->particleWorldPositions();
-        ASSERT_GT(static_cast<int>(positions.size()), before);
-        for (int i = 0; i < before; ++i) {
-            EXPECT_NEAR(positions[i].distance(c.staysBehind ? Vec2(110, 100) : Vec2(510, 100)), 0, 1e-3f) << i;
-        }
-        // Births during the jump lie along the emitter's path, ending at its new place.
-        EXPECT_NEAR(positions.back().distance({510, 100}), 0, 1e-3f);
-        for (const Vec2& p : positions) {
-            EXPECT_NEAR(p.y, 100, 1e-3f);
-            EXPECT_GE(p.x, 110 - 1e-3f);
-            EXPECT_LE(p.x, 510 + 1e-3f);
-        }
-        hero->removeFromParent();
-        step(kFrame);
+class ParticlePositioningTest : public ParticleSystemTest, public testing::WithParamInterface<Positioning> {};
+
+TEST_P(ParticlePositioningTest, EmittedParticlesStayBehindWhenTheEmitterMoves) {
+    const Positioning& c = GetParam();
+    auto* hero = scene_->addChild(eng::Node::create());
+    hero->setPosition(100, 100);
+    auto* ps = hero->addChild(ParticleSystem::createWithDescription(stillDescription(200, 10.0f)), -1);
+    ps->setPosition(10, 0);
+    ps->setPositionType(c.type);
+    step(0.5f);
+    const int before = ps->getParticleCount();
+    ASSERT_GT(before, 0);
+    for (const Vec2& p : ps->particleWorldPositions()) EXPECT_NEAR(p.distance({110, 100}), 0, 1e-3f);
+
+    hero->setPosition(500, 100);
+    step(kFrame * 3);
+    const auto positions = ps->particleWorldPositions();
+    ASSERT_GT(static_cast<int>(positions.size()), before);
+    for (int i = 0; i < before; ++i) {
+        EXPECT_NEAR(positions[i].distance(c.staysBehind ? Vec2(110, 100) : Vec2(510, 100)), 0, 1e-3f) << i;
+    }
+    // Births during the jump lie along the emitter's path, ending at its new place.
+    EXPECT_NEAR(positions.back().distance({510, 100}), 0, 1e-3f);
+    for (const Vec2& p : positions) {
+        EXPECT_NEAR(p.y, 100, 1e-3f);
+        EXPECT_GE(p.x, 110 - 1e-3f);
+        EXPECT_LE(p.x, 510 + 1e-3f);
     }
 }
 
-TEST_F(ParticleSystemTest, MissingOrBrokenDescriptionGivesAnEmptySystemThatDrawsNothing) {
+INSTANTIATE_TEST_SUITE_P(Types, ParticlePositioningTest,
+                         testing::Values(Positioning{"Free", ParticleSystem::PositionType::Free, true},
+                                         Positioning{"Grouped", ParticleSystem::PositionType::Grouped, false}),
+                         RowName());
+
+struct BadEffect {
+    const char* name;
+    const char* file;
+};
+
+class ParticleBadEffectTest : public ParticleSystemTest, public testing::WithParamInterface<BadEffect> {};
+
+TEST_P(ParticleBadEffectTest, MissingOrBrokenDescriptionGivesAnEmptySystemThatDrawsNothing) {
     eng::forgetFailedParticleDescriptions();
-    struct Use {
-        const char* name;
-        size_t logLines;  // a broken effect is reported the first time only, not again at every use
-    };
-    for (const Use& use : {Use{"no_such_effect.plist", 1}, Use{"broken_truncated.plist", 1},
-                           Use{"no_such_effect.plist", 0}, Use{"broken_truncated.plist", 0}}) {
-        const char* name = use.name;
-        SCOPED_TRACE(name);
+    const char* file = GetParam().file;
+    // A bad effect is reported the first time only, not again at every use.
+    for (const size_t logLines : {size_t{1}, size_t{0}}) {
+        SCOPED_TRACE(logLines ? "first use" : "second use");
         eng::LogCapture logs;
-        auto* ps = scene_->addChild(ParticleSystem::create(name));
-        EXPECT_EQ(logs.count(std::string("particle description '") + name + "'"), use.logLines);
+        auto* ps = scene_->addChild(ParticleSystem::create(file));
+        EXPECT_EQ(logs.count(std::string("particle description '") + file + "'"), logLines);
         EXPECT_FALSE(ps->isValid());
         ps->setTotalParticles(50);
         ps->setLife(1);
@@ -200,6 +206,11 @@ TEST_F(ParticleSystemTest, MissingOrBrokenDescriptionGivesAnEmptySystemThatDraws
         step(kFrame);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ParticleBadEffectTest,
+                         testing::Values(BadEffect{"NoSuchFile", "no_such_effect.plist"},
+                                         BadEffect{"CutShort", "broken_truncated.plist"}),
+                         RowName());
 
 TEST_F(ParticleSystemTest, DrawsOneBatchWithTheDescriptionsTextureBlendAndFade) {
     eng::TextureCache::instance().removeAll();

@@ -13,6 +13,7 @@
 #include "engine/LogCapture.h"
 #include "engine/PictureCheck.h"
 #include "engine/Texture.h"
+#include "support/RowName.h"
 
 using namespace eng;
 
@@ -77,38 +78,48 @@ TEST(PictureCheck, AGoodPictureDecodes) {
     EXPECT_EQ(s->w, 1);
 }
 
-TEST(PictureCheck, DamagedOrOversizedPicturesAreRefusedQuicklyWithTheReason) {
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> bytes;
-        const char* reason;
-    };
-    std::vector<uint8_t> cut = png(1, 1);
-    cut.resize(cut.size() - 12);  // no IEND
-    const Case cases[] = {
-        {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG picture"},
-        {"empty", {}, "not a PNG picture"},
-        {"a gigabyte tEXt", png(1, 1, "tEXt", 0x3FFFFFF0u), "its tEXt chunk at byte 33 declares 1073741808 bytes"},
-        {"a gigabyte zTXt", png(1, 1, "zTXt", 0x40000000u), "past the end of the file"},
-        {"a length past 2^31", png(1, 1, "gAMA", 0xFFFFFFFFu), "past the end of the file"},
-        {"no IEND", cut, "no IEND chunk"},
-        {"60000 x 60000", png(60000, 60000), "declares 60000 x 60000 pixels, larger than the game can use"},
-        {"wider than 8192", png(8193, 1), "declares 8193 x 1 pixels"},
-        {"more than 64 MiB", png(4097, 4096), "declares 4097 x 4096 pixels"},
-        {"empty size", png(0, 5), "declares an empty size"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto start = std::chrono::steady_clock::now();
-        std::string why;
-        const SurfacePtr s = decodeCheckedPicture(c.bytes.data(), c.bytes.size(), why);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(s, nullptr);
-        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-        EXPECT_LT(seconds, 0.1);
-    }
-    EXPECT_EQ(pictureProblem(png(4096, 4096).data(), png(4096, 4096).size()).find("larger"), std::string::npos)
-        << "64 MiB exactly is allowed";
+struct RefusedPicture {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+};
+
+std::vector<uint8_t> withoutIend() {
+    const std::vector<uint8_t> whole = png(1, 1);
+    return {whole.begin(), whole.end() - 12};  // the last chunk, IEND, is 12 bytes
+}
+
+class PictureRefusedTest : public testing::TestWithParam<RefusedPicture> {};
+
+TEST_P(PictureRefusedTest, DamagedOrOversizedPicturesAreRefusedQuicklyWithTheReason) {
+    const RefusedPicture& c = GetParam();
+    const auto start = std::chrono::steady_clock::now();
+    std::string why;
+    const SurfacePtr s = decodeCheckedPicture(c.bytes.data(), c.bytes.size(), why);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(s, nullptr);
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    EXPECT_LT(seconds, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureRefusedTest,
+    testing::Values(
+        RefusedPicture{"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG picture"},
+        RefusedPicture{"empty", {}, "not a PNG picture"},
+        RefusedPicture{"a gigabyte tEXt", png(1, 1, "tEXt", 0x3FFFFFF0u), "its tEXt chunk at byte 33 declares 1073741808 bytes"},
+        RefusedPicture{"a gigabyte zTXt", png(1, 1, "zTXt", 0x40000000u), "past the end of the file"},
+        RefusedPicture{"a length past 2^31", png(1, 1, "gAMA", 0xFFFFFFFFu), "past the end of the file"},
+        RefusedPicture{"no IEND", withoutIend(), "no IEND chunk"},
+        RefusedPicture{"60000 x 60000", png(60000, 60000), "declares 60000 x 60000 pixels, larger than the game can use"},
+        RefusedPicture{"wider than 8192", png(8193, 1), "declares 8193 x 1 pixels"},
+        RefusedPicture{"more than 64 MiB", png(4097, 4096), "declares 4097 x 4096 pixels"},
+        RefusedPicture{"empty size", png(0, 5), "declares an empty size"}),
+    RowName());
+
+TEST(PictureCheck, SixtyFourMiBExactlyIsAllowed) {
+    const std::vector<uint8_t> bytes = png(4096, 4096);
+    EXPECT_EQ(pictureProblem(bytes.data(), bytes.size()).find("larger"), std::string::npos);
 }
 
 TEST(PictureCheck, AHugeDeclaredSizeAllocatesNothingLikeIt) {

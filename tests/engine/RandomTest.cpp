@@ -1,6 +1,7 @@
 #include "engine/Clock.h"
 #include "engine/LogCapture.h"
 #include "engine/Random.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,27 @@ std::vector<int> draws(unsigned seed, int n) {
 
 // The documented generator, computed separately from its formula: these must never change, or
 // recorded play sessions and seeded tests would replay differently.
-TEST_F(RandomTest, SeedGivesTheDocumentedSequence) {
-    struct Case {
-        unsigned seed;
-        std::vector<int> expected;
-    };
-    const Case cases[] = {
-        {0, {619709292, 435841891, 1023639524, 1545266541, 1519724244}},
-        {1, {1290390768, 1066906592, 224242162, 193791282, 1250433283}},
-        {1700000000, {1840086494, 1895152166, 843073418, 1366305498, 748034873}},
-        {UINT_MAX, {1103547035, 2735481, 1847762864, 2078914827, 1475873842}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.seed);
-        EXPECT_EQ(draws(c.seed, 5), c.expected);
-        EXPECT_EQ(eng::Random::lastSeed(), c.seed);
-    }
+struct SeedCase {
+    const char* name;
+    unsigned seed;
+    std::vector<int> expected;
+};
+
+class RandomSeedTest : public RandomTest, public testing::WithParamInterface<SeedCase> {};
+
+TEST_P(RandomSeedTest, SeedGivesTheDocumentedSequence) {
+    const SeedCase& c = GetParam();
+    EXPECT_EQ(draws(c.seed, 5), c.expected);
+    EXPECT_EQ(eng::Random::lastSeed(), c.seed);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, RandomSeedTest,
+    testing::Values(SeedCase{"Seed0", 0, {619709292, 435841891, 1023639524, 1545266541, 1519724244}},
+                    SeedCase{"Seed1", 1, {1290390768, 1066906592, 224242162, 193791282, 1250433283}},
+                    SeedCase{"ASecondIn2023", 1700000000, {1840086494, 1895152166, 843073418, 1366305498, 748034873}},
+                    SeedCase{"LargestSeed", UINT_MAX, {1103547035, 2735481, 1847762864, 2078914827, 1475873842}}),
+    RowName());
 
 TEST_F(RandomTest, DrawsStayInRangeAndSpreadEvenlyForSmallModuli) {
     eng::Random::seed(12345);

@@ -8,6 +8,8 @@
 #include "engine/LogCapture.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "support/RowName.h"
+#include "TempDir.h"
 
 using namespace eng;
 
@@ -78,52 +80,65 @@ TEST_F(ScreenshotTest, MissingPictureDrawsAVisiblePlaceholderAndIsLoggedOnce) {
 
 // Axis-aligned quads at their natural size are where a software renderer likes to take shortcuts: every
 // orientation must still show the picture's four quarters in the right places.
-TEST_F(ScreenshotTest, AxisAlignedPictureKeepsItsQuartersInEveryOrientation) {
+namespace {
+constexpr SDL_Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
+
+struct Orientation {
+    const char* name;
+    float rotation, scaleX, scaleY;
+    SDL_Color tl, tr, bl, br;
+};
+
+class ScreenshotOrientationTest : public EngineTest, public testing::WithParamInterface<Orientation> {};
+}  // namespace
+
+TEST_P(ScreenshotOrientationTest, AxisAlignedPictureKeepsItsQuartersInEveryOrientation) {
+    const Orientation& c = GetParam();
     auto& d = Director::instance();
     d.setFrameSize(400, 400);
     d.setDesignResolutionSize(400, 400);
     SDL_Surface* quarters = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
-    const SDL_Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
-    auto fill = [&](int x, int y, SDL_Color c) {
+    auto fill = [&](int x, int y, SDL_Color colour) {
         SDL_Rect r{x, y, 100, 100};
-        SDL_FillRect(quarters, &r, SDL_MapRGBA(quarters->format, c.r, c.g, c.b, c.a));
+        SDL_FillRect(quarters, &r, SDL_MapRGBA(quarters->format, colour.r, colour.g, colour.b, colour.a));
     };
     fill(0, 0, kRed), fill(100, 0, kGreen), fill(0, 100, kBlue), fill(100, 100, kYellow);  // rows top down
     auto texture = std::make_shared<Texture>(SurfacePtr(quarters), "quarters");
 
-    struct Case { const char* name; float rotation, scaleX, scaleY; SDL_Color tl, tr, bl, br; };
-    const Case cases[] = {
-        {"upright", 0, 1, 1, kRed, kGreen, kBlue, kYellow},     {"mirrored", 0, -1, 1, kGreen, kRed, kYellow, kBlue},
-        {"upside down", 0, 1, -1, kBlue, kYellow, kRed, kGreen}, {"turned 90", 90, 1, 1, kBlue, kRed, kYellow, kGreen},
-        {"turned 180", 180, 1, 1, kYellow, kBlue, kGreen, kRed}, {"turned 270", 270, 1, 1, kGreen, kYellow, kRed, kBlue},
+    const enginetest::TempDir dir;
+    const std::string path = (dir / "quarters.png").string();
+    Scene* scene = runScene();
+    Sprite* s = scene->addChild(Sprite::createWithTexture(texture), 1);
+    s->setPosition(200, 200);
+    s->setRotation(c.rotation);
+    s->setScale(c.scaleX, c.scaleY);
+    step();
+    ASSERT_TRUE(d.saveScreenshot(path));
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    auto expectAt = [&](int x, int y, SDL_Color want, const char* where) {
+        SDL_Color got = pixelAt(shot, x, y);
+        EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
+            << where << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
     };
-    auto path = (std::filesystem::temp_directory_path() / "octotap_quarters_test.png").string();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Scene* scene = runScene();
-        Sprite* s = scene->addChild(Sprite::createWithTexture(texture), 1);
-        s->setPosition(200, 200);
-        s->setRotation(c.rotation);
-        s->setScale(c.scaleX, c.scaleY);
-        step();
-        ASSERT_TRUE(d.saveScreenshot(path));
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        ASSERT_NE(raw, nullptr);
-        SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        auto expectAt = [&](int x, int y, SDL_Color want, const char* where) {
-            SDL_Color got = pixelAt(shot, x, y);
-            EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
-                << where << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
-        };
-        expectAt(150, 150, c.tl, "top left");
-        expectAt(250, 150, c.tr, "top right");
-        expectAt(150, 250, c.bl, "bottom left");
-        expectAt(250, 250, c.br, "bottom right");
-        SDL_FreeSurface(shot);
-    }
-    std::filesystem::remove(path);
+    expectAt(150, 150, c.tl, "top left");
+    expectAt(250, 150, c.tr, "top right");
+    expectAt(150, 250, c.bl, "bottom left");
+    expectAt(250, 250, c.br, "bottom right");
+    SDL_FreeSurface(shot);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Orientations, ScreenshotOrientationTest,
+    testing::Values(Orientation{"upright", 0, 1, 1, kRed, kGreen, kBlue, kYellow},
+                    Orientation{"mirrored", 0, -1, 1, kGreen, kRed, kYellow, kBlue},
+                    Orientation{"upside down", 0, 1, -1, kBlue, kYellow, kRed, kGreen},
+                    Orientation{"turned 90", 90, 1, 1, kBlue, kRed, kYellow, kGreen},
+                    Orientation{"turned 180", 180, 1, 1, kYellow, kBlue, kGreen, kRed},
+                    Orientation{"turned 270", 270, 1, 1, kGreen, kYellow, kRed, kBlue}),
+    RowName());
 
 // A large picture slightly turned (a panel swinging in) is drawn whole, not torn or crashed on.
 TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
@@ -161,7 +176,17 @@ TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
 }
 
 // A background narrower than the screen draws its outermost columns out to the screen's sides, mirrored too.
-TEST_F(ScreenshotTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
+namespace {
+struct Facing {
+    const char* name;
+    bool mirrored;
+};
+
+class ScreenshotEdgeReachTest : public EngineTest, public testing::WithParamInterface<Facing> {};
+}  // namespace
+
+TEST_P(ScreenshotEdgeReachTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
+    const bool mirrored = GetParam().mirrored;
     auto& d = Director::instance();
     d.setFrameSize(300, 200);
     d.setDesignResolutionSize(300, 200);
@@ -173,34 +198,34 @@ TEST_F(ScreenshotTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) {
     };
     fill(0, 50, 255, 0, 0), fill(50, 50, 0, 255, 0), fill(2, 2, 0, 0, 255), fill(96, 2, 0, 0, 255);
     auto texture = std::make_shared<Texture>(SurfacePtr(halves), "halves");
-    auto path = (std::filesystem::temp_directory_path() / "octotap_edge_reach_test.png").string();
-    for (bool mirrored : {false, true}) {
-        SCOPED_TRACE(mirrored);
-        Scene* scene = runScene();
-        Sprite* s = scene->addChild(Sprite::createWithTexture(texture), 1);
-        s->setPosition(150, 100);
-        s->setFlippedX(mirrored);
-        s->reachWidth(300);
-        EXPECT_FLOAT_EQ(s->getEdgeReach(), 100);
-        step();
-        ASSERT_TRUE(d.saveScreenshot(path));
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        ASSERT_NE(raw, nullptr);
-        SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        const SDL_Color left = mirrored ? SDL_Color{0, 255, 0, 255} : SDL_Color{255, 0, 0, 255};
-        const SDL_Color right = mirrored ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
-        for (int x : {1, 50, 98}) {
-            SDL_Color got = pixelAt(shot, x, 100);
-            EXPECT_TRUE(got.r == left.r && got.g == left.g && got.b == left.b)
-                << "left strip at " << x << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
-            got = pixelAt(shot, 299 - x, 100);
-            EXPECT_TRUE(got.r == right.r && got.g == right.g && got.b == right.b) << "right strip at " << 299 - x;
-        }
-        SDL_FreeSurface(shot);
+    const enginetest::TempDir dir;
+    const std::string path = (dir / "edge_reach.png").string();
+    Scene* scene = runScene();
+    Sprite* s = scene->addChild(Sprite::createWithTexture(texture), 1);
+    s->setPosition(150, 100);
+    s->setFlippedX(mirrored);
+    s->reachWidth(300);
+    EXPECT_FLOAT_EQ(s->getEdgeReach(), 100);
+    step();
+    ASSERT_TRUE(d.saveScreenshot(path));
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    const SDL_Color left = mirrored ? SDL_Color{0, 255, 0, 255} : SDL_Color{255, 0, 0, 255};
+    const SDL_Color right = mirrored ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
+    for (int x : {1, 50, 98}) {
+        SDL_Color got = pixelAt(shot, x, 100);
+        EXPECT_TRUE(got.r == left.r && got.g == left.g && got.b == left.b)
+            << "left strip at " << x << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+        got = pixelAt(shot, 299 - x, 100);
+        EXPECT_TRUE(got.r == right.r && got.g == right.g && got.b == right.b) << "right strip at " << 299 - x;
     }
-    std::filesystem::remove(path);
+    SDL_FreeSurface(shot);
 }
+
+INSTANTIATE_TEST_SUITE_P(Facings, ScreenshotEdgeReachTest,
+                         testing::Values(Facing{"AsDrawn", false}, Facing{"Mirrored", true}), RowName());
 
 TEST_F(ScreenshotTest, AShotThatCannotBeWrittenIsReportedNamingTheFile) {
     runScene();

@@ -2,6 +2,7 @@
 #include "engine/Services.h"
 
 #include "engine/TempDir.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -51,19 +52,31 @@ protected:
     }
 };
 
-TEST_F(ServicesTest, LanguageComesFromTheSystemLocaleUnlessOverridden) {
-    struct Case {
-        const char* locale;
-        int code;
-    };
-    const Case cases[] = {{"zh_CN.UTF-8", 1}, {"zh_TW.UTF-8", 1}, {"en_US.UTF-8", 0}, {"de_DE.UTF-8", 0}, {"C", 0}};
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+    int code;
+};
+
+class ServicesLocaleTest : public ServicesTest, public testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(ServicesLocaleTest, LanguageComesFromTheSystemLocaleUnlessOverridden) {
     EnvGuard env;
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.unset(name);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.locale);
-        env.set("LANG", c.locale);
-        EXPECT_EQ(eng::Services::languageCode(), c.code);
-    }
+    env.set("LANG", GetParam().locale);
+    EXPECT_EQ(eng::Services::languageCode(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ServicesLocaleTest,
+                         testing::Values(LocaleCase{"SimplifiedChinese", "zh_CN.UTF-8", 1},
+                                         LocaleCase{"TraditionalChinese", "zh_TW.UTF-8", 1},
+                                         LocaleCase{"AmericanEnglish", "en_US.UTF-8", 0},
+                                         LocaleCase{"German", "de_DE.UTF-8", 0}, LocaleCase{"PlainC", "C", 0}),
+                         RowName());
+
+TEST_F(ServicesTest, ALanguageOverrideWinsOverTheLocaleUntilCleared) {
+    EnvGuard env;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.unset(name);
     env.set("LANG", "zh_CN.UTF-8");
     eng::Services::setLanguageOverride(0);
     EXPECT_EQ(eng::Services::languageCode(), 0);
@@ -74,29 +87,34 @@ TEST_F(ServicesTest, LanguageComesFromTheSystemLocaleUnlessOverridden) {
     EXPECT_EQ(eng::Services::languageCode(), 0);
 }
 
-TEST_F(ServicesTest, LanguageFollowsTheLocaleVariablesInTheUsualOrder) {
-    struct Row {
-        const char *language, *all, *messages, *lang;
-        int code;
-    } rows[] = {
-        {"", "zh_CN.UTF-8", "en_GB.UTF-8", "en_US.UTF-8", 1},  // LC_ALL first
-        {"", "", "zh_CN.UTF-8", "en_US.UTF-8", 1},             // then LC_MESSAGES
-        {"", "en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", 0},
-        {"zh_CN:en", "en_US.UTF-8", "", "", 1},                // LANGUAGE's first entry before the locale
-        {"en:zh", "", "", "zh_CN.UTF-8", 0},
-        {"zh_CN", "C", "", "zh_CN.UTF-8", 0},                  // but not under the plain C locale
-        {"", "", "zh_TW@hant", "", 1},
-    };
+struct LocaleVariables {
+    const char* name;
+    const char *language, *all, *messages, *lang;
+    int code;
+};
+
+class ServicesLocaleOrderTest : public ServicesTest, public testing::WithParamInterface<LocaleVariables> {};
+
+TEST_P(ServicesLocaleOrderTest, LanguageFollowsTheLocaleVariablesInTheUsualOrder) {
+    const LocaleVariables& r = GetParam();
     EnvGuard env;
-    for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.language) + "|" + r.all + "|" + r.messages + "|" + r.lang);
-        const std::pair<const char*, const char*> vars[] = {
-            {"LANGUAGE", r.language}, {"LC_ALL", r.all}, {"LC_MESSAGES", r.messages}, {"LANG", r.lang}};
-        for (auto [name, value] : vars)
-            if (*value) env.set(name, value); else env.unset(name);
-        EXPECT_EQ(eng::Services::languageCode(), r.code);
-    }
+    const std::pair<const char*, const char*> vars[] = {
+        {"LANGUAGE", r.language}, {"LC_ALL", r.all}, {"LC_MESSAGES", r.messages}, {"LANG", r.lang}};
+    for (auto [name, value] : vars)
+        if (*value) env.set(name, value); else env.unset(name);
+    EXPECT_EQ(eng::Services::languageCode(), r.code);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, ServicesLocaleOrderTest,
+    testing::Values(LocaleVariables{"LcAllFirst", "", "zh_CN.UTF-8", "en_GB.UTF-8", "en_US.UTF-8", 1},
+                    LocaleVariables{"ThenLcMessages", "", "", "zh_CN.UTF-8", "en_US.UTF-8", 1},
+                    LocaleVariables{"EnglishLcAllBeforeChineseRest", "", "en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", 0},
+                    LocaleVariables{"LanguagesFirstEntryBeforeTheLocale", "zh_CN:en", "en_US.UTF-8", "", "", 1},
+                    LocaleVariables{"LanguageEnglishFirst", "en:zh", "", "", "zh_CN.UTF-8", 0},
+                    LocaleVariables{"LanguageNotUnderThePlainCLocale", "zh_CN", "C", "", "zh_CN.UTF-8", 0},
+                    LocaleVariables{"ModifierAfterTheTerritory", "", "", "zh_TW@hant", "", 1}),
+    RowName());
 
 TEST_F(ServicesTest, AdvertisementRequestsAreLoggedAndRecordedInOrder) {
     eng::LogCapture capture;

@@ -5,6 +5,7 @@
 #include "engine/WindowEvents.h"
 
 #include "engine/TempDir.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -101,11 +102,17 @@ TEST_F(UserDefaultTest, AKeyHasTheTypeOfItsLastValue) {
     EXPECT_EQ(store.getIntegerForKey("K", -1), -1);
 }
 
-TEST_F(UserDefaultTest, KeysThatAreNotPlainIdentifiersAreRefused) {
-    const std::string badKeys[] = {"", "TWO WORDS", "A=B", "LINE\nBREAK", "dotted.key", "ключ", std::string("NUL\0X", 5)};
+struct BadKey {
+    const char* name;
+    std::string key;
+};
+
+class UserDefaultBadKeyTest : public UserDefaultTest, public testing::WithParamInterface<BadKey> {};
+
+TEST_P(UserDefaultBadKeyTest, KeysThatAreNotPlainIdentifiersAreRefused) {
+    const std::string& key = GetParam().key;
     store.setIntegerForKey("GOOD", 1);
-    for (const std::string& key : badKeys) {
-        SCOPED_TRACE(key);
+    {
         eng::LogCapture capture;
         store.setIntegerForKey(key, 9);
         store.setBoolForKey(key, true);
@@ -115,6 +122,12 @@ TEST_F(UserDefaultTest, KeysThatAreNotPlainIdentifiersAreRefused) {
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(slurp(file()), "GOOD=1\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, UserDefaultBadKeyTest,
+                         testing::Values(BadKey{"Empty", ""}, BadKey{"TwoWords", "TWO WORDS"}, BadKey{"EqualsSign", "A=B"},
+                                         BadKey{"LineBreak", "LINE\nBREAK"}, BadKey{"Dotted", "dotted.key"},
+                                         BadKey{"NotAscii", "ключ"}, BadKey{"NulByte", std::string("NUL\0X", 5)}),
+                         RowName());
 
 TEST_F(UserDefaultTest, HandEditedFileWithSpacesCrlfAndBlankLinesLoads) {
     tmp.write("settings.txt", "\xEF\xBB\xBF" "SOUNDKEY = false\r\n\r\n  BEST=0042\t\nNEG=-1");
@@ -128,57 +141,72 @@ TEST_F(UserDefaultTest, HandEditedFileWithSpacesCrlfAndBlankLinesLoads) {
 
 // One damaged line costs only that line: every good value is kept and written back at once, and the
 // damaged file is kept aside for a person to look at.
-TEST_F(UserDefaultTest, BadLinesAreDroppedAndEveryGoodLineIsKept) {
+struct BadLines {
+    const char* name;
+    std::string bytes;
+    std::string badLine;  // what the log line names
+    std::string kept;     // the file written back ("" when nothing was worth keeping)
+};
+
+std::string binaryJunk() {
     std::string junk;
     std::mt19937 rng(7);
     for (int i = 0; i < 300; ++i) junk += static_cast<char>(rng() & 0xFF);
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::string badLine;  // what the log line names
-        std::string kept;     // the file written back ("" when nothing was worth keeping)
-    };
-    const Case cases[] = {
-        {"value neither bool nor int", "SOUNDKEY=maybe\nBEST=4\n", "line 1: value of SOUNDKEY", "BEST=4\n"},
-        {"line without '='", "SOUNDKEY=false\njust words\n", "line 2: no '='", "SOUNDKEY=false\n"},
-        {"empty key", "=5\nBEST=4\n", "line 1: bad key", "BEST=4\n"},
-        {"bad key", "BAD KEY=5\nBEST=4\n", "line 1: bad key", "BEST=4\n"},
-        {"integer out of range", "BEST=2147483648\nSOUNDKEY=false\n", "line 1: value of BEST", "SOUNDKEY=false\n"},
-        {"negative out of range", "BEST=-2147483649\n", "line 1: value of BEST", ""},
-        {"fraction", "BEST=1.5\n", "line 1: value of BEST", ""},
-        {"empty value", "BEST=\n", "line 1: value of BEST", ""},
-        {"key twice: the first wins", "BEST=1\nBEST=2\n", "line 2: key BEST appears twice", "BEST=1\n"},
-        {"not UTF-8", "SOUNDKEY=false\n\xC3\x28=1\n", "line 2: not UTF-8", "SOUNDKEY=false\n"},
-        {"NUL byte", std::string("SOUNDKEY=false\n\0BEST=1\n", 22), "line 2: binary data", "SOUNDKEY=false\n"},
-        {"trailing NUL bytes", std::string("BEST=4\nSOUNDKEY=false\n\0\0\0\0", 26), "line 3: binary data",
-         "BEST=4\nSOUNDKEY=false\n"},
-        {"cut mid-line", "BEST=4\nSOUNDKEY=fal", "line 2: value of SOUNDKEY", "BEST=4\n"},
-        {"binary junk", junk, "line 1", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(tmp / "settings.txt.corrupt-1");
-        fs::remove_all(file());
-        tmp.write("settings.txt", c.bytes);
+    return junk;
+}
+
+class UserDefaultBadLinesTest : public UserDefaultTest, public testing::WithParamInterface<BadLines> {};
+
+TEST_P(UserDefaultBadLinesTest, BadLinesAreDroppedAndEveryGoodLineIsKept) {
+    const BadLines& c = GetParam();
+    tmp.write("settings.txt", c.bytes);
+    eng::LogCapture capture;
+    EXPECT_FALSE(store.setDataDir(tmp.path()));
+    EXPECT_TRUE(capture.contains(file().string() + " is corrupt")) << testing::PrintToString(capture.lines());
+    EXPECT_TRUE(capture.contains(c.badLine)) << testing::PrintToString(capture.lines());
+    EXPECT_TRUE(capture.contains("settings.txt.corrupt-1"));
+    EXPECT_EQ(slurp(tmp / "settings.txt.corrupt-1"), c.bytes);
+    if (c.kept.empty()) {
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt.corrupt-1"});
+    } else {
+        EXPECT_EQ(slurp(file()), c.kept);
+    }
+    // What was kept reads back; what was bad reads its default.
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    EXPECT_EQ(store.getBoolForKey("SOUNDKEY", true), c.kept.find("SOUNDKEY=false") == std::string::npos);
+    const size_t best = c.kept.find("BEST=");
+    EXPECT_EQ(store.getIntegerForKey("BEST", 77), best == std::string::npos ? 77 : c.kept[best + 5] - '0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UserDefaultBadLinesTest,
+    testing::Values(
+        BadLines{"value neither bool nor int", "SOUNDKEY=maybe\nBEST=4\n", "line 1: value of SOUNDKEY", "BEST=4\n"},
+        BadLines{"line without '='", "SOUNDKEY=false\njust words\n", "line 2: no '='", "SOUNDKEY=false\n"},
+        BadLines{"empty key", "=5\nBEST=4\n", "line 1: bad key", "BEST=4\n"},
+        BadLines{"bad key", "BAD KEY=5\nBEST=4\n", "line 1: bad key", "BEST=4\n"},
+        BadLines{"integer out of range", "BEST=2147483648\nSOUNDKEY=false\n", "line 1: value of BEST",
+                 "SOUNDKEY=false\n"},
+        BadLines{"negative out of range", "BEST=-2147483649\n", "line 1: value of BEST", ""},
+        BadLines{"fraction", "BEST=1.5\n", "line 1: value of BEST", ""},
+        BadLines{"empty value", "BEST=\n", "line 1: value of BEST", ""},
+        BadLines{"key twice: the first wins", "BEST=1\nBEST=2\n", "line 2: key BEST appears twice", "BEST=1\n"},
+        BadLines{"not UTF-8", "SOUNDKEY=false\n\xC3\x28=1\n", "line 2: not UTF-8", "SOUNDKEY=false\n"},
+        BadLines{"NUL byte", std::string("SOUNDKEY=false\n\0BEST=1\n", 22), "line 2: binary data", "SOUNDKEY=false\n"},
+        BadLines{"trailing NUL bytes", std::string("BEST=4\nSOUNDKEY=false\n\0\0\0\0", 26), "line 3: binary data",
+                 "BEST=4\nSOUNDKEY=false\n"},
+        BadLines{"cut mid-line", "BEST=4\nSOUNDKEY=fal", "line 2: value of SOUNDKEY", "BEST=4\n"},
+        BadLines{"binary junk", binaryJunk(), "line 1", ""}),
+    RowName());
+
+// The game goes on after a bad file: the next save writes a clean file, and a second bad file does not
+// replace the first one kept aside.
+TEST_F(UserDefaultTest, ASecondBadFileIsKeptBesideTheFirst) {
+    tmp.write("settings.txt", binaryJunk());
+    {
         eng::LogCapture capture;
         EXPECT_FALSE(store.setDataDir(tmp.path()));
-        EXPECT_TRUE(capture.contains(file().string() + " is corrupt")) << testing::PrintToString(capture.lines());
-        EXPECT_TRUE(capture.contains(c.badLine)) << testing::PrintToString(capture.lines());
-        EXPECT_TRUE(capture.contains("settings.txt.corrupt-1"));
-        EXPECT_EQ(slurp(tmp / "settings.txt.corrupt-1"), c.bytes);
-        if (c.kept.empty()) {
-            EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt.corrupt-1"});
-        } else {
-            EXPECT_EQ(slurp(file()), c.kept);
-        }
-        // What was kept reads back; what was bad reads its default.
-        ASSERT_TRUE(store.setDataDir(tmp.path()));
-        EXPECT_EQ(store.getBoolForKey("SOUNDKEY", true), c.kept.find("SOUNDKEY=false") == std::string::npos);
-        const size_t best = c.kept.find("BEST=");
-        EXPECT_EQ(store.getIntegerForKey("BEST", 77), best == std::string::npos ? 77 : c.kept[best + 5] - '0');
     }
-
-    // The game goes on: the next save writes a clean file, and a second bad file does not replace the first.
     store.setIntegerForKey("BEST", 3);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(slurp(file()), "BEST=3\n");
@@ -268,32 +296,38 @@ TEST_F(UserDefaultTest, UnreadableFileIsKeptAsideToo) {
 
 // A save that fails, made here or by the writer thread, is logged naming the file and the keys it could not
 // keep, loses nothing, and is made at the next chance.
-TEST_F(UserDefaultTest, FailedFlushIsLoggedAndLosesNothing) {
-    for (const bool inBackground : {false, true}) {
-        SCOPED_TRACE(inBackground ? "writer thread" : "flush");
-        // The data folder cannot be created while a plain file sits where its parent should be.
-        const fs::path base = tmp / (inBackground ? "background" : "flush");
-        fs::create_directories(base);
-        std::ofstream(base / "blocker") << "not a folder";
-        const fs::path dir = base / "blocker" / "data";
-        eng::LogCapture capture;
-        store.setDataDir(dir);
-        store.setIntegerForKey("BEST", 9);
-        if (inBackground) {
-            store.flushInBackground();
-            store.waitForWrites();
-        } else {
-            EXPECT_FALSE(store.flush());
-        }
-        EXPECT_TRUE(capture.contains("cannot save settings to " + (dir / "settings.txt").string()));
-        EXPECT_TRUE(capture.contains("BEST is not saved yet to " + (dir / "settings.txt").string()));
-        EXPECT_EQ(store.getIntegerForKey("BEST", 0), 9);
+struct SaveWay {
+    const char* name;
+    bool inBackground;
+};
 
-        fs::remove(base / "blocker");
-        EXPECT_TRUE(inBackground ? store.finishWrites() : store.flush());
-        EXPECT_EQ(slurp(dir / "settings.txt"), "BEST=9\n");
+class UserDefaultFailedSaveTest : public UserDefaultTest, public testing::WithParamInterface<SaveWay> {};
+
+TEST_P(UserDefaultFailedSaveTest, FailedFlushIsLoggedAndLosesNothing) {
+    const bool inBackground = GetParam().inBackground;
+    // The data folder cannot be created while a plain file sits where its parent should be.
+    std::ofstream(tmp / "blocker") << "not a folder";
+    const fs::path dir = tmp / "blocker" / "data";
+    eng::LogCapture capture;
+    store.setDataDir(dir);
+    store.setIntegerForKey("BEST", 9);
+    if (inBackground) {
+        store.flushInBackground();
+        store.waitForWrites();
+    } else {
+        EXPECT_FALSE(store.flush());
     }
+    EXPECT_TRUE(capture.contains("cannot save settings to " + (dir / "settings.txt").string()));
+    EXPECT_TRUE(capture.contains("BEST is not saved yet to " + (dir / "settings.txt").string()));
+    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 9);
+
+    fs::remove(tmp / "blocker");
+    EXPECT_TRUE(inBackground ? store.finishWrites() : store.flush());
+    EXPECT_EQ(slurp(dir / "settings.txt"), "BEST=9\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, UserDefaultFailedSaveTest,
+                         testing::Values(SaveWay{"Flush", false}, SaveWay{"WriterThread", true}), RowName());
 
 TEST_F(UserDefaultTest, DefaultFolderComesFromTheEnvironmentOrTheUserPreferenceFolder) {
     const char* savedData = std::getenv("OCTOTAP_DATA_DIR");
@@ -359,46 +393,49 @@ TEST_F(UserDefaultTest, BackgroundSavesArriveInOrderMergedAndEndWithTheLatestVal
 
 // Before the end and on the way to the background every value reaches the disk, handed to the writer or
 // only set; afterwards the store goes on saving in the background.
-TEST_F(UserDefaultTest, EndAndBackgroundSaveEverythingBeforeTheyReturn) {
+struct Leaving {
+    const char* name;
+    SDL_EventType type;
+    Uint8 windowEvent;  // for SDL_WINDOWEVENT
+    int backgroundCalls;  // how often the game hears it went to the background
+};
+
+class UserDefaultLeavingTest : public UserDefaultTest, public testing::WithParamInterface<Leaving> {};
+
+TEST_P(UserDefaultLeavingTest, EndAndBackgroundSaveEverythingBeforeTheyReturn) {
     struct QuietApp : eng::Application {
         int background = 0;
         bool applicationDidFinishLaunching() override { return true; }
         void applicationDidEnterBackground() override { ++background; }
         void applicationWillEnterForeground() override {}
     };
-    auto event = [](Uint32 type, Uint8 windowEvent) {
-        SDL_Event e{};
-        e.type = type;
-        e.window.event = windowEvent;
-        return e;
-    };
-    struct Row {
-        const char* name;
-        std::function<void()> leave;
-    };
+    const Leaving& row = GetParam();
     QuietApp app;
     eng::WindowEvents events(app, eng::Director::instance(), nullptr, nullptr);
-    const Row rows[] = {
-        {"end of the program", [&] { EXPECT_TRUE(store.finishWrites()); }},
-        {"SDL_APP_WILLENTERBACKGROUND", [&] { events.handle(event(SDL_APP_WILLENTERBACKGROUND, 0)); }},
-        {"window minimised", [&] { events.handle(event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED)); }},
-    };
-    int round = 0;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ++round;
-        store.setIntegerForKey("HANDED", round);
-        store.flushInBackground();
-        store.setIntegerForKey("ONLY_SET", round);
-        row.leave();
-        EXPECT_EQ(slurp(file()), "HANDED=" + std::to_string(round) + "\nONLY_SET=" + std::to_string(round) + "\n");
+    store.setIntegerForKey("HANDED", 1);
+    store.flushInBackground();
+    store.setIntegerForKey("ONLY_SET", 1);
+    if (row.type == SDL_QUIT) {
+        EXPECT_TRUE(store.finishWrites());  // the end of the program
+    } else {
+        SDL_Event e{};
+        e.type = row.type;
+        e.window.event = row.windowEvent;
+        events.handle(e);
     }
-    EXPECT_EQ(app.background, 1);
+    EXPECT_EQ(slurp(file()), "HANDED=1\nONLY_SET=1\n");
+    EXPECT_EQ(app.background, row.backgroundCalls);
     store.setBoolForKey("AFTER", true);
     store.flushInBackground();
     store.waitForWrites();
     EXPECT_NE(slurp(file()).find("AFTER=true"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, UserDefaultLeavingTest,
+                         testing::Values(Leaving{"EndOfTheProgram", SDL_QUIT, 0, 0},
+                                         Leaving{"AppWillEnterBackground", SDL_APP_WILLENTERBACKGROUND, 0, 0},
+                                         Leaving{"WindowMinimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, 1}),
+                         RowName());
 
 // A writer killed at any moment leaves the old or the new complete file. The child saves
 // generation after generation of many keys (all holding the generation number), with flush() or through

@@ -14,6 +14,7 @@
 #include "engine/Texture.h"
 #include "engine/Touch.h"
 #include "engine/WindowEvents.h"
+#include "support/RowName.h"
 
 using namespace eng;
 
@@ -55,70 +56,95 @@ void listenEverywhere(Node* node, Journal& j) {
 
 using WindowViewTest = EngineTest;
 
-TEST_F(WindowViewTest, ASceneBuiltForOneWindowShowsWholeInAResizedOneWithBandsOfItsBackground) {
+namespace {
+
+struct ResizedWindow {
+    const char* name;
+    int w, h;
+    float scale, offsetX, offsetY;
+    int bandX, bandY;  // a pixel in a band
+    std::array<int, 3> band;
+};
+
+class WindowResizeTest : public EngineTest, public testing::WithParamInterface<ResizedWindow> {};
+
+}  // namespace
+
+TEST_P(WindowResizeTest, ASceneBuiltForOneWindowShowsWholeInAResizedOneWithBandsOfItsBackground) {
+    const ResizedWindow& r = GetParam();
     auto& d = Director::instance();
     d.setFrameSize(600, 800);  // built for 1536 x 2048
     Scene* scene = runScene();
     Sprite* bg = scene->addChild(Sprite::createWithTexture(framedPicture(1536, 2048, {200, 40, 40, 255}, {30, 60, 200, 255})));
     bg->setPosition(768, 1024);
-    struct Row {
-        const char* name;
-        int w, h;
-        float scale, offsetX, offsetY;
-        int bandX, bandY;  // a pixel in a band
-        std::array<int, 3> band;
-    } rows[] = {
-        // Side bands take the picture's side columns; bands above and below the mean of its top and bottom rows.
-        {"landscape: bands left and right", 1000, 600, 600.0f / 2048, 275, 0, 20, 300, {200, 40, 40}},
-        {"tall: bands above and below", 600, 1600, 600.0f / 1536, 0, 400, 300, 20, {30, 60, 200}},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        d.setFrameSize(r.w, r.h);
-        const Director::View v = d.viewFor(scene->getLayoutSize());
-        EXPECT_FLOAT_EQ(v.scale, r.scale);
-        EXPECT_FLOAT_EQ(v.offsetX, r.offsetX);
-        EXPECT_FLOAT_EQ(v.offsetY, r.offsetY);
-        // A touch lands where the scene's point is shown.
-        const Vec2 p = d.pixelToDesign(v.offsetX + 100 * v.scale, v.offsetY + (2048 - 300) * v.scale);
-        EXPECT_NEAR(p.x, 100, 0.01);
-        EXPECT_NEAR(p.y, 300, 0.01);
+    d.setFrameSize(r.w, r.h);
+    const Director::View v = d.viewFor(scene->getLayoutSize());
+    EXPECT_FLOAT_EQ(v.scale, r.scale);
+    EXPECT_FLOAT_EQ(v.offsetX, r.offsetX);
+    EXPECT_FLOAT_EQ(v.offsetY, r.offsetY);
+    // A touch lands where the scene's point is shown.
+    const Vec2 p = d.pixelToDesign(v.offsetX + 100 * v.scale, v.offsetY + (2048 - 300) * v.scale);
+    EXPECT_NEAR(p.x, 100, 0.01);
+    EXPECT_NEAR(p.y, 300, 0.01);
 
-        enginetest::TempDir dir;
-        const std::string png = (dir.path() / "shot.png").string();
-        ASSERT_TRUE(d.saveScreenshot(png));
-        SDL_Surface* shot = IMG_Load(png.c_str());
-        ASSERT_NE(shot, nullptr);
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(shot);
-        const SDL_Color band = pixelAt(rgba, r.bandX, r.bandY), middle = pixelAt(rgba, r.w / 2, r.h / 2);
-        EXPECT_EQ((std::array<int, 3>{band.r, band.g, band.b}), r.band);
-        EXPECT_EQ((std::array<int, 3>{middle.r, middle.g, middle.b}), (std::array<int, 3>{30, 60, 200}));
-        SDL_FreeSurface(rgba);
-    }
-    // The next scene lays out for the window it is built in.
+    enginetest::TempDir dir;
+    const std::string png = (dir.path() / "shot.png").string();
+    ASSERT_TRUE(d.saveScreenshot(png));
+    SDL_Surface* shot = IMG_Load(png.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    const SDL_Color band = pixelAt(rgba, r.bandX, r.bandY), middle = pixelAt(rgba, r.w / 2, r.h / 2);
+    EXPECT_EQ((std::array<int, 3>{band.r, band.g, band.b}), r.band);
+    EXPECT_EQ((std::array<int, 3>{middle.r, middle.g, middle.b}), (std::array<int, 3>{30, 60, 200}));
+    SDL_FreeSurface(rgba);
+}
+
+// Side bands take the picture's side columns; bands above and below the mean of its top and bottom rows.
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowResizeTest,
+    testing::Values(ResizedWindow{"landscape: bands left and right", 1000, 600, 600.0f / 2048, 275, 0, 20, 300, {200, 40, 40}},
+                    ResizedWindow{"tall: bands above and below", 600, 1600, 600.0f / 1536, 0, 400, 300, 20, {30, 60, 200}}),
+    RowName());
+
+TEST_F(WindowViewTest, TheNextSceneLaysOutForTheWindowItIsBuiltIn) {
+    auto& d = Director::instance();
+    d.setFrameSize(600, 800);
+    EXPECT_EQ(runScene()->getLayoutSize(), Size(1536, 2048));
     d.setFrameSize(2048, 1536);
     EXPECT_EQ(Scene::create()->getLayoutSize(), Size(2731, 2048));
     EXPECT_EQ(d.viewFor(d.getVisibleSize()).offsetX, 0);
 }
 
-TEST_F(WindowViewTest, WindowsNarrowerOrWiderThanEveryScreenIsMadeForShowTheNearestLayoutWhole) {
+namespace {
+
+struct OddWindow {
+    const char* name;
+    int w, h;
+    float visibleW;
+    bool bandsAboveBelow, bandsBeside;
+};
+
+class WindowLayoutTest : public EngineTest, public testing::WithParamInterface<OddWindow> {};
+
+}  // namespace
+
+TEST_P(WindowLayoutTest, WindowsNarrowerOrWiderThanEveryScreenIsMadeForShowTheNearestLayoutWhole) {
+    const OddWindow& r = GetParam();
     auto& d = Director::instance();
-    struct Row { int w, h; float visibleW; bool bandsAboveBelow, bandsBeside; } rows[] = {
-        {300, 2048, 945, true, false},   // narrower than a tall phone
-        {1440, 3120, 946, false, false},  // a tall phone
-        {1920, 1080, 3641, false, false}, // 16:9
-        {3000, 1000, 3641, false, true},  // wider than 16:9
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
-        d.setFrameSize(r.w, r.h);
-        EXPECT_EQ(d.getVisibleSize(), Size(r.visibleW, 2048));
-        const Director::View v = d.viewFor(d.getVisibleSize());
-        EXPECT_EQ(v.offsetY > 0, r.bandsAboveBelow);
-        EXPECT_EQ(v.offsetX > 0, r.bandsBeside);
-    }
+    d.setFrameSize(r.w, r.h);
+    EXPECT_EQ(d.getVisibleSize(), Size(r.visibleW, 2048));
+    const Director::View v = d.viewFor(d.getVisibleSize());
+    EXPECT_EQ(v.offsetY > 0, r.bandsAboveBelow);
+    EXPECT_EQ(v.offsetX > 0, r.bandsBeside);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowLayoutTest,
+                         testing::Values(OddWindow{"NarrowerThanATallPhone", 300, 2048, 945, true, false},
+                                         OddWindow{"TallPhone", 1440, 3120, 946, false, false},
+                                         OddWindow{"Widescreen16By9", 1920, 1080, 3641, false, false},
+                                         OddWindow{"WiderThan16By9", 3000, 1000, 3641, false, true}),
+                         RowName());
 
 TEST_F(WindowViewTest, KeysAreTheTouchesOfAOneTouchGame) {
     auto& d = Director::instance();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "main/CommandLine.h"
+#include "support/RowName.h"
 #include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
@@ -38,38 +39,60 @@ TEST(DesktopBinary, HeadlessRunWritesAScreenshotAndExitsZero) {
     fs::remove_all(dir);
 }
 
-TEST(DesktopBinary, BadArgumentsExitTwoNamingTheArgument) {
-    const fs::path dir = tempDir();
-    fs::create_directories(dir / "empty-assets");
-    fs::create_directories(dir / "a-folder");
-    std::ofstream(dir / "a-file") << "x";
-    const std::string d = "'" + dir.string();
-    const struct { std::string args; const char* named; } rows[] = {
-        {"--frames abc", "--frames"},       {"--size 10", "--size"},   {"--lang fr", "--lang"},
-        {"--screenshot-at 5", "--screenshot-at"}, {"--nope", "--nope"}, {"--frames", "--frames"},
-        {"--game 9", "--game"},             {"--runs 0", "--runs"},    {"--script /nonexistent/x.txt", "x.txt"},
-        // Files and folders that cannot be what the option needs are refused before the run starts.
-        {"--assets " + d + "/empty-assets'", "--assets"},
-        {"--assets " + d + "/missing'", "--assets"},
-        {"--script " + d + "/a-folder'", "--script"},
-        {"--data-dir " + d + "/a-file'", "--data-dir"},
-        {"--data-dir ''", "--data-dir"},
-        {"--frames 10 --screenshot-at 11:" + d + "/x.png'", "past the last frame"},
-        {"--frames 0 --screenshot " + d + "/x.png'", "--screenshot"},
-        {"--frames 1 --screenshot " + d + "/no-folder/x.png'", "--screenshot"},
-        {"--frames 1 --screenshot " + d + "/a-folder'", "--screenshot"},
-        {"--frames 1 --screenshot-at 1:" + d + "/no-folder/x.png'", "--screenshot-at"},
-        {"--frames 1 --stats " + d + "/no-folder/s.json'", "--stats"},
-        {"--frames 1 --record " + d + "/a-folder'", "--record"},
-    };
-    for (auto& row : rows) {
-        BinaryResult r = runBinary(std::string("--headless ") + row.args);
-        EXPECT_EQ(r.code, 2) << row.args;
-        EXPECT_NE(r.output.find(row.named), std::string::npos) << row.args << " -> " << r.output;
-        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+struct BadArguments {
+    const char* name;
+    std::string args;  // "DIR" stands for a folder holding empty-assets/, a-folder/ and a-file
+    const char* named;
+};
+
+class DesktopBinaryBadArguments : public testing::TestWithParam<BadArguments> {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "empty-assets");
+        fs::create_directories(dir / "a-folder");
+        std::ofstream(dir / "a-file") << "x";
     }
-    fs::remove_all(dir);
+    void TearDown() override { fs::remove_all(dir); }
+    const fs::path dir = tempDir() / "bad-arguments";
+};
+
+TEST_P(DesktopBinaryBadArguments, BadArgumentsExitTwoNamingTheArgument) {
+    const BadArguments& row = GetParam();
+    std::string args = row.args;
+    if (const size_t at = args.find("DIR"); at != std::string::npos) args.replace(at, 3, dir.string());
+    BinaryResult r = runBinary("--headless " + args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_NE(r.output.find(row.named), std::string::npos) << args << " -> " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopBinary, DesktopBinaryBadArguments,
+    testing::Values(
+        BadArguments{"FramesNotANumber", "--frames abc", "--frames"},
+        BadArguments{"SizeWithoutHeight", "--size 10", "--size"},
+        BadArguments{"UnknownLanguage", "--lang fr", "--lang"},
+        BadArguments{"ScreenshotAtWithoutFile", "--screenshot-at 5", "--screenshot-at"},
+        BadArguments{"UnknownOption", "--nope", "--nope"},
+        BadArguments{"FramesWithoutValue", "--frames", "--frames"},
+        BadArguments{"NoGameNine", "--game 9", "--game"},
+        BadArguments{"NoRuns", "--runs 0", "--runs"},
+        BadArguments{"MissingScript", "--script /nonexistent/x.txt", "x.txt"},
+        // Files and folders that cannot be what the option needs are refused before the run starts.
+        BadArguments{"EmptyAssetsFolder", "--assets 'DIR/empty-assets'", "--assets"},
+        BadArguments{"MissingAssetsFolder", "--assets 'DIR/missing'", "--assets"},
+        BadArguments{"ScriptIsAFolder", "--script 'DIR/a-folder'", "--script"},
+        BadArguments{"DataDirIsAFile", "--data-dir 'DIR/a-file'", "--data-dir"},
+        BadArguments{"EmptyDataDir", "--data-dir ''", "--data-dir"},
+        BadArguments{"ScreenshotPastTheLastFrame", "--frames 10 --screenshot-at 11:'DIR/x.png'", "past the last frame"},
+        BadArguments{"ScreenshotOfNoFrames", "--frames 0 --screenshot 'DIR/x.png'", "--screenshot"},
+        BadArguments{"ScreenshotInAMissingFolder", "--frames 1 --screenshot 'DIR/no-folder/x.png'", "--screenshot"},
+        BadArguments{"ScreenshotIsAFolder", "--frames 1 --screenshot 'DIR/a-folder'", "--screenshot"},
+        BadArguments{"ScreenshotAtInAMissingFolder", "--frames 1 --screenshot-at 1:'DIR/no-folder/x.png'",
+                     "--screenshot-at"},
+        BadArguments{"StatsInAMissingFolder", "--frames 1 --stats 'DIR/no-folder/s.json'", "--stats"},
+        BadArguments{"RecordIsAFolder", "--frames 1 --record 'DIR/a-folder'", "--record"}),
+    RowName());
 
 TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
     // Game 6 is the last icon of the first page; its overlay's Home and Play sit 145 units above the
@@ -94,48 +117,72 @@ TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
     fs::remove_all(dir);
 }
 
-TEST(DesktopBinary, VersionHelpAndQuietLogsUnlessVerbose) {
+TEST(DesktopBinary, VersionPrintsTheNameAndVersion) {
     BinaryResult v = runBinary("--version");
     EXPECT_EQ(v.code, 0);
     EXPECT_EQ(v.output, std::string("octotap ") + OCTOTAP_VERSION_TEXT + "\n");
-    fs::path dir = tempDir() / "quiet";
-    const struct { const char* env; const char* flag; bool debug; } rows[] = {
-        {"", "", false}, {"", "--verbose", true}, {"OCTOTAP_DEBUG=1", "", true}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.env) + row.flag);
-        BinaryResult r = runBinaryIn(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + row.env, OCTOTAP_BINARY,
-                                     std::string("--headless --frames 30 --data-dir '") + dir.string() + "' " + row.flag);
-        EXPECT_EQ(r.code, 0) << r.output;
-        EXPECT_EQ(r.output.find("debug: scene: HomeScene") != std::string::npos, row.debug) << r.output;
-        EXPECT_EQ(r.output.find("banner hidden") != std::string::npos, row.debug) << r.output;
-        EXPECT_NE(r.output.find("assets: "), std::string::npos) << "the folder in use is named: " << r.output;
-    }
+}
+
+struct Verbosity {
+    const char* name;
+    const char* env;
+    const char* flag;
+    bool debug;
+};
+
+class DesktopBinaryLogs : public testing::TestWithParam<Verbosity> {};
+
+TEST_P(DesktopBinaryLogs, QuietLogsUnlessVerbose) {
+    const Verbosity& row = GetParam();
+    const fs::path dir = tempDir() / "quiet";
+    BinaryResult r = runBinaryIn(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + row.env, OCTOTAP_BINARY,
+                                 std::string("--headless --frames 30 --data-dir '") + dir.string() + "' " + row.flag);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("debug: scene: HomeScene") != std::string::npos, row.debug) << r.output;
+    EXPECT_EQ(r.output.find("banner hidden") != std::string::npos, row.debug) << r.output;
+    EXPECT_NE(r.output.find("assets: "), std::string::npos) << "the folder in use is named: " << r.output;
     fs::remove_all(dir);
 }
 
-TEST(DesktopBinary, ACopiedBinaryFindsAssetsOnlyBesideItOrInItsPrefix) {
+INSTANTIATE_TEST_SUITE_P(DesktopBinary, DesktopBinaryLogs,
+                         testing::Values(Verbosity{"Quiet", "", "", false}, Verbosity{"VerboseFlag", "", "--verbose", true},
+                                         Verbosity{"DebugEnvironment", "OCTOTAP_DEBUG=1", "", true}),
+                         RowName());
+
+struct AssetsPlace {
+    const char* name;
+    const char* place;  // under the copy's prefix; nullptr: no assets anywhere near it
+};
+
+class DesktopBinaryCopied : public testing::TestWithParam<AssetsPlace> {};
+
+TEST_P(DesktopBinaryCopied, ACopiedBinaryFindsAssetsOnlyBesideItOrInItsPrefix) {
     const fs::path dir = tempDir() / "copied";
+    fs::remove_all(dir);
     fs::create_directories(dir / "bin");
     fs::copy_file(OCTOTAP_BINARY, dir / "bin" / "octotap", fs::copy_options::overwrite_existing);
     const std::string bin = (dir / "bin" / "octotap").string();
     const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
     const std::string args = "--headless --frames 2 --data-dir '" + (dir / "data").string() + "'";
-    BinaryResult none = runBinaryIn(env, bin, args);
-    EXPECT_EQ(none.code, 2) << "never the source tree it was built from: " << none.output;
-    EXPECT_NE(none.output.find("--assets"), std::string::npos) << none.output;
-
-    const fs::path assets = OCTOTAP_SOURCE_ASSETS;
-    for (const fs::path& place : {dir / "bin" / "assets", dir / "share" / "octotap" / "assets"}) {
-        SCOPED_TRACE(place.string());
+    if (!GetParam().place) {
+        BinaryResult none = runBinaryIn(env, bin, args);
+        EXPECT_EQ(none.code, 2) << "never the source tree it was built from: " << none.output;
+        EXPECT_NE(none.output.find("--assets"), std::string::npos) << none.output;
+    } else {
+        const fs::path place = dir / GetParam().place;
         fs::create_directories(place.parent_path());
-        fs::create_directory_symlink(fs::canonical(assets), place);
+        fs::create_directory_symlink(fs::canonical(OCTOTAP_SOURCE_ASSETS), place);
         BinaryResult found = runBinaryIn(env, bin, args);
         EXPECT_EQ(found.code, 0) << found.output;
         EXPECT_NE(found.output.find("assets: " + place.lexically_normal().string()), std::string::npos) << found.output;
-        fs::remove(place);
     }
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopBinary, DesktopBinaryCopied,
+                         testing::Values(AssetsPlace{"Nowhere", nullptr}, AssetsPlace{"BesideIt", "bin/assets"},
+                                         AssetsPlace{"InItsPrefix", "share/octotap/assets"}),
+                         RowName());
 
 TEST(DesktopBinary, WithoutADisplayAWindowedRunSaysToUseHeadless) {
     BinaryResult r = runBinaryIn("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", OCTOTAP_BINARY,

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "harness/Autoplayer.h"
+#include "support/RowName.h"
 #include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
@@ -167,8 +169,10 @@ int firstGameWithBot() {
 class HarnessBinary : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("octotap_harness_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A row's test name holds a '/'.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / ("octotap_harness_" + std::to_string(::getpid()) + "_" + test);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -187,33 +191,50 @@ protected:
 
 }  // namespace
 
-TEST_F(HarnessBinary, BadBotValuesExitTwoNamingThem) {
+struct BadBotValue {
+    const char* name;
+    std::string args;
+    std::string named;
+    const char* statsFile = nullptr;  // --stats with this file in the test's folder
+};
+
+class HarnessBinaryBadValues : public HarnessBinary, public ::testing::WithParamInterface<BadBotValue> {};
+
+TEST_P(HarnessBinaryBadValues, BadBotValuesExitTwoNamingThem) {
+    const BadBotValue& row = GetParam();
+    const std::string args = row.statsFile ? row.args + " --stats " + path(row.statsFile) : row.args;
+    BinaryResult r = runBinary("--headless " + args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find(row.named), std::string::npos) << args << " -> " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HarnessBinary, HarnessBinaryBadValues,
+    ::testing::Values(BadBotValue{"GameZero", "--bot --game 0", "--game"},
+                      BadBotValue{"GameNotANumber", "--bot --game two", "--game"},
+                      BadBotValue{"NegativeRuns", "--bot --runs -1", "--runs"},
+                      BadBotValue{"RunsWithALetter", "--bot --runs 3x", "--runs"},
+                      BadBotValue{"RunsWithoutBot", "--runs 2", "--runs"},
+                      BadBotValue{"GameWithoutBot", "--game 2", "--game"},
+                      BadBotValue{"AfterRunWithoutBot", "--after-run home", "--after-run"},
+                      BadBotValue{"AfterRunUnknown", "--bot --after-run later", "--after-run"},
+                      BadBotValue{"BotAndMonkey", "--bot --monkey 10", "--monkey"},
+                      BadBotValue{"StatsInAMissingFolder", "", "s.json", "no/such/dir/s.json"},
+                      BadBotValue{"TourWithoutBot", "--tour", "--tour"}),
+    RowName());
+
+// A game without a bot yet is named with its scene.
+TEST_F(HarnessBinary, AGameWithoutABotIsNamedWithItsScene) {
     int noBot = 0;
     for (int g = 1; g <= 8 && !noBot; ++g)
         if (!octotap::makeAutoplayer(g)) noBot = g;
-    struct Row {
-        std::string args, named;
-    } rows[] = {
-        {"--bot --game 0", "--game"},      {"--bot --game two", "--game"},   {"--bot --runs -1", "--runs"},
-        {"--bot --runs 3x", "--runs"},     {"--runs 2", "--runs"},           {"--game 2", "--game"},
-        {"--after-run home", "--after-run"}, {"--bot --after-run later", "--after-run"},
-        {"--bot --monkey 10", "--monkey"}, {"--stats " + path("no/such/dir/s.json"), "s.json"},
-        {"--tour", "--tour"},
-    };
-    for (const Row& row : rows) {
-        BinaryResult r = runBinary("--headless " + row.args);
-        EXPECT_EQ(r.code, 2) << row.args << "\n" << r.output;
-        EXPECT_NE(r.output.find(row.named), std::string::npos) << row.args << " -> " << r.output;
-        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
-    }
-    if (noBot) {
-        // A game without a bot yet is named with its scene.
-        BinaryResult r = runBinary("--headless --bot --game " + std::to_string(noBot));
-        EXPECT_EQ(r.code, 2) << r.output;
-        EXPECT_NE(r.output.find("--game " + std::to_string(noBot) + ": game " + std::to_string(noBot)), std::string::npos)
-            << r.output;
-        EXPECT_NE(r.output.find("GameScene"), std::string::npos) << r.output;
-    }
+    if (!noBot) GTEST_SKIP() << "every game has a bot";
+    BinaryResult r = runBinary("--headless --bot --game " + std::to_string(noBot));
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("--game " + std::to_string(noBot) + ": game " + std::to_string(noBot)), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("GameScene"), std::string::npos) << r.output;
 }
 
 TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
@@ -261,38 +282,42 @@ TEST_F(HarnessBinary, ATourOpensEveryGameFromHomeAndTimesEachSwitch) {
                                                 "PixelSwordGameScene", "PixelJumpGameScene"}));
 }
 
-TEST_F(HarnessBinary, RecordedRunsReplayToTheSameScoresAndPicture) {
+struct Recording {
+    const char* name;
+    bool bot;  // a bot's runs of the first game with a bot, or else the monkey
+};
+
+class HarnessBinaryReplay : public HarnessBinary, public ::testing::WithParamInterface<Recording> {};
+
+TEST_P(HarnessBinaryReplay, RecordedRunsReplayToTheSameScoresAndPicture) {
+    const bool bot = GetParam().bot;
     const int botGame = firstGameWithBot();
-    struct Row {
-        std::string name, args;
-    };
-    std::vector<Row> rows = {{"monkey", "--monkey 2500"}};  // short enough never to leave unbuilt play
-    if (botGame) rows.push_back({"bot", "--bot --game " + std::to_string(botGame) + " --runs 2"});
-    else
-        std::fprintf(stderr, "no game has a bot yet: only the monkey's recording is replayed\n");
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::string n = row.name;
-        BinaryResult a = runBinary("--headless --seed 4242 " + row.args + " --data-dir " + path(n + "-a") + " --record " +
-                       path(n + ".txt") + " --stats " + path(n + "-a.json") + " --screenshot " + path(n + "-a.png"));
-        ASSERT_EQ(a.code, 0) << a.output;
-        auto first = readStats(dir_ / (n + "-a.json"));
-        ASSERT_TRUE(first);
-        const long long frames = static_cast<long long>((*first)["frames"].num());
-        if (row.name == "bot") {
-            ASSERT_EQ(runsOf(*first).size(), 2u);
-            EXPECT_EQ(runsOf(*first)[0].first, botGame);
-        }
-        BinaryResult b = runBinary("--headless --seed 4242 --frames " + std::to_string(frames) + " --script " + path(n + ".txt") +
-                       " --data-dir " + path(n + "-b") + " --stats " + path(n + "-b.json") + " --screenshot " +
-                       path(n + "-b.png"));
-        ASSERT_EQ(b.code, 0) << b.output;
-        auto second = readStats(dir_ / (n + "-b.json"));
-        ASSERT_TRUE(second);
-        EXPECT_EQ(runsOf(*second), runsOf(*first));
-        EXPECT_EQ(runLines(b.output), runLines(a.output));
-        const std::string shotA = slurp(dir_ / (n + "-a.png")), shotB = slurp(dir_ / (n + "-b.png"));
-        ASSERT_FALSE(shotA.empty());
-        EXPECT_TRUE(shotA == shotB) << "final screenshots differ (" << shotA.size() << " and " << shotB.size() << " bytes)";
+    if (bot && !botGame) GTEST_SKIP() << "no game has a bot yet";
+    // The monkey's run is short enough never to leave unbuilt play.
+    const std::string playArgs = bot ? "--bot --game " + std::to_string(botGame) + " --runs 2" : "--monkey 2500";
+    const std::string n = GetParam().name;
+    BinaryResult a = runBinary("--headless --seed 4242 " + playArgs + " --data-dir " + path(n + "-a") + " --record " +
+                   path(n + ".txt") + " --stats " + path(n + "-a.json") + " --screenshot " + path(n + "-a.png"));
+    ASSERT_EQ(a.code, 0) << a.output;
+    auto first = readStats(dir_ / (n + "-a.json"));
+    ASSERT_TRUE(first);
+    const long long frames = static_cast<long long>((*first)["frames"].num());
+    if (bot) {
+        ASSERT_EQ(runsOf(*first).size(), 2u);
+        EXPECT_EQ(runsOf(*first)[0].first, botGame);
     }
+    BinaryResult b = runBinary("--headless --seed 4242 --frames " + std::to_string(frames) + " --script " + path(n + ".txt") +
+                   " --data-dir " + path(n + "-b") + " --stats " + path(n + "-b.json") + " --screenshot " +
+                   path(n + "-b.png"));
+    ASSERT_EQ(b.code, 0) << b.output;
+    auto second = readStats(dir_ / (n + "-b.json"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(runsOf(*second), runsOf(*first));
+    EXPECT_EQ(runLines(b.output), runLines(a.output));
+    const std::string shotA = slurp(dir_ / (n + "-a.png")), shotB = slurp(dir_ / (n + "-b.png"));
+    ASSERT_FALSE(shotA.empty());
+    EXPECT_TRUE(shotA == shotB) << "final screenshots differ (" << shotA.size() << " and " << shotB.size() << " bytes)";
 }
+
+INSTANTIATE_TEST_SUITE_P(HarnessBinary, HarnessBinaryReplay,
+                         ::testing::Values(Recording{"monkey", false}, Recording{"bot", true}), RowName());

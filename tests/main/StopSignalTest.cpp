@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/TempDir.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -60,19 +61,24 @@ std::string slurpFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-TEST(StopSignal, SigtermAndSigintEndAHeadlessRunWithItsFilesWritten) {
-    struct Row {
-        int signal;
-        int code;
-    };
-    for (const Row row : {Row{SIGTERM, 0}, Row{SIGINT, 130}}) {
-        SCOPED_TRACE(row.signal);
-        enginetest::TempDir dir;
-        const Stopped s = runAndSignal(row.signal, dir.path());
-        ASSERT_TRUE(s.exitedInTime) << "the run did not stop";
-        EXPECT_EQ(s.code, row.code);
-        const std::string stats = slurpFile(dir / "stats.json");
-        EXPECT_NE(stats.find("\"frames\""), std::string::npos) << stats.substr(0, 200);
-        EXPECT_NE(slurpFile(dir / "touches.txt").find(" down "), std::string::npos) << "the monkey's touches were recorded";
-    }
+struct Signal {
+    const char* name;
+    int signal;
+    int code;
+};
+
+class StopSignal : public testing::TestWithParam<Signal> {};
+
+TEST_P(StopSignal, SigtermAndSigintEndAHeadlessRunWithItsFilesWritten) {
+    const Signal& row = GetParam();
+    enginetest::TempDir dir;
+    const Stopped s = runAndSignal(row.signal, dir.path());
+    ASSERT_TRUE(s.exitedInTime) << "the run did not stop";
+    EXPECT_EQ(s.code, row.code);
+    const std::string stats = slurpFile(dir / "stats.json");
+    EXPECT_NE(stats.find("\"frames\""), std::string::npos) << stats.substr(0, 200);
+    EXPECT_NE(slurpFile(dir / "touches.txt").find(" down "), std::string::npos) << "the monkey's touches were recorded";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
+                         testing::Values(Signal{"Sigterm", SIGTERM, 0}, Signal{"Sigint", SIGINT, 130}), RowName());

@@ -11,6 +11,7 @@
 #include "engine/Texture.h"
 #include "screens/HomeScene.h"
 #include "support/AppFixture.h"
+#include "support/RowName.h"
 
 using Kind = eng::AudioEvent::Kind;
 
@@ -42,26 +43,31 @@ TEST_F(GameAppTest, LaunchSetsGeometryPathsAndShowsTheHomeScreen) {
 
 // The home screen's pictures are decoded on worker threads from the very start of the launch, so the
 // first frame decodes none of them itself, whatever the sound setting and language choose.
-TEST_F(GameAppTest, LaunchDecodesTheOpeningPicturesAheadOfTheFirstFrame) {
-    struct Row {
-        const char* name;
-        bool soundOn;
-        int language;
-    };
+struct LaunchSettings {
+    const char* name;
+    bool soundOn;
+    int language;
+};
+
+class GameAppLaunchTest : public GameAppTest, public testing::WithParamInterface<LaunchSettings> {};
+
+TEST_P(GameAppLaunchTest, LaunchDecodesTheOpeningPicturesAheadOfTheFirstFrame) {
+    const LaunchSettings& row = GetParam();
     auto& cache = eng::TextureCache::instance();
-    for (const Row row : {Row{"sound on, English", true, 0}, Row{"sound off, Chinese", false, 1}}) {
-        SCOPED_TRACE(row.name);
-        eng::Director::instance().reset();
-        cache.removeAll();
-        GameCatalogue::setSoundOn(row.soundOn);
-        setLanguage(row.language);
-        const long before = cache.mainThreadDecodes();
-        launchApp();
-        step();
-        EXPECT_EQ(cache.mainThreadDecodes(), before) << testing::PrintToString(cache.lastMainThreadDecodes());
-        EXPECT_EQ(layer<HomeScene>()->isSoundOn(), row.soundOn);
-    }
+    cache.removeAll();
+    GameCatalogue::setSoundOn(row.soundOn);
+    setLanguage(row.language);
+    const long before = cache.mainThreadDecodes();
+    launchApp();
+    step();
+    EXPECT_EQ(cache.mainThreadDecodes(), before) << testing::PrintToString(cache.lastMainThreadDecodes());
+    EXPECT_EQ(layer<HomeScene>()->isSoundOn(), row.soundOn);
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, GameAppLaunchTest,
+                         testing::Values(LaunchSettings{"sound on, English", true, 0},
+                                         LaunchSettings{"sound off, Chinese", false, 1}),
+                         RowName());
 
 TEST_F(GameAppTest, LaunchPreloadsEverythingThenLoopsTheMusicAtThreeTenths) {
     launchApp();
@@ -96,36 +102,52 @@ TEST_F(GameAppTest, LaunchWithSoundOffStartsTheMusicAndPausesItAtOnce) {
     EXPECT_TRUE(audio().isMusicPaused());
 }
 
-TEST_F(GameAppTest, BackgroundFreezesTheGameAndForegroundResumesMusicOnlyWithSoundOn) {
-    for (bool soundOn : {true, false}) {
-        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
-        eng::Director::instance().reset();
-        GameCatalogue::setSoundOn(soundOn);
-        GameApp& app = launchApp();
-        auto& d = eng::Director::instance();
-        step(3);
-        auto frames = d.getTotalFrames();
+struct SoundSetting {
+    const char* name;
+    bool soundOn;
+};
 
-        app.applicationDidEnterBackground();
-        EXPECT_TRUE(audio().isMusicPaused());
-        step(30);
-        EXPECT_EQ(d.getTotalFrames(), frames) << "no frame runs in the background";
+class GameAppBackgroundTest : public GameAppTest, public testing::WithParamInterface<SoundSetting> {};
 
-        app.applicationWillEnterForeground();
-        EXPECT_EQ(audio().isMusicPlaying(), soundOn) << "music the sound switch turned off stays off";
-        step(1);
-        EXPECT_EQ(d.getTotalFrames(), frames + 1);
-        EXPECT_NE(layer<HomeScene>(), nullptr) << "the running scene stays in place";
-    }
+TEST_P(GameAppBackgroundTest, BackgroundFreezesTheGameAndForegroundResumesMusicOnlyWithSoundOn) {
+    const bool soundOn = GetParam().soundOn;
+    GameCatalogue::setSoundOn(soundOn);
+    GameApp& app = launchApp();
+    auto& d = eng::Director::instance();
+    step(3);
+    auto frames = d.getTotalFrames();
+
+    app.applicationDidEnterBackground();
+    EXPECT_TRUE(audio().isMusicPaused());
+    step(30);
+    EXPECT_EQ(d.getTotalFrames(), frames) << "no frame runs in the background";
+
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(audio().isMusicPlaying(), soundOn) << "music the sound switch turned off stays off";
+    step(1);
+    EXPECT_EQ(d.getTotalFrames(), frames + 1);
+    EXPECT_NE(layer<HomeScene>(), nullptr) << "the running scene stays in place";
 }
 
-TEST_F(GameAppTest, PhoneAspectWidensOnlyTheVisibleWidth) {
-    struct Case { int w, h; float visibleW; };
-    for (Case c : {Case{1080, 1920, 1152}, Case{1536, 2048, 1536}, Case{1440, 3120, 946}, Case{2048, 1536, 2731}}) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        eng::Director::instance().reset();
-        setFrameSize(c.w, c.h);
-        launchApp();
-        EXPECT_EQ(visibleSize(), eng::Size(c.visibleW, 2048));
-    }
+INSTANTIATE_TEST_SUITE_P(Sound, GameAppBackgroundTest,
+                         testing::Values(SoundSetting{"SoundOn", true}, SoundSetting{"SoundOff", false}), RowName());
+
+struct Screen {
+    const char* name;
+    int w, h;
+    float visibleW;
+};
+
+class GameAppAspectTest : public GameAppTest, public testing::WithParamInterface<Screen> {};
+
+TEST_P(GameAppAspectTest, PhoneAspectWidensOnlyTheVisibleWidth) {
+    const Screen& c = GetParam();
+    setFrameSize(c.w, c.h);
+    launchApp();
+    EXPECT_EQ(visibleSize(), eng::Size(c.visibleW, 2048));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameAppAspectTest,
+                         testing::Values(Screen{"FullHdPhone", 1080, 1920, 1152}, Screen{"Tablet", 1536, 2048, 1536},
+                                         Screen{"TallPhone", 1440, 3120, 946}, Screen{"Landscape", 2048, 1536, 2731}),
+                         RowName());

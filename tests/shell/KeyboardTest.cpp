@@ -11,6 +11,7 @@
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"
 #include "support/AppFixture.h"
+#include "support/RowName.h"
 
 class KeyboardTest : public AppFixture {
 protected:
@@ -19,6 +20,7 @@ protected:
         eng::Director::instance().queueKey(key, false);
         step();
     }
+public:
     template <class Game>
     Game* openAndPlay(int gameNo) {
         Navigator::openGame(gameNo);
@@ -29,32 +31,35 @@ protected:
     }
 };
 
-TEST_F(KeyboardTest, BackLeavesGamesAndResultsForHomeAndQuitsFromHome) {
+struct BackFrom {
+    const char* name;
+    std::function<void(KeyboardTest&)> open;
+};
+
+class KeyboardBackTest : public KeyboardTest, public testing::WithParamInterface<BackFrom> {};
+
+TEST_P(KeyboardBackTest, BackLeavesGamesAndResultsForHomeAndQuitsFromHome) {
     launchApp();
     auto& d = eng::Director::instance();
-    struct Row {
-        const char* name;
-        std::function<void()> open;
-    } rows[] = {
-        {"a game's instructions", [] { Navigator::openGame(6); }},
-        {"a game in play", [this] { openAndPlay<StickHeroGameScene>(6); }},
-        {"the results", [] { Navigator::openResults(4, 12); }},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        r.open();
-        finishTransition();
-        ASSERT_EQ(layer<HomeScene>(), nullptr);
-        const int clicks = audio().effectCount("pushbutton.wav");
-        press(eng::Key::Back);
-        finishTransition();
-        EXPECT_NE(layer<HomeScene>(), nullptr);
-        EXPECT_EQ(audio().effectCount("pushbutton.wav"), clicks + 1) << "the Home button's sound";
-        EXPECT_FALSE(d.isQuitRequested());
-    }
+    GetParam().open(*this);
+    finishTransition();
+    ASSERT_EQ(layer<HomeScene>(), nullptr);
+    const int clicks = audio().effectCount("pushbutton.wav");
+    press(eng::Key::Back);
+    finishTransition();
+    EXPECT_NE(layer<HomeScene>(), nullptr);
+    EXPECT_EQ(audio().effectCount("pushbutton.wav"), clicks + 1) << "the Home button's sound";
+    EXPECT_FALSE(d.isQuitRequested());
     press(eng::Key::Back);
     EXPECT_TRUE(d.isQuitRequested()) << "Back on the home screen quits";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, KeyboardBackTest,
+    testing::Values(BackFrom{"a game's instructions", [](KeyboardTest&) { Navigator::openGame(6); }},
+                    BackFrom{"a game in play", [](KeyboardTest& fixture) { fixture.openAndPlay<StickHeroGameScene>(6); }},
+                    BackFrom{"the results", [](KeyboardTest&) { Navigator::openResults(4, 12); }}),
+    RowName());
 
 TEST_F(KeyboardTest, BackOnTheHomeScreenFirstAnswersTheReviewPromptWithLater) {
     GameCatalogue::setHomeVisits(9);
@@ -84,21 +89,40 @@ TEST_F(KeyboardTest, SpaceIsAPressHeldWhileTheKeyIsDown) {
     EXPECT_FLOAT_EQ(g->getStickLength(), 60);
 }
 
-TEST_F(KeyboardTest, LeftAndRightTapTheirHalves) {
+struct SideKey {
+    const char* name;
+    eng::Key key;
+    bool left;
+};
+
+class KeyboardSideTest : public KeyboardTest, public testing::WithParamInterface<SideKey> {};
+
+TEST_P(KeyboardSideTest, LeftAndRightTapTheirHalves) {
+    const SideKey& r = GetParam();
     launchApp();
-    for (auto [key, left] : {std::pair{eng::Key::Left, true}, std::pair{eng::Key::Right, false}}) {
-        SCOPED_TRACE(left ? "left" : "right");
-        auto* g = openAndPlay<StepsHeroGameScene>(4);
-        ASSERT_NE(g, nullptr);
-        const float x = g->getHero()->getPositionX();
-        press(key);
-        EXPECT_EQ(g->getHero()->isFlippedX(), left) << "the hero faces the way it jumps";
-        step(30);
-        EXPECT_EQ(g->getHero()->getPositionX() < x, left);
-    }
+    auto* g = openAndPlay<StepsHeroGameScene>(4);
+    ASSERT_NE(g, nullptr);
+    const float x = g->getHero()->getPositionX();
+    press(r.key);
+    EXPECT_EQ(g->getHero()->isFlippedX(), r.left) << "the hero faces the way it jumps";
+    step(30);
+    EXPECT_EQ(g->getHero()->getPositionX() < x, r.left);
 }
 
-TEST_F(KeyboardTest, ArrowsSwipeFromTheHeroInTheSwipingGame) {
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardSideTest,
+                         testing::Values(SideKey{"Left", eng::Key::Left, true}, SideKey{"Right", eng::Key::Right, false}),
+                         RowName());
+
+struct Arrow {
+    const char* name;
+    eng::Key key;
+    const char* heroFrame;  // nullptr: not checked
+};
+
+class KeyboardArrowTest : public KeyboardTest, public testing::WithParamInterface<Arrow> {};
+
+TEST_P(KeyboardArrowTest, ArrowsSwipeFromTheHeroInTheSwipingGame) {
+    const Arrow& r = GetParam();
     launchApp();
     auto* g = openAndPlay<SwipeFistGameScene>(1);
     ASSERT_NE(g, nullptr);
@@ -107,19 +131,19 @@ TEST_F(KeyboardTest, ArrowsSwipeFromTheHeroInTheSwipingGame) {
         if (p == eng::TouchPhase::Down) downs.push_back(at);
     });
     const eng::Vec2 hero = g->getHero()->getPosition();
-    const struct { eng::Key key; const char* heroFrame; } rows[] = {
-        {eng::Key::Up, "sfheroback1.png"}, {eng::Key::Left, "sfheroleft1.png"},
-        {eng::Key::Right, "sfheroright1.png"}, {eng::Key::Down, "sfherofront2.png"}};
-    int strikes = 0;
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.heroFrame);
-        press(r.key);
-        EXPECT_EQ(audio().effectCount("swipe.wav"), ++strikes) << "each arrow is one strike";
-        if (r.key != eng::Key::Down) {
-            EXPECT_EQ(pictureOf(g->getHero()), r.heroFrame);
-        }
-        stepSeconds(0.5f);
+    press(r.key);
+    EXPECT_EQ(audio().effectCount("swipe.wav"), 1) << "an arrow is one strike";
+    if (r.heroFrame) {
+        EXPECT_EQ(pictureOf(g->getHero()), r.heroFrame);
     }
-    ASSERT_EQ(downs.size(), 4u);
-    for (eng::Vec2 at : downs) EXPECT_EQ(at, hero) << "from the hero";
+    stepSeconds(0.5f);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], hero) << "from the hero";
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrows, KeyboardArrowTest,
+                         testing::Values(Arrow{"Up", eng::Key::Up, "sfheroback1.png"},
+                                         Arrow{"Left", eng::Key::Left, "sfheroleft1.png"},
+                                         Arrow{"Right", eng::Key::Right, "sfheroright1.png"},
+                                         Arrow{"Down", eng::Key::Down, nullptr}),
+                         RowName());
