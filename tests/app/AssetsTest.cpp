@@ -279,8 +279,6 @@ void writeWav(const fs::path& file, int rate, int channels, int bits, double sec
     out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
 }
 
-}  // namespace
-
 TEST(AssetManifest, ParsesWithoutErrorsAndListsEachFileOnce) {
     auto m = loadManifest();
     for (const auto& err : m.errors) ADD_FAILURE() << err;
@@ -466,6 +464,8 @@ INSTANTIATE_TEST_SUITE_P(Gauges, AssetFit,
                          testing::Values(Gauge{"SwipeFist", "res/sfbarboard.png", "res/sfbar.png", 24},
                                          Gauge{"ComeFly", "res/cfbarboard.png", "res/cfbar.png", 78}),
                          RowName());
+
+}  // namespace
 
 class ManifestAsset : public testing::TestWithParam<Entry> {};
 

@@ -21,6 +21,7 @@ TEST_F(GameCatalogueTest, FreshInstallReadsTheDefaults) {
     EXPECT_EQ(currentNumberScore, 0);
 }
 
+namespace {
 struct CatalogueEntry {
     const char* name;  // the scene's class
     int no;
@@ -30,6 +31,7 @@ struct CatalogueEntry {
 };
 
 class GameCatalogueEntryTest : public GameCatalogueTest, public testing::WithParamInterface<CatalogueEntry> {};
+}  // namespace
 
 TEST_P(GameCatalogueEntryTest, GamesByNumber) {
     const CatalogueEntry& r = GetParam();

@@ -13,6 +13,7 @@ protected:
     }
 };
 
+namespace {
 struct Effect {
     const char* name;
     void (*play)();
@@ -20,6 +21,7 @@ struct Effect {
 };
 
 class SoundEffectTest : public SoundHelperTest, public testing::WithParamInterface<Effect> {};
+}  // namespace
 
 TEST_P(SoundEffectTest, EachEffectPlaysItsFileOnceAtNaturalSettings) {
     const Effect& r = GetParam();
@@ -48,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Effect{"NewRecord", &SoundHelper::playNewRecordSound, "newrecord.wav"}),
     RowName());
 
+namespace {
 struct HeroJump {
     const char* name;
     int tag;
@@ -55,6 +58,7 @@ struct HeroJump {
 };
 
 class SoundHeroJumpTest : public SoundHelperTest, public testing::WithParamInterface<HeroJump> {};
+}  // namespace
 
 TEST_P(SoundHeroJumpTest, HeroJumpByTagAndNothingOutsideOneToFive) {
     const HeroJump& r = GetParam();

@@ -65,12 +65,14 @@ void replay(long long step) {
 
 using FixedStepClockTest = EngineTest;
 
+namespace {
 struct DisplayPace {
     const char* name;
     double present;  // seconds per shown frame
 };
 
 class FixedStepPaceTest : public EngineTest, public testing::WithParamInterface<DisplayPace> {};
+}  // namespace
 
 TEST_P(FixedStepPaceTest, SixtyStepsPerSecondOnAFastAndASlowDisplay) {
     runScene();

@@ -78,6 +78,7 @@ TEST(PictureCheck, AGoodPictureDecodes) {
     EXPECT_EQ(s->w, 1);
 }
 
+namespace {
 struct RefusedPicture {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -90,6 +91,7 @@ std::vector<uint8_t> withoutIend() {
 }
 
 class PictureRefusedTest : public testing::TestWithParam<RefusedPicture> {};
+}  // namespace
 
 TEST_P(PictureRefusedTest, DamagedOrOversizedPicturesAreRefusedQuicklyWithTheReason) {
     const RefusedPicture& c = GetParam();

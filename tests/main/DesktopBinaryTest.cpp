@@ -39,6 +39,7 @@ TEST(DesktopBinary, HeadlessRunWritesAScreenshotAndExitsZero) {
     fs::remove_all(dir);
 }
 
+namespace {
 struct BadArguments {
     const char* name;
     std::string args;  // "DIR" stands for a folder holding empty-assets/, a-folder/ and a-file
@@ -55,6 +56,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     const fs::path dir = tempDir() / "bad-arguments";
 };
+}  // namespace
 
 TEST_P(DesktopBinaryBadArguments, BadArgumentsExitTwoNamingTheArgument) {
     const BadArguments& row = GetParam();
@@ -123,6 +125,7 @@ TEST(DesktopBinary, VersionPrintsTheNameAndVersion) {
     EXPECT_EQ(v.output, std::string("octotap ") + OCTOTAP_VERSION_TEXT + "\n");
 }
 
+namespace {
 struct Verbosity {
     const char* name;
     const char* env;
@@ -131,6 +134,7 @@ struct Verbosity {
 };
 
 class DesktopBinaryLogs : public testing::TestWithParam<Verbosity> {};
+}  // namespace
 
 TEST_P(DesktopBinaryLogs, QuietLogsUnlessVerbose) {
     const Verbosity& row = GetParam();
@@ -149,12 +153,14 @@ INSTANTIATE_TEST_SUITE_P(DesktopBinary, DesktopBinaryLogs,
                                          Verbosity{"DebugEnvironment", "OCTOTAP_DEBUG=1", "", true}),
                          RowName());
 
+namespace {
 struct AssetsPlace {
     const char* name;
     const char* place;  // under the copy's prefix; nullptr: no assets anywhere near it
 };
 
 class DesktopBinaryCopied : public testing::TestWithParam<AssetsPlace> {};
+}  // namespace
 
 TEST_P(DesktopBinaryCopied, ACopiedBinaryFindsAssetsOnlyBesideItOrInItsPrefix) {
     const fs::path dir = tempDir() / "copied";

@@ -191,6 +191,7 @@ protected:
 
 }  // namespace
 
+namespace {
 struct BadBotValue {
     const char* name;
     std::string args;
@@ -199,6 +200,7 @@ struct BadBotValue {
 };
 
 class HarnessBinaryBadValues : public HarnessBinary, public ::testing::WithParamInterface<BadBotValue> {};
+}  // namespace
 
 TEST_P(HarnessBinaryBadValues, BadBotValuesExitTwoNamingThem) {
     const BadBotValue& row = GetParam();
@@ -282,12 +284,14 @@ TEST_F(HarnessBinary, ATourOpensEveryGameFromHomeAndTimesEachSwitch) {
                                                 "PixelSwordGameScene", "PixelJumpGameScene"}));
 }
 
+namespace {
 struct Recording {
     const char* name;
     bool bot;  // a bot's runs of the first game with a bot, or else the monkey
 };
 
 class HarnessBinaryReplay : public HarnessBinary, public ::testing::WithParamInterface<Recording> {};
+}  // namespace
 
 TEST_P(HarnessBinaryReplay, RecordedRunsReplayToTheSameScoresAndPicture) {
     const bool bot = GetParam().bot;

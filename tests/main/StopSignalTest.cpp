@@ -61,6 +61,7 @@ std::string slurpFile(const std::filesystem::path& p) {
 
 }  // namespace
 
+namespace {
 struct Signal {
     const char* name;
     int signal;
@@ -68,6 +69,7 @@ struct Signal {
 };
 
 class StopSignal : public testing::TestWithParam<Signal> {};
+}  // namespace
 
 TEST_P(StopSignal, SigtermAndSigintEndAHeadlessRunWithItsFilesWritten) {
     const Signal& row = GetParam();

@@ -43,6 +43,7 @@ TEST_F(GameAppTest, LaunchSetsGeometryPathsAndShowsTheHomeScreen) {
 
 // The home screen's pictures are decoded on worker threads from the very start of the launch, so the
 // first frame decodes none of them itself, whatever the sound setting and language choose.
+namespace {
 struct LaunchSettings {
     const char* name;
     bool soundOn;
@@ -50,6 +51,7 @@ struct LaunchSettings {
 };
 
 class GameAppLaunchTest : public GameAppTest, public testing::WithParamInterface<LaunchSettings> {};
+}  // namespace
 
 TEST_P(GameAppLaunchTest, LaunchDecodesTheOpeningPicturesAheadOfTheFirstFrame) {
     const LaunchSettings& row = GetParam();
@@ -102,12 +104,14 @@ TEST_F(GameAppTest, LaunchWithSoundOffStartsTheMusicAndPausesItAtOnce) {
     EXPECT_TRUE(audio().isMusicPaused());
 }
 
+namespace {
 struct SoundSetting {
     const char* name;
     bool soundOn;
 };
 
 class GameAppBackgroundTest : public GameAppTest, public testing::WithParamInterface<SoundSetting> {};
+}  // namespace
 
 TEST_P(GameAppBackgroundTest, BackgroundFreezesTheGameAndForegroundResumesMusicOnlyWithSoundOn) {
     const bool soundOn = GetParam().soundOn;
@@ -132,6 +136,7 @@ TEST_P(GameAppBackgroundTest, BackgroundFreezesTheGameAndForegroundResumesMusicO
 INSTANTIATE_TEST_SUITE_P(Sound, GameAppBackgroundTest,
                          testing::Values(SoundSetting{"SoundOn", true}, SoundSetting{"SoundOff", false}), RowName());
 
+namespace {
 struct Screen {
     const char* name;
     int w, h;
@@ -139,6 +144,7 @@ struct Screen {
 };
 
 class GameAppAspectTest : public GameAppTest, public testing::WithParamInterface<Screen> {};
+}  // namespace
 
 TEST_P(GameAppAspectTest, PhoneAspectWidensOnlyTheVisibleWidth) {
     const Screen& c = GetParam();

@@ -31,12 +31,14 @@ public:
     }
 };
 
+namespace {
 struct BackFrom {
     const char* name;
     std::function<void(KeyboardTest&)> open;
 };
 
 class KeyboardBackTest : public KeyboardTest, public testing::WithParamInterface<BackFrom> {};
+}  // namespace
 
 TEST_P(KeyboardBackTest, BackLeavesGamesAndResultsForHomeAndQuitsFromHome) {
     launchApp();
@@ -89,6 +91,7 @@ TEST_F(KeyboardTest, SpaceIsAPressHeldWhileTheKeyIsDown) {
     EXPECT_FLOAT_EQ(g->getStickLength(), 60);
 }
 
+namespace {
 struct SideKey {
     const char* name;
     eng::Key key;
@@ -96,6 +99,7 @@ struct SideKey {
 };
 
 class KeyboardSideTest : public KeyboardTest, public testing::WithParamInterface<SideKey> {};
+}  // namespace
 
 TEST_P(KeyboardSideTest, LeftAndRightTapTheirHalves) {
     const SideKey& r = GetParam();
@@ -113,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardSideTest,
                          testing::Values(SideKey{"Left", eng::Key::Left, true}, SideKey{"Right", eng::Key::Right, false}),
                          RowName());
 
+namespace {
 struct Arrow {
     const char* name;
     eng::Key key;
@@ -120,6 +125,7 @@ struct Arrow {
 };
 
 class KeyboardArrowTest : public KeyboardTest, public testing::WithParamInterface<Arrow> {};
+}  // namespace
 
 TEST_P(KeyboardArrowTest, ArrowsSwipeFromTheHeroInTheSwipingGame) {
     const Arrow& r = GetParam();
