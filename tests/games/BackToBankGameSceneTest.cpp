@@ -15,6 +15,7 @@
 #include "engine/PhysicsBody.h"
 #include "games/BackToBankGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
 #include "support/StandInScreens.h"
 
 class BackToBankGameSceneTest : public GameTestFixture {
@@ -137,57 +138,63 @@ TEST_F(BackToBankGameSceneTest, StarRocksAndAlternatesBetweenItsTwoPlaces) {
     }
 }
 
-TEST_F(BackToBankGameSceneTest, TapTurnsThePigExceptJustAfterABankTurn) {
-    struct Case {
-        const char* name;
-        int framesAfterTurn;
-        bool turns;
-    };
-    const Case cases[] = {
-        {"next frame", 1, false},
-        {"0.083 s", 5, false},
-        {"0.133 s", 8, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        audio().clearEvents();
-        BackToBankGameScene* g = play();
-        ASSERT_NE(g, nullptr);
-        eng::Sprite* pig = g->getPig();
-        // The pig turns by itself at the bottom bank, with the swipe sound and the bank's flash.
-        ASSERT_TRUE(stepUntil([&] { return !pig->isFlippedY(); }, 120, true));
-        EXPECT_FALSE(g->getIsMovingDown());
-        EXPECT_FLOAT_EQ(g->getPigTrail()->getAngle(), -90);
-        EXPECT_EQ(audio().effectCount("swipe.wav"), 1);
-        int flashFrames = 0;
-        auto watchFlash = [&] {
-            for (eng::Sprite* f : findSprites("btbbank2.png")) {
-                EXPECT_LT(f->getPositionY(), h() / 2) << "only the bank that was touched flashes";
-                ++flashFrames;
-            }
-        };
+namespace {
+struct TapAfterTurn {
+    const char* name;
+    int framesAfterTurn;
+    bool turns;
+};
 
-        for (int i = 1; i < c.framesAfterTurn; ++i) {
-            step();
-            watchFlash();
+class BackToBankTapTurnTest : public BackToBankGameSceneTest, public testing::WithParamInterface<TapAfterTurn> {};
+}  // namespace
+
+TEST_P(BackToBankTapTurnTest, TapTurnsThePigExceptJustAfterABankTurn) {
+    const TapAfterTurn& c = GetParam();
+    eng::Director::instance().reset();
+    audio().clearEvents();
+    BackToBankGameScene* g = play();
+    ASSERT_NE(g, nullptr);
+    eng::Sprite* pig = g->getPig();
+    // The pig turns by itself at the bottom bank, with the swipe sound and the bank's flash.
+    ASSERT_TRUE(stepUntil([&] { return !pig->isFlippedY(); }, 120, true));
+    EXPECT_FALSE(g->getIsMovingDown());
+    EXPECT_FLOAT_EQ(g->getPigTrail()->getAngle(), -90);
+    EXPECT_EQ(audio().effectCount("swipe.wav"), 1);
+    int flashFrames = 0;
+    auto watchFlash = [&] {
+        for (eng::Sprite* f : findSprites("btbbank2.png")) {
+            EXPECT_LT(f->getPositionY(), h() / 2) << "only the bank that was touched flashes";
+            ++flashFrames;
         }
-        touchDown(w() / 2, h() / 2);  // delivered framesAfterTurn frames after the turn
+    };
+
+    for (int i = 1; i < c.framesAfterTurn; ++i) {
+        step();
         watchFlash();
-        EXPECT_EQ(g->getIsMovingDown(), c.turns);
-        EXPECT_EQ(pig->isFlippedY(), c.turns);
-        EXPECT_EQ(audio().effectCount("swipe.wav"), c.turns ? 2 : 1);
-        touchUp(w() / 2, h() / 2);
-        watchFlash();
-        for (int i = c.framesAfterTurn + 2; i <= 14; ++i) {
-            step();
-            watchFlash();
-        }
-        // btbbank1, btbbank2, btbbank1 at 1/15 s each.
-        EXPECT_EQ(flashFrames, 4);
-        EXPECT_EQ(findSprites("btbbank1.png").size(), 2u);
     }
+    touchDown(w() / 2, h() / 2);  // delivered framesAfterTurn frames after the turn
+    watchFlash();
+    EXPECT_EQ(g->getIsMovingDown(), c.turns);
+    EXPECT_EQ(pig->isFlippedY(), c.turns);
+    EXPECT_EQ(audio().effectCount("swipe.wav"), c.turns ? 2 : 1);
+    touchUp(w() / 2, h() / 2);
+    watchFlash();
+    for (int i = c.framesAfterTurn + 2; i <= 14; ++i) {
+        step();
+        watchFlash();
+    }
+    // btbbank1, btbbank2, btbbank1 at 1/15 s each.
+    EXPECT_EQ(flashFrames, 4);
+    EXPECT_EQ(findSprites("btbbank1.png").size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, BackToBankTapTurnTest,
+    testing::Values(
+        TapAfterTurn{"next frame", 1, false},
+        TapAfterTurn{"0.083 s", 5, false},
+        TapAfterTurn{"0.133 s", 8, true}),
+    RowName());
 
 TEST_F(BackToBankGameSceneTest, LeavingTheScreenEndsTheGameAtOnce) {
     BackToBankGameScene* g = play();
@@ -272,59 +279,65 @@ TEST_F(BackToBankGameSceneTest, DifficultyFollowsTheScore) {
     }
 }
 
-TEST_F(BackToBankGameSceneTest, CrowDrawsGiveSizeHeightSpeedAndSide) {
-    struct Case {
-        const char* name;
-        std::vector<int> draws;  // r1..r6
-        float scale;
-        int heightStep;
-        int speedStep;
-        bool fromLeft;
-    };
-    const Case cases[] = {
-        {"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, true},
-        {"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 5, false},
-        {"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 3, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        BackToBankGameScene* g = play();
-        ASSERT_NE(g, nullptr);
-        scriptRandom(c.draws);
-        ASSERT_TRUE(stepUntil([&] { return !g->getCrows().empty(); }, 70));
-        const auto crow = g->getCrows().front();
-        eng::Sprite* n = crow.node.get();
-        ASSERT_NE(n, nullptr);
-        EXPECT_EQ(n->getLocalZOrder(), 11);
-        EXPECT_FLOAT_EQ(n->getScale(), c.scale);
-        EXPECT_NEAR(n->getPositionY(), 450 + static_cast<float>(c.heightStep) * (h() - 750) / 30, 1e-3);
-        EXPECT_FLOAT_EQ(n->getPositionX(), c.fromLeft ? -w() / 4 : 5 * w() / 4);
-        EXPECT_EQ(n->isFlippedX(), !c.fromLeft);
-        const float birdH = n->getContentSize().height;
-        EXPECT_NEAR(n->getPhysicsBody()->getShape()->getRadius(), c.scale * birdH / 2, 1e-3);
+namespace {
+struct CrowDraw {
+    const char* name;
+    std::vector<int> draws;  // r1..r6
+    float scale;
+    int heightStep;
+    int speedStep;
+    bool fromLeft;
+};
 
-        auto trails = findAll([](eng::Node* t) { return dynamic_cast<eng::ParticleSystem*>(t) != nullptr; }, n);
-        ASSERT_EQ(trails.size(), 1u);
-        auto* trail = static_cast<eng::ParticleSystem*>(trails.front());
-        EXPECT_FLOAT_EQ(trail->getAngle(), c.fromLeft ? 180 : 0);
-        EXPECT_FLOAT_EQ(trail->getLife(), 0.1f);
-        EXPECT_EQ(trail->getTotalParticles(), 10);
+class BackToBankCrowTest : public BackToBankGameSceneTest, public testing::WithParamInterface<CrowDraw> {};
+}  // namespace
 
-        // v × w / 4 units a second, across 3w/2, and gone at the far side (no pig in the way).
-        g->getPig()->removeFromParent();
-        const float x0 = n->getPositionX();
-        step();
-        EXPECT_NEAR(n->getPositionX() - x0, static_cast<float>((c.fromLeft ? 1 : -1) * c.speedStep) * w() / 4 * kFrame, 1e-2);
-        eng::Ref<eng::Sprite> ref(n);
-        const int crossingFrames = static_cast<int>(std::lround(6.0 / c.speedStep * 60));
-        step(crossingFrames - 2);
-        ASSERT_FALSE(g->getIsGameOver());
-        EXPECT_NE(ref.get(), nullptr) << "still flying";
-        step(2);
-        EXPECT_EQ(ref.get(), nullptr) << "removed at the far side";
-    }
+TEST_P(BackToBankCrowTest, CrowDrawsGiveSizeHeightSpeedAndSide) {
+    const CrowDraw& c = GetParam();
+    eng::Director::instance().reset();
+    BackToBankGameScene* g = play();
+    ASSERT_NE(g, nullptr);
+    scriptRandom(c.draws);
+    ASSERT_TRUE(stepUntil([&] { return !g->getCrows().empty(); }, 70));
+    const auto crow = g->getCrows().front();
+    eng::Sprite* n = crow.node.get();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->getLocalZOrder(), 11);
+    EXPECT_FLOAT_EQ(n->getScale(), c.scale);
+    EXPECT_NEAR(n->getPositionY(), 450 + static_cast<float>(c.heightStep) * (h() - 750) / 30, 1e-3);
+    EXPECT_FLOAT_EQ(n->getPositionX(), c.fromLeft ? -w() / 4 : 5 * w() / 4);
+    EXPECT_EQ(n->isFlippedX(), !c.fromLeft);
+    const float birdH = n->getContentSize().height;
+    EXPECT_NEAR(n->getPhysicsBody()->getShape()->getRadius(), c.scale * birdH / 2, 1e-3);
+
+    auto trails = findAll([](eng::Node* t) { return dynamic_cast<eng::ParticleSystem*>(t) != nullptr; }, n);
+    ASSERT_EQ(trails.size(), 1u);
+    auto* trail = static_cast<eng::ParticleSystem*>(trails.front());
+    EXPECT_FLOAT_EQ(trail->getAngle(), c.fromLeft ? 180 : 0);
+    EXPECT_FLOAT_EQ(trail->getLife(), 0.1f);
+    EXPECT_EQ(trail->getTotalParticles(), 10);
+
+    // v × w / 4 units a second, across 3w/2, and gone at the far side (no pig in the way).
+    g->getPig()->removeFromParent();
+    const float x0 = n->getPositionX();
+    step();
+    EXPECT_NEAR(n->getPositionX() - x0, static_cast<float>((c.fromLeft ? 1 : -1) * c.speedStep) * w() / 4 * kFrame, 1e-2);
+    eng::Ref<eng::Sprite> ref(n);
+    const int crossingFrames = static_cast<int>(std::lround(6.0 / c.speedStep * 60));
+    step(crossingFrames - 2);
+    ASSERT_FALSE(g->getIsGameOver());
+    EXPECT_NE(ref.get(), nullptr) << "still flying";
+    step(2);
+    EXPECT_EQ(ref.get(), nullptr) << "removed at the far side";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, BackToBankCrowTest,
+    testing::Values(
+        CrowDraw{"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, true},
+        CrowDraw{"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 5, false},
+        CrowDraw{"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 3, true}),
+    RowName());
 
 TEST_F(BackToBankGameSceneTest, CrowsOfOneClockSecondAreAlike) {
     struct Crowshot {

@@ -14,6 +14,7 @@
 #include "engine/PhysicsBody.h"
 #include "games/ComeFlyGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
 #include "support/StandInScreens.h"
 
 namespace {
@@ -226,53 +227,60 @@ TEST_F(ComeFlyGameSceneTest, PlayBuildsCreatureGaugeAndThreePatternsWithoutEnemi
     EXPECT_EQ(world->getPosition(), eng::Vec2(0, 0));
 }
 
-TEST_F(ComeFlyGameSceneTest, EveryTapLaunchesTheSameWayTowardsItsSide) {
-    struct Case {
-        const char* name;
-        float x;
-        float side;
-        float bodyTurn, leftWing, rightWing;
-    };
-    const float mid = 1536.0f / 2;
-    const Case cases[] = {
-        {"left edge", 0, -1, -10, 10, 60},
-        {"just left of the middle", mid - 0.5f, -1, -10, 10, 60},
-        {"exactly the middle", mid, 1, 10, -60, -10},
-        {"right edge", 1535, 1, 10, -60, -10},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        restart();
-        Game* g = game();
-        ASSERT_NE(g, nullptr);
-        ASSERT_FLOAT_EQ(w(), 2 * mid);
-        step(30);
-        eng::Sprite* body = hero();
-        auto* left = body->getChildByName("leftwing");
-        auto* right = body->getChildByName("rightwing");
-        // Two taps, the second after the first has turned into a fall: each replaces the velocity.
-        for (int t = 0; t < 2; ++t) {
-            touchDown(c.x, 300);
-            const eng::Vec2 v = heroBody()->getVelocity();
-            EXPECT_NEAR(v.x, c.side * 500, 1e-2);
-            EXPECT_NEAR(v.y, 1500 - kG * kFrame, 0.5) << "one frame of gravity after the launch";
-            EXPECT_FLOAT_EQ(body->getRotation(), c.bodyTurn);
-            EXPECT_FLOAT_EQ(left->getRotation(), c.leftWing);
-            EXPECT_FLOAT_EQ(right->getRotation(), c.rightWing);
-            touchUp(c.x, 300);
-            step(30);
-            EXPECT_LT(heroBody()->getVelocity().y, 0);
-        }
-        EXPECT_TRUE(g->getIsFlying());
-        EXPECT_TRUE(heroBody()->isGravityEnabled());
-        EXPECT_EQ(audio().effectCount("swipe.wav"), 2);
-        EXPECT_FLOAT_EQ(g->getEnergy(), 90);
-        EXPECT_FLOAT_EQ(g->getEnergyBar()->getScaleX(), 0.9f);
-        // The wings stopped flapping with the first tap: they stay as the last launch set them.
-        step(10);
+namespace {
+constexpr float kMiddle = 1536.0f / 2;
+
+struct LaunchTap {
+    const char* name;
+    float x;
+    float side;
+    float bodyTurn, leftWing, rightWing;
+};
+
+class ComeFlyLaunchTest : public ComeFlyGameSceneTest, public testing::WithParamInterface<LaunchTap> {};
+}  // namespace
+
+TEST_P(ComeFlyLaunchTest, EveryTapLaunchesTheSameWayTowardsItsSide) {
+    const LaunchTap& c = GetParam();
+    restart();
+    Game* g = game();
+    ASSERT_NE(g, nullptr);
+    ASSERT_FLOAT_EQ(w(), 2 * kMiddle);
+    step(30);
+    eng::Sprite* body = hero();
+    auto* left = body->getChildByName("leftwing");
+    auto* right = body->getChildByName("rightwing");
+    // Two taps, the second after the first has turned into a fall: each replaces the velocity.
+    for (int t = 0; t < 2; ++t) {
+        touchDown(c.x, 300);
+        const eng::Vec2 v = heroBody()->getVelocity();
+        EXPECT_NEAR(v.x, c.side * 500, 1e-2);
+        EXPECT_NEAR(v.y, 1500 - kG * kFrame, 0.5) << "one frame of gravity after the launch";
+        EXPECT_FLOAT_EQ(body->getRotation(), c.bodyTurn);
         EXPECT_FLOAT_EQ(left->getRotation(), c.leftWing);
+        EXPECT_FLOAT_EQ(right->getRotation(), c.rightWing);
+        touchUp(c.x, 300);
+        step(30);
+        EXPECT_LT(heroBody()->getVelocity().y, 0);
     }
+    EXPECT_TRUE(g->getIsFlying());
+    EXPECT_TRUE(heroBody()->isGravityEnabled());
+    EXPECT_EQ(audio().effectCount("swipe.wav"), 2);
+    EXPECT_FLOAT_EQ(g->getEnergy(), 90);
+    EXPECT_FLOAT_EQ(g->getEnergyBar()->getScaleX(), 0.9f);
+    // The wings stopped flapping with the first tap: they stay as the last launch set them.
+    step(10);
+    EXPECT_FLOAT_EQ(left->getRotation(), c.leftWing);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, ComeFlyLaunchTest,
+    testing::Values(
+        LaunchTap{"left edge", 0, -1, -10, 10, 60},
+        LaunchTap{"just left of the middle", kMiddle - 0.5f, -1, -10, 10, 60},
+        LaunchTap{"exactly the middle", kMiddle, 1, 10, -60, -10},
+        LaunchTap{"right edge", 1535, 1, 10, -60, -10}),
+    RowName());
 
 TEST_F(ComeFlyGameSceneTest, LaunchRisesAbout225UnitsAndLeavesASmokePuff) {
     play();
@@ -338,44 +346,50 @@ TEST_F(ComeFlyGameSceneTest, TwentiethTapWithoutPillsEmptiesTheGaugeAndEndsTheGa
     expectEnding("gameover energy<0", 0, 7);
 }
 
-TEST_F(ComeFlyGameSceneTest, PillBottleRefillsUpToFullAndStopsThePulse) {
-    struct Case {
-        const char* name;
-        int taps;
-        float energyAfter;
-    };
-    const Case cases[] = {
-        {"while hovering, full", 0, 100},
-        {"80 + 50 is capped at 100", 4, 100},
-        {"25 + 50 gives 75 and ends the pulse", 15, 75},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        restart();
-        Game* g = game();
-        const auto pills = course(Game::kPillCategory);
-        ASSERT_FALSE(pills.empty());
-        // One pill bottle kept out of the way of the climb; the rest of the course taken away.
-        eng::Ref<eng::Node> pill(pills.front());
-        pill->setPosition(-500, 0);
-        for (uint32_t k : {Game::kCoinCategory, Game::kTriggerCategory})
-            for (eng::Node* n : course(k)) n->removeFromParent();
-        for (eng::Node* n : course(Game::kPillCategory))
-            if (n != pill.get()) n->removeFromParent();
-        climb(c.taps);
-        const bool pulsing = g->getEnergyBoard()->hasActions();
-        EXPECT_EQ(pulsing, c.taps >= 15);
-        moveOntoHero(pill.get());
-        step(2);
-        EXPECT_FALSE(pill) << "the pill bottle is taken away";
-        EXPECT_FLOAT_EQ(g->getEnergy(), c.energyAfter);
-        EXPECT_FLOAT_EQ(g->getEnergyBar()->getScaleX(), c.energyAfter / 100);
-        EXPECT_FALSE(g->getEnergyBoard()->hasActions());
-        EXPECT_FLOAT_EQ(g->getEnergyBoard()->getScale(), 1) << "a stopped pulse leaves the board at its size";
-        EXPECT_EQ(audio().effectCount("eat.wav"), 1);
-        EXPECT_EQ(g->getScore(), 0);
-    }
+namespace {
+struct PillTaken {
+    const char* name;
+    int taps;
+    float energyAfter;
+};
+
+class ComeFlyPillTest : public ComeFlyGameSceneTest, public testing::WithParamInterface<PillTaken> {};
+}  // namespace
+
+TEST_P(ComeFlyPillTest, PillBottleRefillsUpToFullAndStopsThePulse) {
+    const PillTaken& c = GetParam();
+    restart();
+    Game* g = game();
+    const auto pills = course(Game::kPillCategory);
+    ASSERT_FALSE(pills.empty());
+    // One pill bottle kept out of the way of the climb; the rest of the course taken away.
+    eng::Ref<eng::Node> pill(pills.front());
+    pill->setPosition(-500, 0);
+    for (uint32_t k : {Game::kCoinCategory, Game::kTriggerCategory})
+        for (eng::Node* n : course(k)) n->removeFromParent();
+    for (eng::Node* n : course(Game::kPillCategory))
+        if (n != pill.get()) n->removeFromParent();
+    climb(c.taps);
+    const bool pulsing = g->getEnergyBoard()->hasActions();
+    EXPECT_EQ(pulsing, c.taps >= 15);
+    moveOntoHero(pill.get());
+    step(2);
+    EXPECT_FALSE(pill) << "the pill bottle is taken away";
+    EXPECT_FLOAT_EQ(g->getEnergy(), c.energyAfter);
+    EXPECT_FLOAT_EQ(g->getEnergyBar()->getScaleX(), c.energyAfter / 100);
+    EXPECT_FALSE(g->getEnergyBoard()->hasActions());
+    EXPECT_FLOAT_EQ(g->getEnergyBoard()->getScale(), 1) << "a stopped pulse leaves the board at its size";
+    EXPECT_EQ(audio().effectCount("eat.wav"), 1);
+    EXPECT_EQ(g->getScore(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pills, ComeFlyPillTest,
+    testing::Values(
+        PillTaken{"while hovering, full", 0, 100},
+        PillTaken{"80 + 50 is capped at 100", 4, 100},
+        PillTaken{"25 + 50 gives 75 and ends the pulse", 15, 75}),
+    RowName());
 
 TEST_F(ComeFlyGameSceneTest, EnergyNeverExceedsTheFullGauge) {
     Game* g = play();
@@ -442,40 +456,54 @@ TEST_F(ComeFlyGameSceneTest, CoinTouchedAfterTheEndingDoesNotScore) {
     EXPECT_EQ(audio().effectCount("coinget.wav"), 0);
 }
 
-TEST_F(ComeFlyGameSceneTest, CreatureWrapsAroundBothWaysKeepingItsVerticalMotion) {
-    for (const bool left : {true, false}) {
-        SCOPED_TRACE(left ? "out on the left, in on the right" : "out on the right, in on the left");
-        restart();
-        clearCourse();
-        eng::Sprite* body = hero();
-        const float side = left ? -1.0f : 1.0f;
-        // Taps to that side every quarter second until it has passed the edge; then it drifts out.
-        bool wrapped = false;
-        float lastX = body->getPositionX(), lastVy = 0;
-        for (int i = 0; i < 300 && !wrapped; ++i) {
-            const bool inside = left ? body->getPositionX() > 0 : body->getPositionX() < w();
-            const bool tapFrame = inside && i % 15 == 0;
-            if (tapFrame) touchDown(left ? w() / 4 : 3 * w() / 4, 300);
-            else if (i % 15 == 1) touchUp(0, 300);
-            else step();
-            const float x = body->getPositionX();
-            const float vy = heroBody()->getVelocity().y;
-            if (std::fabs(x - lastX) > w() / 2) {
-                wrapped = true;
-                EXPECT_GT(side * lastX, left ? 80 : w() + 80) << "it was beyond the margin";
-                // The update put it 80 beyond the other edge; this frame's physics step carried it on.
-                EXPECT_NEAR(x, (left ? w() + 80 : -80.0f) + side * 500 * kFrame, 0.5);
-                EXPECT_NEAR(heroBody()->getVelocity().x, side * 500, 1e-2);
-                ASSERT_FALSE(tapFrame);
-                EXPECT_NEAR(vy - lastVy, -kG * kFrame, 0.5) << "the vertical motion goes on";
-            }
-            lastX = x;
-            lastVy = vy;
+namespace {
+struct WrapSide {
+    const char* name;
+    bool left;
+};
+
+class ComeFlyWrapTest : public ComeFlyGameSceneTest, public testing::WithParamInterface<WrapSide> {};
+}  // namespace
+
+TEST_P(ComeFlyWrapTest, CreatureWrapsAroundBothWaysKeepingItsVerticalMotion) {
+    const bool left = GetParam().left;
+    restart();
+    clearCourse();
+    eng::Sprite* body = hero();
+    const float side = left ? -1.0f : 1.0f;
+    // Taps to that side every quarter second until it has passed the edge; then it drifts out.
+    bool wrapped = false;
+    float lastX = body->getPositionX(), lastVy = 0;
+    for (int i = 0; i < 300 && !wrapped; ++i) {
+        const bool inside = left ? body->getPositionX() > 0 : body->getPositionX() < w();
+        const bool tapFrame = inside && i % 15 == 0;
+        if (tapFrame) touchDown(left ? w() / 4 : 3 * w() / 4, 300);
+        else if (i % 15 == 1) touchUp(0, 300);
+        else step();
+        const float x = body->getPositionX();
+        const float vy = heroBody()->getVelocity().y;
+        if (std::fabs(x - lastX) > w() / 2) {
+            wrapped = true;
+            EXPECT_GT(side * lastX, left ? 80 : w() + 80) << "it was beyond the margin";
+            // The update put it 80 beyond the other edge; this frame's physics step carried it on.
+            EXPECT_NEAR(x, (left ? w() + 80 : -80.0f) + side * 500 * kFrame, 0.5);
+            EXPECT_NEAR(heroBody()->getVelocity().x, side * 500, 1e-2);
+            ASSERT_FALSE(tapFrame);
+            EXPECT_NEAR(vy - lastVy, -kG * kFrame, 0.5) << "the vertical motion goes on";
         }
-        EXPECT_TRUE(wrapped);
-        EXPECT_FALSE(game()->getIsGameOver());
+        lastX = x;
+        lastVy = vy;
     }
+    EXPECT_TRUE(wrapped);
+    EXPECT_FALSE(game()->getIsGameOver());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, ComeFlyWrapTest,
+    testing::Values(
+        WrapSide{"OutOnTheLeftInOnTheRight", true},
+        WrapSide{"OutOnTheRightInOnTheLeft", false}),
+    RowName());
 
 TEST_F(ComeFlyGameSceneTest, ViewFollowsUpNeverDownAndAFallBelowTheScreenEnds) {
     Game* g = play();
@@ -588,82 +616,97 @@ TEST_F(ComeFlyGameSceneTest, ObjectsFarBelowTheScreenGoOnlyWhenATriggerLineIsTou
     EXPECT_EQ(g->getScore(), 0);
 }
 
-TEST_F(ComeFlyGameSceneTest, EachDrawLaysOutItsPattern) {
-    struct Case {
-        int b;
-        std::vector<eng::Vec2> coins;
-        eng::Vec2 pill;
-    };
-    const Case cases[] = {
-        {0, {{-250, 250}, {250, 250}, {250, -250}, {-250, -250}}, {0, 0}},
-        {1, {{0, 250}, {-250, -250}, {250, -250}}, {0, 0}},
-        {2, {{-250, 0}, {250, 0}, {-125, 250}, {125, 250}, {-125, -250}, {125, -250}}, {0, 0}},
-        {3, {{0, 250}, {-125, 0}, {125, 0}, {-250, -250}, {250, -250}}, {0, 0}},
-        {4, {{-250, 250}, {250, 250}, {0, -125}, {0, -250}}, {0, 125}},
-        {5, {{0, 250}, {-250, 125}, {250, 125}, {0, -125}, {0, -250}}, {0, 125}},
-        {6, {{0, 250}, {-250, -125}, {250, -125}, {0, -125}, {0, -250}}, {0, 125}},
-        {7, {{0, 250}, {0, 125}, {0, -125}, {0, -250}}, {0, 0}},
-        {8, {{0, 250}, {-125, 125}, {125, 125}, {0, -125}, {0, -250}, {-250, -250}, {250, -250}}, {0, 125}},
-        {9, {{-250, 250}, {250, 250}, {0, 125}, {-125, 0}, {125, 0}, {0, -250}}, {0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("b = " + std::to_string(c.b));
-        restart({c.b + 10 * 7});  // the draw is reduced mod 10
-        const eng::Vec2 centre(w() / 2, h());
-        std::vector<eng::Vec2> coins;
-        for (eng::Node* n : course(Game::kCoinCategory))
-            if (std::fabs(n->getPositionY() - centre.y) <= 300) coins.push_back(n->getPosition() - centre);
-        std::vector<eng::Vec2> pills;
-        for (eng::Node* n : course(Game::kPillCategory))
-            if (std::fabs(n->getPositionY() - centre.y) <= 300) pills.push_back(n->getPosition() - centre);
-        EXPECT_EQ(coins, c.coins);
-        ASSERT_EQ(pills.size(), 1u);
-        EXPECT_EQ(pills.front(), c.pill);
-    }
+namespace {
+struct PatternDraw {
+    const char* name;
+    int b;
+    std::vector<eng::Vec2> coins;
+    eng::Vec2 pill;
+};
+
+class ComeFlyPatternTest : public ComeFlyGameSceneTest, public testing::WithParamInterface<PatternDraw> {};
+}  // namespace
+
+TEST_P(ComeFlyPatternTest, EachDrawLaysOutItsPattern) {
+    const PatternDraw& c = GetParam();
+    restart({c.b + 10 * 7});  // the draw is reduced mod 10
+    const eng::Vec2 centre(w() / 2, h());
+    std::vector<eng::Vec2> coins;
+    for (eng::Node* n : course(Game::kCoinCategory))
+        if (std::fabs(n->getPositionY() - centre.y) <= 300) coins.push_back(n->getPosition() - centre);
+    std::vector<eng::Vec2> pills;
+    for (eng::Node* n : course(Game::kPillCategory))
+        if (std::fabs(n->getPositionY() - centre.y) <= 300) pills.push_back(n->getPosition() - centre);
+    EXPECT_EQ(coins, c.coins);
+    ASSERT_EQ(pills.size(), 1u);
+    EXPECT_EQ(pills.front(), c.pill);
 }
 
-TEST_F(ComeFlyGameSceneTest, EachEnemyPatrolLoopsBackToItsStart) {
-    struct Leg {
-        eng::Vec2 by;
-        int frames;
-    };
-    struct Case {
-        int kind;
-        std::vector<Leg> legs;
-    };
-    const float W = 1536;
-    const Case cases[] = {
-        {0, {{{-W / 2, 0}, 180}, {{W, 0}, 360}, {{-W / 2, 0}, 180}}},
-        {1, {{{0, -500}, 180}, {{0, 1000}, 360}, {{0, -500}, 180}}},
-        {2, {{{-250, 0}, 120}, {{0, -500}, 240}, {{500, 0}, 240}, {{0, 500}, 240}, {{-250, 0}, 120}}},
-        {3, {{{-500, -250}, 120}, {{1000, 0}, 240}, {{-500, 250}, 120}}},
-        {4, {{{-250, 0}, 120}, {{0, -500}, 240}, {{500, 500}, 240}, {{0, -500}, 240}, {{-250, 500}, 120}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("patrol " + std::to_string(c.kind));
-        restart({c.kind});
-        Game* g = game();
-        const eng::Vec2 start(w() / 2, g->getNextSpawnY());
-        moveOntoHero(course(Game::kTriggerCategory).front());
-        step();  // the enemy is laid out in this frame's physics step; it moves from the next frame on
-        const auto enemies = course(Game::kEnemyCategory);
-        ASSERT_EQ(enemies.size(), 1u);
-        eng::Node* enemy = enemies.front();
-        EXPECT_EQ(enemy->getPosition(), start);
-        // Twice round the loop: every corner where it should be.
-        eng::Vec2 expected = start;
-        for (int round = 0; round < 2; ++round) {
-            for (const Leg& leg : c.legs) {
-                step(leg.frames);
-                expected = expected + leg.by;
-                EXPECT_NEAR(enemy->getPositionX(), expected.x, 0.2);
-                EXPECT_NEAR(enemy->getPositionY(), expected.y, 0.2);
-            }
+INSTANTIATE_TEST_SUITE_P(
+    Draws, ComeFlyPatternTest,
+    testing::Values(
+        PatternDraw{"Pattern0", 0, {{-250, 250}, {250, 250}, {250, -250}, {-250, -250}}, {0, 0}},
+        PatternDraw{"Pattern1", 1, {{0, 250}, {-250, -250}, {250, -250}}, {0, 0}},
+        PatternDraw{"Pattern2", 2, {{-250, 0}, {250, 0}, {-125, 250}, {125, 250}, {-125, -250}, {125, -250}}, {0, 0}},
+        PatternDraw{"Pattern3", 3, {{0, 250}, {-125, 0}, {125, 0}, {-250, -250}, {250, -250}}, {0, 0}},
+        PatternDraw{"Pattern4", 4, {{-250, 250}, {250, 250}, {0, -125}, {0, -250}}, {0, 125}},
+        PatternDraw{"Pattern5", 5, {{0, 250}, {-250, 125}, {250, 125}, {0, -125}, {0, -250}}, {0, 125}},
+        PatternDraw{"Pattern6", 6, {{0, 250}, {-250, -125}, {250, -125}, {0, -125}, {0, -250}}, {0, 125}},
+        PatternDraw{"Pattern7", 7, {{0, 250}, {0, 125}, {0, -125}, {0, -250}}, {0, 0}},
+        PatternDraw{"Pattern8", 8, {{0, 250}, {-125, 125}, {125, 125}, {0, -125}, {0, -250}, {-250, -250}, {250, -250}}, {0, 125}},
+        PatternDraw{"Pattern9", 9, {{-250, 250}, {250, 250}, {0, 125}, {-125, 0}, {125, 0}, {0, -250}}, {0, 0}}),
+    RowName());
+
+namespace {
+struct Leg {
+    eng::Vec2 by;
+    int frames;
+};
+constexpr float W = 1536;
+
+struct Patrol {
+    const char* name;
+    int kind;
+    std::vector<Leg> legs;
+};
+
+class ComeFlyPatrolTest : public ComeFlyGameSceneTest, public testing::WithParamInterface<Patrol> {};
+}  // namespace
+
+TEST_P(ComeFlyPatrolTest, EachEnemyPatrolLoopsBackToItsStart) {
+    const Patrol& c = GetParam();
+    restart({c.kind});
+    Game* g = game();
+    const eng::Vec2 start(w() / 2, g->getNextSpawnY());
+    moveOntoHero(course(Game::kTriggerCategory).front());
+    step();  // the enemy is laid out in this frame's physics step; it moves from the next frame on
+    const auto enemies = course(Game::kEnemyCategory);
+    ASSERT_EQ(enemies.size(), 1u);
+    eng::Node* enemy = enemies.front();
+    EXPECT_EQ(enemy->getPosition(), start);
+    // Twice round the loop: every corner where it should be.
+    eng::Vec2 expected = start;
+    for (int round = 0; round < 2; ++round) {
+        for (const Leg& leg : c.legs) {
+            step(leg.frames);
+            expected = expected + leg.by;
+            EXPECT_NEAR(enemy->getPositionX(), expected.x, 0.2);
+            EXPECT_NEAR(enemy->getPositionY(), expected.y, 0.2);
         }
-        EXPECT_NEAR(enemy->getPositionX(), start.x, 0.2);
-        EXPECT_NEAR(enemy->getPositionY(), start.y, 0.2);
     }
+    EXPECT_NEAR(enemy->getPositionX(), start.x, 0.2);
+    EXPECT_NEAR(enemy->getPositionY(), start.y, 0.2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Patrols, ComeFlyPatrolTest,
+    testing::Values(
+        Patrol{"Patrol0", 0, {{{-W / 2, 0}, 180}, {{W, 0}, 360}, {{-W / 2, 0}, 180}}},
+        Patrol{"Patrol1", 1, {{{0, -500}, 180}, {{0, 1000}, 360}, {{0, -500}, 180}}},
+        Patrol{"Patrol2", 2, {{{-250, 0}, 120}, {{0, -500}, 240}, {{500, 0}, 240}, {{0, 500}, 240}, {{-250, 0}, 120}}},
+        Patrol{"Patrol3", 3, {{{-500, -250}, 120}, {{1000, 0}, 240}, {{-500, 250}, 120}}},
+        Patrol{"Patrol4", 4, {{{-250, 0}, 120}, {{0, -500}, 240}, {{500, 500}, 240}, {{0, -500}, 240}, {{-250, 500}, 120}}}),
+    RowName());
 
 TEST_F(ComeFlyGameSceneTest, TapsBeforePlayDoNothing) {
     runScene(Game::createScene());

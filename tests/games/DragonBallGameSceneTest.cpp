@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "games/DragonBallGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
 #include "support/StandInScreens.h"
 
 namespace {
@@ -86,117 +87,127 @@ protected:
     }
 };
 
-TEST_F(DragonBallGameSceneTest, PlayBuildsTheTowerAcrossEveryScreen) {
-    struct Case {
-        const char* name;
-        int widthPx, heightPx;
-    };
-    const Case cases[] = {{"design screen", 1536, 2048}, {"tall phone", 900, 1950}, {"wide window", 1920, 1080}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        setFrameSize(c.widthPx, c.heightPx);
-        Game* g = play();
-        ASSERT_NE(g, nullptr);
+namespace {
+struct TowerScreen {
+    const char* name;
+    int widthPx, heightPx;
+};
 
-        eng::Label* label = g->getScoreLabel();
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), "0");
-        EXPECT_EQ(label->getLocalZOrder(), 100);
-        EXPECT_FLOAT_EQ(label->getPositionX(), w() / 2);
-        EXPECT_FLOAT_EQ(label->getPositionY(), h() - 400);
+class DragonBallScreenTest : public DragonBallGameSceneTest, public testing::WithParamInterface<TowerScreen> {};
+}  // namespace
 
-        eng::Node* world = g->getWorldNode();
-        ASSERT_NE(world, nullptr);
-        EXPECT_EQ(world->getParent(), g);
-        EXPECT_EQ(world->getLocalZOrder(), 10);
-        EXPECT_EQ(world->getPosition(), eng::Vec2(0, 0));
+TEST_P(DragonBallScreenTest, PlayBuildsTheTowerAcrossEveryScreen) {
+    const TowerScreen& c = GetParam();
+    eng::Director::instance().reset();
+    setFrameSize(c.widthPx, c.heightPx);
+    Game* g = play();
+    ASSERT_NE(g, nullptr);
 
-        // The ball starts half a screen up (it has begun to fall) and spins.
-        eng::Sprite* b = ball();
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(pictureOf(b), "dbball.png");
-        EXPECT_EQ(b->getParent(), world);
-        EXPECT_EQ(b->getLocalZOrder(), 10);
-        EXPECT_FLOAT_EQ(b->getPositionX(), w() / 2);
-        EXPECT_NEAR(b->getPositionY(), h() / 2, 2);
-        eng::PhysicsBody* body = b->getPhysicsBody();
-        ASSERT_NE(body, nullptr);
-        EXPECT_EQ(body->getShape()->getType(), eng::PhysicsShape::Type::Circle);
-        EXPECT_FLOAT_EQ(body->getShape()->getRadius(), b->getContentSize().width / 2);
-        EXPECT_FLOAT_EQ(body->getMass(), 1);
-        EXPECT_EQ(body->getCategoryBitmask(), 1u);
-        EXPECT_EQ(body->getContactTestBitmask(), 6u);
-        EXPECT_EQ(body->getCollisionBitmask(), 4u);
-        EXPECT_TRUE(body->isDynamic());
-        EXPECT_TRUE(body->isGravityEnabled());
+    eng::Label* label = g->getScoreLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "0");
+    EXPECT_EQ(label->getLocalZOrder(), 100);
+    EXPECT_FLOAT_EQ(label->getPositionX(), w() / 2);
+    EXPECT_FLOAT_EQ(label->getPositionY(), h() - 400);
 
-        // Five floors a quarter screen apart from a third of the way up, reaching across the screen; dragons
-        // on the second, fourth and fifth.
-        auto floors = g->getFloors();
-        ASSERT_EQ(floors.size(), 5u);
-        for (size_t i = 0; i < floors.size(); ++i) {
-            SCOPED_TRACE("floor " + std::to_string(i + 1));
-            eng::Sprite* f = floors[i].node.get();
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->getName(), "floor");
-            EXPECT_EQ(pictureOf(f), "dbfloor.png");
-            EXPECT_EQ(f->getParent(), world);
-            EXPECT_EQ(f->getLocalZOrder(), 9);
-            EXPECT_FLOAT_EQ(f->getPositionX(), w() / 2);
-            EXPECT_NEAR(f->getPositionY(), h() / 3 + static_cast<float>(i) * h() / 4, 1e-3);
-            const eng::Rect box = f->getBoundingBox();
-            EXPECT_LE(box.getMinX(), 0);
-            EXPECT_GE(box.getMaxX(), w());
-            // The first update has made the floor below the ball solid; the others wait for the ball.
-            EXPECT_EQ(f->getPhysicsBody() != nullptr, i == 0);
+    eng::Node* world = g->getWorldNode();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->getParent(), g);
+    EXPECT_EQ(world->getLocalZOrder(), 10);
+    EXPECT_EQ(world->getPosition(), eng::Vec2(0, 0));
 
-            eng::Sprite* d = floors[i].dragon.get();
-            const bool hasDragon = i == 1 || i == 3 || i == 4;
-            ASSERT_EQ(d != nullptr, hasDragon);
-            if (!d) continue;
-            const eng::Size ds = d->getContentSize();
-            EXPECT_EQ(d->getParent(), world);
-            EXPECT_EQ(d->getLocalZOrder(), 10);
-            EXPECT_NEAR(d->getPositionY(), f->getPositionY() + ds.height / 2, 1e-3);
-            // At an end, one frame's walk on.
-            const float x = d->getPositionX(), reach = (w() - ds.width) / 1.5f * kFrame + 1e-2f;
-            EXPECT_TRUE(std::fabs(x - ds.width / 2) <= reach || std::fabs(x - (w() - ds.width / 2)) <= reach) << x;
-            eng::PhysicsBody* db = d->getPhysicsBody();
-            ASSERT_NE(db, nullptr);
-            EXPECT_EQ(db->getShape()->getType(), eng::PhysicsShape::Type::Box);
-            EXPECT_NEAR(db->getShape()->getSize().width, ds.width * 4 / 5, 1e-3);
-            EXPECT_NEAR(db->getShape()->getSize().height, ds.height / 2, 1e-3);
-            EXPECT_EQ(db->getShape()->getOffset(), eng::Vec2(0, 0));
-            EXPECT_EQ(db->getCategoryBitmask(), 2u);
-            EXPECT_EQ(db->getContactTestBitmask(), 1u);
-            EXPECT_EQ(db->getCollisionBitmask(), 0u);
-            EXPECT_FALSE(db->isDynamic());
-            EXPECT_FALSE(db->isGravityEnabled());
-        }
+    // The ball starts half a screen up (it has begun to fall) and spins.
+    eng::Sprite* b = ball();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(pictureOf(b), "dbball.png");
+    EXPECT_EQ(b->getParent(), world);
+    EXPECT_EQ(b->getLocalZOrder(), 10);
+    EXPECT_FLOAT_EQ(b->getPositionX(), w() / 2);
+    EXPECT_NEAR(b->getPositionY(), h() / 2, 2);
+    eng::PhysicsBody* body = b->getPhysicsBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getShape()->getType(), eng::PhysicsShape::Type::Circle);
+    EXPECT_FLOAT_EQ(body->getShape()->getRadius(), b->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(body->getMass(), 1);
+    EXPECT_EQ(body->getCategoryBitmask(), 1u);
+    EXPECT_EQ(body->getContactTestBitmask(), 6u);
+    EXPECT_EQ(body->getCollisionBitmask(), 4u);
+    EXPECT_TRUE(body->isDynamic());
+    EXPECT_TRUE(body->isGravityEnabled());
 
-        // The solid floor's box has its top edge on the floor's centre line.
-        eng::Sprite* first = floors[0].node.get();
-        eng::PhysicsBody* fb = first->getPhysicsBody();
-        ASSERT_NE(fb, nullptr);
-        const eng::Size fs = first->getContentSize();
-        EXPECT_EQ(fb->getShape()->getType(), eng::PhysicsShape::Type::Box);
-        EXPECT_NEAR(fb->getShape()->getSize().width, fs.width, 1e-3);
-        EXPECT_NEAR(fb->getShape()->getSize().height, fs.height, 1e-3);
-        EXPECT_NEAR(fb->getShape()->getOffset().y, -fs.height / 2, 1e-3);
-        EXPECT_EQ(fb->getCategoryBitmask(), 4u);
-        EXPECT_EQ(fb->getContactTestBitmask(), 1u);
-        EXPECT_EQ(fb->getCollisionBitmask(), 1u);
-        EXPECT_FALSE(fb->isDynamic());
+    // Five floors a quarter screen apart from a third of the way up, reaching across the screen; dragons
+    // on the second, fourth and fifth.
+    auto floors = g->getFloors();
+    ASSERT_EQ(floors.size(), 5u);
+    for (size_t i = 0; i < floors.size(); ++i) {
+        SCOPED_TRACE("floor " + std::to_string(i + 1));
+        eng::Sprite* f = floors[i].node.get();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->getName(), "floor");
+        EXPECT_EQ(pictureOf(f), "dbfloor.png");
+        EXPECT_EQ(f->getParent(), world);
+        EXPECT_EQ(f->getLocalZOrder(), 9);
+        EXPECT_FLOAT_EQ(f->getPositionX(), w() / 2);
+        EXPECT_NEAR(f->getPositionY(), h() / 3 + static_cast<float>(i) * h() / 4, 1e-3);
+        const eng::Rect box = f->getBoundingBox();
+        EXPECT_LE(box.getMinX(), 0);
+        EXPECT_GE(box.getMaxX(), w());
+        // The first update has made the floor below the ball solid; the others wait for the ball.
+        EXPECT_EQ(f->getPhysicsBody() != nullptr, i == 0);
 
-        // It falls onto that floor and comes to rest, rolling along it.
-        disarmDragons();
-        ASSERT_TRUE(stepUntil([&] { return resting(); }, 180));
-        EXPECT_EQ(g->getLastFloor(), first);
-        EXPECT_EQ(g->getScore(), 0);
-        EXPECT_NEAR(b->getPositionY(), first->getPositionY() + radius(), 3);
+        eng::Sprite* d = floors[i].dragon.get();
+        const bool hasDragon = i == 1 || i == 3 || i == 4;
+        ASSERT_EQ(d != nullptr, hasDragon);
+        if (!d) continue;
+        const eng::Size ds = d->getContentSize();
+        EXPECT_EQ(d->getParent(), world);
+        EXPECT_EQ(d->getLocalZOrder(), 10);
+        EXPECT_NEAR(d->getPositionY(), f->getPositionY() + ds.height / 2, 1e-3);
+        // At an end, one frame's walk on.
+        const float x = d->getPositionX(), reach = (w() - ds.width) / 1.5f * kFrame + 1e-2f;
+        EXPECT_TRUE(std::fabs(x - ds.width / 2) <= reach || std::fabs(x - (w() - ds.width / 2)) <= reach) << x;
+        eng::PhysicsBody* db = d->getPhysicsBody();
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->getShape()->getType(), eng::PhysicsShape::Type::Box);
+        EXPECT_NEAR(db->getShape()->getSize().width, ds.width * 4 / 5, 1e-3);
+        EXPECT_NEAR(db->getShape()->getSize().height, ds.height / 2, 1e-3);
+        EXPECT_EQ(db->getShape()->getOffset(), eng::Vec2(0, 0));
+        EXPECT_EQ(db->getCategoryBitmask(), 2u);
+        EXPECT_EQ(db->getContactTestBitmask(), 1u);
+        EXPECT_EQ(db->getCollisionBitmask(), 0u);
+        EXPECT_FALSE(db->isDynamic());
+        EXPECT_FALSE(db->isGravityEnabled());
     }
+
+    // The solid floor's box has its top edge on the floor's centre line.
+    eng::Sprite* first = floors[0].node.get();
+    eng::PhysicsBody* fb = first->getPhysicsBody();
+    ASSERT_NE(fb, nullptr);
+    const eng::Size fs = first->getContentSize();
+    EXPECT_EQ(fb->getShape()->getType(), eng::PhysicsShape::Type::Box);
+    EXPECT_NEAR(fb->getShape()->getSize().width, fs.width, 1e-3);
+    EXPECT_NEAR(fb->getShape()->getSize().height, fs.height, 1e-3);
+    EXPECT_NEAR(fb->getShape()->getOffset().y, -fs.height / 2, 1e-3);
+    EXPECT_EQ(fb->getCategoryBitmask(), 4u);
+    EXPECT_EQ(fb->getContactTestBitmask(), 1u);
+    EXPECT_EQ(fb->getCollisionBitmask(), 1u);
+    EXPECT_FALSE(fb->isDynamic());
+
+    // It falls onto that floor and comes to rest, rolling along it.
+    disarmDragons();
+    ASSERT_TRUE(stepUntil([&] { return resting(); }, 180));
+    EXPECT_EQ(g->getLastFloor(), first);
+    EXPECT_EQ(g->getScore(), 0);
+    EXPECT_NEAR(b->getPositionY(), first->getPositionY() + radius(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DragonBallScreenTest,
+    testing::Values(
+        TowerScreen{"design screen", 1536, 2048},
+        TowerScreen{"tall phone", 900, 1950},
+        TowerScreen{"wide window", 1920, 1080}),
+    RowName());
 
 TEST_F(DragonBallGameSceneTest, FirstLandingOnAFloorBouncesAndTheNextStops) {
     Game* g = play();
@@ -227,102 +238,122 @@ TEST_F(DragonBallGameSceneTest, FirstLandingOnAFloorBouncesAndTheNextStops) {
     EXPECT_EQ(g->getScore(), 0);
 }
 
-TEST_F(DragonBallGameSceneTest, HoldLongerThanAFifthOfASecondMakesTheJumpHigh) {
-    struct Case {
-        const char* name;
-        int holdFrames;
-        bool high;
-    };
-    const Case cases[] = {
-        {"short tap", 1, false},
-        {"held exactly 0.2 s", 12, false},
-        {"held one frame longer", 13, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Game* g = playToRest();
-        ASSERT_NE(g, nullptr);
-        eng::Sprite* first = g->getFloors()[0].node.get();
-        eng::Sprite* second = g->getFloors()[1].node.get();
-        const float restY = ball()->getPositionY();
+namespace {
+struct Hold {
+    const char* name;
+    int holdFrames;
+    bool high;
+};
 
-        touchDown(w() / 2, h() / 2);
-        EXPECT_TRUE(g->getIsJumping());
-        EXPECT_NEAR(vy(), 1800 - 5000 * kFrame, 1) << "the jump starts at 1800 in the frame the finger lands";
-        EXPECT_EQ(audio().effectCount("slide.wav"), 1);
-        float top = ball()->getPositionY();
-        float previousY = top, beforePreviousY = top;
-        bool solidSeen = false;
-        auto watch = [&] {
-            disarmDragons();
-            if (!solidSeen && second->getPhysicsBody()) {
-                // The update that made it solid saw the ball more than 100 units above it, the one before did not.
-                solidSeen = true;
-                EXPECT_GT(previousY, second->getPositionY() + 100);
-                EXPECT_LE(beforePreviousY, second->getPositionY() + 100);
-            }
-            beforePreviousY = previousY;
-            previousY = ball()->getPositionY();
-            top = std::max(top, previousY);
-        };
-        for (int i = 1; i < c.holdFrames; ++i) {
-            step();
-            watch();
+class DragonBallHoldTest : public DragonBallGameSceneTest, public testing::WithParamInterface<Hold> {};
+}  // namespace
+
+TEST_P(DragonBallHoldTest, HoldLongerThanAFifthOfASecondMakesTheJumpHigh) {
+    const Hold& c = GetParam();
+    Game* g = playToRest();
+    ASSERT_NE(g, nullptr);
+    eng::Sprite* first = g->getFloors()[0].node.get();
+    eng::Sprite* second = g->getFloors()[1].node.get();
+    const float restY = ball()->getPositionY();
+
+    touchDown(w() / 2, h() / 2);
+    EXPECT_TRUE(g->getIsJumping());
+    EXPECT_NEAR(vy(), 1800 - 5000 * kFrame, 1) << "the jump starts at 1800 in the frame the finger lands";
+    EXPECT_EQ(audio().effectCount("slide.wav"), 1);
+    float top = ball()->getPositionY();
+    float previousY = top, beforePreviousY = top;
+    bool solidSeen = false;
+    auto watch = [&] {
+        disarmDragons();
+        if (!solidSeen && second->getPhysicsBody()) {
+            // The update that made it solid saw the ball more than 100 units above it, the one before did not.
+            solidSeen = true;
+            EXPECT_GT(previousY, second->getPositionY() + 100);
+            EXPECT_LE(beforePreviousY, second->getPositionY() + 100);
         }
-        touchUp(w() / 2, h() / 2);
+        beforePreviousY = previousY;
+        previousY = ball()->getPositionY();
+        top = std::max(top, previousY);
+    };
+    for (int i = 1; i < c.holdFrames; ++i) {
+        step();
         watch();
-        eng::Sprite* target = c.high ? second : first;
-        ASSERT_TRUE(stepUntil([&] { return g->getLastFloor() == target && !g->getIsJumping(); }, 120, [&] {
-            watch();
-        }));
+    }
+    touchUp(w() / 2, h() / 2);
+    watch();
+    eng::Sprite* target = c.high ? second : first;
+    ASSERT_TRUE(stepUntil([&] { return g->getLastFloor() == target && !g->getIsJumping(); }, 120, [&] {
         watch();
-        EXPECT_EQ(audio().effectCount("swipe.wav"), c.high ? 1 : 0) << "the push of a high jump";
-        EXPECT_EQ(g->getScore(), c.high ? 1 : 0);
-        EXPECT_EQ(g->getScoreLabel()->getString(), c.high ? "1" : "0");
-        EXPECT_EQ(solidSeen, c.high);
-        if (c.high) {
-            // Pushed at 2000 after 0.2 s of the rise, stepped 60 times a second: well above the next floor.
-            EXPECT_NEAR(top - restY, 635, 10);
-            EXPECT_NEAR(vy(), 600, 1e-3) << "a new floor: the small bounce";
-            // The tower scrolls down one floor: after 0.4 s, over 0.4 s; a sixth floor is added on top.
-            const float worldY = g->getWorldNode()->getPositionY();
-            step(24);
-            EXPECT_NEAR(g->getWorldNode()->getPositionY(), worldY, 1e-3);
-            step(25);
-            EXPECT_NEAR(g->getWorldNode()->getPositionY(), -h() / 4, 1e-2);
-            auto floors = g->getFloors();
-            ASSERT_EQ(floors.size(), 6u);
-            EXPECT_NEAR(floors.back().node->getPositionY(), h() / 3 + 5 * h() / 4, 1e-2);
-            EXPECT_NEAR(g->getNextFloorY(), h() / 3 + 6 * h() / 4, 1e-2);
-        } else {
-            EXPECT_NEAR(top - restY, 309, 10) << "1800 against gravity 5000, stepped 60 times a second";
-            EXPECT_EQ(vy(), 0) << "back on the floor it left: it stops";
-            step(30);
-            EXPECT_TRUE(resting());
-            EXPECT_EQ(g->getWorldNode()->getPositionY(), 0);
-            EXPECT_EQ(g->getFloors().size(), 5u);
-        }
+    }));
+    watch();
+    EXPECT_EQ(audio().effectCount("swipe.wav"), c.high ? 1 : 0) << "the push of a high jump";
+    EXPECT_EQ(g->getScore(), c.high ? 1 : 0);
+    EXPECT_EQ(g->getScoreLabel()->getString(), c.high ? "1" : "0");
+    EXPECT_EQ(solidSeen, c.high);
+    if (c.high) {
+        // Pushed at 2000 after 0.2 s of the rise, stepped 60 times a second: well above the next floor.
+        EXPECT_NEAR(top - restY, 635, 10);
+        EXPECT_NEAR(vy(), 600, 1e-3) << "a new floor: the small bounce";
+        // The tower scrolls down one floor: after 0.4 s, over 0.4 s; a sixth floor is added on top.
+        const float worldY = g->getWorldNode()->getPositionY();
+        step(24);
+        EXPECT_NEAR(g->getWorldNode()->getPositionY(), worldY, 1e-3);
+        step(25);
+        EXPECT_NEAR(g->getWorldNode()->getPositionY(), -h() / 4, 1e-2);
+        auto floors = g->getFloors();
+        ASSERT_EQ(floors.size(), 6u);
+        EXPECT_NEAR(floors.back().node->getPositionY(), h() / 3 + 5 * h() / 4, 1e-2);
+        EXPECT_NEAR(g->getNextFloorY(), h() / 3 + 6 * h() / 4, 1e-2);
+    } else {
+        EXPECT_NEAR(top - restY, 309, 10) << "1800 against gravity 5000, stepped 60 times a second";
+        EXPECT_EQ(vy(), 0) << "back on the floor it left: it stops";
+        step(30);
+        EXPECT_TRUE(resting());
+        EXPECT_EQ(g->getWorldNode()->getPositionY(), 0);
+        EXPECT_EQ(g->getFloors().size(), 5u);
     }
 }
 
-TEST_F(DragonBallGameSceneTest, PressFromRestStartsOneJumpOnAnyFrame) {
+INSTANTIATE_TEST_SUITE_P(
+    Holds, DragonBallHoldTest,
+    testing::Values(
+        Hold{"short tap", 1, false},
+        Hold{"held exactly 0.2 s", 12, false},
+        Hold{"held one frame longer", 13, true}),
+    RowName());
+
+namespace {
+struct PressFrame {
+    const char* name;
+    int wait;
+};
+
+class DragonBallPressTest : public DragonBallGameSceneTest, public testing::WithParamInterface<PressFrame> {};
+}  // namespace
+
+TEST_P(DragonBallPressTest, PressFromRestStartsOneJumpOnAnyFrame) {
     // At rest the ball touches its floor anew every other step; a press on either kind of frame jumps once.
-    for (int wait : {0, 1}) {
-        SCOPED_TRACE("waited " + std::to_string(wait) + " frame(s)");
-        Game* g = playToRest();
-        ASSERT_NE(g, nullptr);
-        step(30 + wait);
-        const float restY = ball()->getPositionY();
-        touchDown(w() / 2, h() / 2);
-        step(2);
-        EXPECT_EQ(audio().effectCount("slide.wav"), 1);
-        // 1800 less one frame of gravity per frame, from the frame the finger landed.
-        const float g1 = 5000 * kFrame;
-        EXPECT_NEAR(ball()->getPositionY() - restY, (3 * 1800 - 6 * g1) * kFrame, 2);
-        EXPECT_NEAR(vy(), 1800 - 3 * g1, 1);
-        touchUp(w() / 2, h() / 2);
-    }
+    const int wait = GetParam().wait;
+    Game* g = playToRest();
+    ASSERT_NE(g, nullptr);
+    step(30 + wait);
+    const float restY = ball()->getPositionY();
+    touchDown(w() / 2, h() / 2);
+    step(2);
+    EXPECT_EQ(audio().effectCount("slide.wav"), 1);
+    // 1800 less one frame of gravity per frame, from the frame the finger landed.
+    const float g1 = 5000 * kFrame;
+    EXPECT_NEAR(ball()->getPositionY() - restY, (3 * 1800 - 6 * g1) * kFrame, 2);
+    EXPECT_NEAR(vy(), 1800 - 3 * g1, 1);
+    touchUp(w() / 2, h() / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DragonBallPressTest,
+    testing::Values(
+        PressFrame{"AtOnce", 0},
+        PressFrame{"AFrameLater", 1}),
+    RowName());
 
 TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGrows) {
     Game* g = play();
@@ -410,43 +441,52 @@ TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGr
     EXPECT_NE(ball(), nullptr);
 }
 
-TEST_F(DragonBallGameSceneTest, TouchInTheAirOnlyArmsTheNextLanding) {
-    struct Case {
-        const char* name;
-        bool heldIntoLanding;
-    };
-    const Case cases[] = {{"lifted before the landing", false}, {"held into the landing", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Game* g = playToRest();
-        ASSERT_NE(g, nullptr);
-        eng::Node* first = g->getLastFloor();
-        tap(w() / 2, h() / 2);
-        ASSERT_EQ(audio().effectCount("slide.wav"), 1);
-        step(8);
-        ASSERT_TRUE(g->getIsJumping());
+namespace {
+struct AirTouch {
+    const char* name;
+    bool heldIntoLanding;
+};
 
-        // A finger landing in mid-air starts nothing: gravity alone changes the ball's speed.
-        const float before = vy();
-        touchDown(w() / 2, h() / 2);
-        EXPECT_NEAR(vy(), before - 5000 * kFrame, 1);
-        EXPECT_EQ(audio().effectCount("slide.wav"), 1);
-        EXPECT_TRUE(g->getIsTouchDown());
-        EXPECT_FALSE(g->getIsHolding());
-        if (!c.heldIntoLanding) touchUp(w() / 2, h() / 2);
+class DragonBallAirTouchTest : public DragonBallGameSceneTest, public testing::WithParamInterface<AirTouch> {};
+}  // namespace
 
-        ASSERT_TRUE(stepUntil([&] { return vy() == 0 || std::fabs(vy() - 1800) < 1e-3f; }, 60, [&] {
-            disarmDragons();
-        }));
-        EXPECT_EQ(g->getLastFloor(), first);
-        EXPECT_EQ(g->getIsJumping(), c.heldIntoLanding);
-        EXPECT_EQ(audio().effectCount("slide.wav"), c.heldIntoLanding ? 2 : 1);
-        if (c.heldIntoLanding) {
-            EXPECT_NEAR(vy(), 1800, 1e-3) << "the landing starts the next jump";
-            touchUp(w() / 2, h() / 2);
-        }
+TEST_P(DragonBallAirTouchTest, TouchInTheAirOnlyArmsTheNextLanding) {
+    const AirTouch& c = GetParam();
+    Game* g = playToRest();
+    ASSERT_NE(g, nullptr);
+    eng::Node* first = g->getLastFloor();
+    tap(w() / 2, h() / 2);
+    ASSERT_EQ(audio().effectCount("slide.wav"), 1);
+    step(8);
+    ASSERT_TRUE(g->getIsJumping());
+
+    // A finger landing in mid-air starts nothing: gravity alone changes the ball's speed.
+    const float before = vy();
+    touchDown(w() / 2, h() / 2);
+    EXPECT_NEAR(vy(), before - 5000 * kFrame, 1);
+    EXPECT_EQ(audio().effectCount("slide.wav"), 1);
+    EXPECT_TRUE(g->getIsTouchDown());
+    EXPECT_FALSE(g->getIsHolding());
+    if (!c.heldIntoLanding) touchUp(w() / 2, h() / 2);
+
+    ASSERT_TRUE(stepUntil([&] { return vy() == 0 || std::fabs(vy() - 1800) < 1e-3f; }, 60, [&] {
+        disarmDragons();
+    }));
+    EXPECT_EQ(g->getLastFloor(), first);
+    EXPECT_EQ(g->getIsJumping(), c.heldIntoLanding);
+    EXPECT_EQ(audio().effectCount("slide.wav"), c.heldIntoLanding ? 2 : 1);
+    if (c.heldIntoLanding) {
+        EXPECT_NEAR(vy(), 1800, 1e-3) << "the landing starts the next jump";
+        touchUp(w() / 2, h() / 2);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, DragonBallAirTouchTest,
+    testing::Values(
+        AirTouch{"lifted before the landing", false},
+        AirTouch{"held into the landing", true}),
+    RowName());
 
 TEST_F(DragonBallGameSceneTest, RollsFourteenUnitsAFrameEightInTheAirAndEachEdgeTurnAddsASpin) {
     Game* g = play();
@@ -488,78 +528,84 @@ TEST_F(DragonBallGameSceneTest, RollsFourteenUnitsAFrameEightInTheAirAndEachEdge
     EXPECT_TRUE(turnedLeft);
 }
 
-TEST_F(DragonBallGameSceneTest, DragonDrawsGiveColourSpeedAndStartingEnd) {
-    struct Case {
-        const char* name;
-        std::vector<int> draws;  // r1, r2, r3
-        bool tinted;
-        eng::Color3B tint;
-        float crossingSeconds;
-        bool fromLeft;
-    };
-    const Case cases[] = {
-        {"class 1: red", {1, 10, 4}, true, {255, 0, 0}, 1.5f, true},
-        {"class 2: yellow", {7, 5, 3}, true, {255, 255, 0}, 2, false},
-        {"class 5: blue", {3, 2, 0}, true, {0, 0, 255}, 3, true},
-        {"class 6: green", {4, 7, 9}, true, {0, 255, 0}, 4, false},
-        {"class 8: its own colours", {9, 14, 2}, false, {255, 255, 255}, 4, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        runScene(Game::createScene());
-        scriptRandom(c.draws);
-        tapNode(findByName("play"));
-        Game* g = game();
-        ASSERT_NE(g, nullptr);
-        eng::Sprite* d = g->getFloors()[1].dragon.get();
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->getColor(), c.tint);
-        const float dw = d->getContentSize().width;
-        const float leftX = dw / 2, rightX = w() - dw / 2;
-        // Play's frame has already walked it one frame from its end.
-        const float frameWalk = (rightX - leftX) / c.crossingSeconds * kFrame;
-        EXPECT_NEAR(d->getPositionX(), c.fromLeft ? leftX + frameWalk : rightX - frameWalk, 1e-2);
+namespace {
+struct DragonDraw {
+    const char* name;
+    std::vector<int> draws;  // r1, r2, r3
+    bool tinted;
+    eng::Color3B tint;
+    float crossingSeconds;
+    bool fromLeft;
+};
 
-        // It walks to the far end in T seconds and back in T more, facing the way it goes.
-        const int crossing = static_cast<int>(std::lround(c.crossingSeconds * 60));
-        std::vector<float> xs{d->getPositionX()};
-        std::vector<bool> facingLeft{d->isFlippedX()};
-        std::vector<std::string> pictures{pictureOf(d)};
-        for (int f = 1; f <= 2 * crossing + 2; ++f) {
-            step();
-            xs.push_back(d->getPositionX());
-            facingLeft.push_back(d->isFlippedX());
-            pictures.push_back(pictureOf(d));
-        }
-        // Meanwhile its legs go round: the four walking pictures in turn, 0.125 s (7 or 8 frames) each.
-        std::vector<std::pair<std::string, int>> runs;
-        for (const std::string& p : pictures) {
-            if (runs.empty() || runs.back().first != p) runs.push_back({p, 0});
-            ++runs.back().second;
-        }
-        ASSERT_GT(runs.size(), 8u);
-        for (size_t i = 0; i < runs.size(); ++i) {
-            EXPECT_EQ(runs[i].first, "dbdragon" + std::to_string(i % 4 + 1) + ".png") << "run " << i;
-            if (i > 0 && i + 1 < runs.size()) {
-                EXPECT_GE(runs[i].second, 7) << "run " << i;
-                EXPECT_LE(runs[i].second, 8) << "run " << i;
-            }
-        }
-        const float far = c.fromLeft ? rightX : leftX, near = c.fromLeft ? leftX : rightX;
-        int arrivedFar = -1, arrivedBack = -1;
-        for (size_t f = 1; f < xs.size(); ++f) {
-            const bool atAnEnd = std::fabs(xs[f] - leftX) < frameWalk || std::fabs(xs[f] - rightX) < frameWalk;
-            if (!atAnEnd) {
-                EXPECT_EQ(facingLeft[f], xs[f] < xs[f - 1]) << "frame " << f;
-            }
-            if (arrivedFar < 0 && std::fabs(xs[f] - far) < 1e-2f) arrivedFar = static_cast<int>(f);
-            if (arrivedFar >= 0 && arrivedBack < 0 && std::fabs(xs[f] - near) < 1e-2f) arrivedBack = static_cast<int>(f);
-        }
-        EXPECT_NEAR(arrivedFar, crossing, 1);
-        EXPECT_NEAR(arrivedBack, 2 * crossing, 1);
+class DragonBallDragonTest : public DragonBallGameSceneTest, public testing::WithParamInterface<DragonDraw> {};
+}  // namespace
+
+TEST_P(DragonBallDragonTest, DragonDrawsGiveColourSpeedAndStartingEnd) {
+    const DragonDraw& c = GetParam();
+    eng::Director::instance().reset();
+    runScene(Game::createScene());
+    scriptRandom(c.draws);
+    tapNode(findByName("play"));
+    Game* g = game();
+    ASSERT_NE(g, nullptr);
+    eng::Sprite* d = g->getFloors()[1].dragon.get();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->getColor(), c.tint);
+    const float dw = d->getContentSize().width;
+    const float leftX = dw / 2, rightX = w() - dw / 2;
+    // Play's frame has already walked it one frame from its end.
+    const float frameWalk = (rightX - leftX) / c.crossingSeconds * kFrame;
+    EXPECT_NEAR(d->getPositionX(), c.fromLeft ? leftX + frameWalk : rightX - frameWalk, 1e-2);
+
+    // It walks to the far end in T seconds and back in T more, facing the way it goes.
+    const int crossing = static_cast<int>(std::lround(c.crossingSeconds * 60));
+    std::vector<float> xs{d->getPositionX()};
+    std::vector<bool> facingLeft{d->isFlippedX()};
+    std::vector<std::string> pictures{pictureOf(d)};
+    for (int f = 1; f <= 2 * crossing + 2; ++f) {
+        step();
+        xs.push_back(d->getPositionX());
+        facingLeft.push_back(d->isFlippedX());
+        pictures.push_back(pictureOf(d));
     }
+    // Meanwhile its legs go round: the four walking pictures in turn, 0.125 s (7 or 8 frames) each.
+    std::vector<std::pair<std::string, int>> runs;
+    for (const std::string& p : pictures) {
+        if (runs.empty() || runs.back().first != p) runs.push_back({p, 0});
+        ++runs.back().second;
+    }
+    ASSERT_GT(runs.size(), 8u);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].first, "dbdragon" + std::to_string(i % 4 + 1) + ".png") << "run " << i;
+        if (i > 0 && i + 1 < runs.size()) {
+            EXPECT_GE(runs[i].second, 7) << "run " << i;
+            EXPECT_LE(runs[i].second, 8) << "run " << i;
+        }
+    }
+    const float far = c.fromLeft ? rightX : leftX, near = c.fromLeft ? leftX : rightX;
+    int arrivedFar = -1, arrivedBack = -1;
+    for (size_t f = 1; f < xs.size(); ++f) {
+        const bool atAnEnd = std::fabs(xs[f] - leftX) < frameWalk || std::fabs(xs[f] - rightX) < frameWalk;
+        if (!atAnEnd) {
+            EXPECT_EQ(facingLeft[f], xs[f] < xs[f - 1]) << "frame " << f;
+        }
+        if (arrivedFar < 0 && std::fabs(xs[f] - far) < 1e-2f) arrivedFar = static_cast<int>(f);
+        if (arrivedFar >= 0 && arrivedBack < 0 && std::fabs(xs[f] - near) < 1e-2f) arrivedBack = static_cast<int>(f);
+    }
+    EXPECT_NEAR(arrivedFar, crossing, 1);
+    EXPECT_NEAR(arrivedBack, 2 * crossing, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, DragonBallDragonTest,
+    testing::Values(
+        DragonDraw{"class 1: red", {1, 10, 4}, true, {255, 0, 0}, 1.5f, true},
+        DragonDraw{"class 2: yellow", {7, 5, 3}, true, {255, 255, 0}, 2, false},
+        DragonDraw{"class 5: blue", {3, 2, 0}, true, {0, 0, 255}, 3, true},
+        DragonDraw{"class 6: green", {4, 7, 9}, true, {0, 255, 0}, 4, false},
+        DragonDraw{"class 8: its own colours", {9, 14, 2}, false, {255, 255, 255}, 4, true}),
+    RowName());
 
 TEST_F(DragonBallGameSceneTest, BackgroundIsTheOneSeedingAndPlayDrawsOnFromIt) {
     const double second = kClockStart + 12345;
@@ -597,55 +643,61 @@ TEST_F(DragonBallGameSceneTest, BackgroundIsTheOneSeedingAndPlayDrawsOnFromIt) {
     }
 }
 
-TEST_F(DragonBallGameSceneTest, CloudsDriftAcrossEveryTwoSeconds) {
-    struct Case {
-        const char* name;
-        std::vector<int> draws;  // r1..r6
-        float scale;
-        int heightStep;
-        int speedStep;
-        const char* picture;
-        bool fromLeft;
-    };
-    const Case cases[] = {
-        {"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, "dbcloud1.png", true},
-        {"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 3, "dbcloud3.png", false},
-        {"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 2, "dbcloud2.png", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        Game* g = play();
-        ASSERT_NE(g, nullptr);
-        scriptRandom(c.draws);
-        // Two seconds of play, then the first cloud; none before.
-        step(118);
-        EXPECT_TRUE(clouds().empty());
-        ASSERT_TRUE(stepUntil([&] { return !clouds().empty(); }, 4));
-        eng::Node* cloud = clouds().front();
-        auto* sprite = dynamic_cast<eng::Sprite*>(cloud);
-        ASSERT_NE(sprite, nullptr);
-        EXPECT_EQ(pictureOf(sprite), c.picture);
-        EXPECT_FLOAT_EQ(cloud->getScale(), c.scale);
-        EXPECT_NEAR(cloud->getPositionY(), static_cast<float>(c.heightStep) * (h() - 600) / 30 + 300, 1e-3);
-        EXPECT_NEAR(cloud->getPositionX(), c.fromLeft ? -w() / 4 : 5 * w() / 4, 1e-3);
-        EXPECT_EQ(sprite->isFlippedX(), !c.fromLeft);
+namespace {
+struct CloudDraw {
+    const char* name;
+    std::vector<int> draws;  // r1..r6
+    float scale;
+    int heightStep;
+    int speedStep;
+    const char* picture;
+    bool fromLeft;
+};
 
-        // 3w/2 in 20/v seconds, then gone; the next cloud two seconds after the first.
-        const float x0 = cloud->getPositionX();
-        step();
-        const float seconds = 20.0f / static_cast<float>(c.speedStep);
-        EXPECT_NEAR(cloud->getPositionX() - x0, (c.fromLeft ? 1 : -1) * 3 * w() / 2 / seconds * kFrame, 1e-2);
-        eng::Ref<eng::Node> ref(cloud);
-        step(118);
-        EXPECT_EQ(clouds().size(), 1u);
-        step(2);
-        EXPECT_EQ(clouds().size(), 2u);
-        stepUntil([&] { return ref.get() == nullptr; }, static_cast<int>(seconds * 60) + 2, [&] { disarmDragons(); });
-        EXPECT_EQ(ref.get(), nullptr);
-        EXPECT_GE(g->getWorldNode()->getChildrenCount(), 1u);
-    }
+class DragonBallCloudTest : public DragonBallGameSceneTest, public testing::WithParamInterface<CloudDraw> {};
+}  // namespace
+
+TEST_P(DragonBallCloudTest, CloudsDriftAcrossEveryTwoSeconds) {
+    const CloudDraw& c = GetParam();
+    eng::Director::instance().reset();
+    Game* g = play();
+    ASSERT_NE(g, nullptr);
+    scriptRandom(c.draws);
+    // Two seconds of play, then the first cloud; none before.
+    step(118);
+    EXPECT_TRUE(clouds().empty());
+    ASSERT_TRUE(stepUntil([&] { return !clouds().empty(); }, 4));
+    eng::Node* cloud = clouds().front();
+    auto* sprite = dynamic_cast<eng::Sprite*>(cloud);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(pictureOf(sprite), c.picture);
+    EXPECT_FLOAT_EQ(cloud->getScale(), c.scale);
+    EXPECT_NEAR(cloud->getPositionY(), static_cast<float>(c.heightStep) * (h() - 600) / 30 + 300, 1e-3);
+    EXPECT_NEAR(cloud->getPositionX(), c.fromLeft ? -w() / 4 : 5 * w() / 4, 1e-3);
+    EXPECT_EQ(sprite->isFlippedX(), !c.fromLeft);
+
+    // 3w/2 in 20/v seconds, then gone; the next cloud two seconds after the first.
+    const float x0 = cloud->getPositionX();
+    step();
+    const float seconds = 20.0f / static_cast<float>(c.speedStep);
+    EXPECT_NEAR(cloud->getPositionX() - x0, (c.fromLeft ? 1 : -1) * 3 * w() / 2 / seconds * kFrame, 1e-2);
+    eng::Ref<eng::Node> ref(cloud);
+    step(118);
+    EXPECT_EQ(clouds().size(), 1u);
+    step(2);
+    EXPECT_EQ(clouds().size(), 2u);
+    stepUntil([&] { return ref.get() == nullptr; }, static_cast<int>(seconds * 60) + 2, [&] { disarmDragons(); });
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_GE(g->getWorldNode()->getChildrenCount(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, DragonBallCloudTest,
+    testing::Values(
+        CloudDraw{"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, "dbcloud1.png", true},
+        CloudDraw{"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 3, "dbcloud3.png", false},
+        CloudDraw{"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 2, "dbcloud2.png", true}),
+    RowName());
 
 TEST_F(DragonBallGameSceneTest, DragonCatchSmokesFadesShakesAndHandsOver) {
     Game* g = play();

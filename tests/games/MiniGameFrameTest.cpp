@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/GameCatalogue.h"
@@ -20,6 +21,7 @@
 #include "games/StepsHeroGameScene.h"
 #include "games/StickHeroGameScene.h"
 #include "games/SwipeFistGameScene.h"
+#include "support/GameRows.h"
 #include "support/GameTestFixture.h"
 #include "support/StandInScreens.h"
 
@@ -81,112 +83,125 @@ protected:
     }
 };
 
-TEST_F(MiniGameFrameTest, EachGameBuildsItsWorldAndOverlay) {
-    for (const FrameCase& c : kFrames) {
-        SCOPED_TRACE("game " + std::to_string(c.game));
-        setLanguage(0);
-        MiniGameScene* game = openGame(c.game);
-        ASSERT_NE(game, nullptr);
-        EXPECT_EQ(game->getGameNumber(), c.game);
-        EXPECT_FALSE(game->isGameStarted());
+class EveryGameFrameTest : public MiniGameFrameTest, public testing::WithParamInterface<FrameCase> {};
 
-        eng::PhysicsWorld* world = scene()->getPhysicsWorld();
-        ASSERT_EQ(world != nullptr, c.physics);
-        if (world) {
-            EXPECT_EQ(world->getGravity(), eng::Vec2(0, c.gravityY));
-            EXPECT_EQ(world->getSubsteps(), c.substeps);
-        }
-        EXPECT_FLOAT_EQ(eng::Director::instance().getContentScaleFactor(), c.pixel ? 0.5546875f : 1.0f);
-        // Every picture the scene shows was decoded ahead (what play shows later, PlayDecodesTest covers).
-        const std::vector<std::string> ahead = GameCatalogue::scenePictures(c.game);
-        auto isAhead = [&](const std::string& picture) { return std::count(ahead.begin(), ahead.end(), picture) > 0; };
-        for (eng::Node* sprite : findAll([](eng::Node* n) { return !pictureOf(n).empty(); })) {
-            const std::string picture = pictureOf(sprite);
-            // Labels are drawn by the game itself, not decoded.
-            if (!picture.starts_with("label:")) {
-                EXPECT_TRUE(isAhead(picture)) << picture;
-            }
-        }
-        // The game's backgrounds all among them, also those a random draw did not pick.
-        for (const char* background : gameFrame(c.game)->backgrounds) EXPECT_TRUE(isAhead(background)) << background;
+TEST_P(EveryGameFrameTest, EachGameBuildsItsWorldAndOverlay) {
+    const FrameCase& c = GetParam();
+    setLanguage(0);
+    MiniGameScene* game = openGame(c.game);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getGameNumber(), c.game);
+    EXPECT_FALSE(game->isGameStarted());
 
-        eng::Sprite* overlay = game->getInstructionOverlay();
-        ASSERT_NE(overlay, nullptr);
-        EXPECT_EQ(overlay->getLocalZOrder(), 1000);
-        eng::Sprite* tips = findSprite(c.tips, overlay);
-        ASSERT_NE(tips, nullptr) << c.tips;
-        EXPECT_EQ(tips->getPosition(), eng::Vec2(768, 1024));
-        const float tipsH = tips->getContentSize().height;
-
-        eng::Label* text = overlayText();
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->getString(), c.english);
-        EXPECT_EQ(text->getPosition(), eng::Vec2(768, 1024 + tipsH / 2 - 380));
-
-        eng::Node* play = findByName("play", overlay);
-        eng::Node* home = findByName("home", overlay);
-        ASSERT_NE(play, nullptr);
-        ASSERT_NE(home, nullptr);
-        EXPECT_EQ(play->getPosition(), eng::Vec2(768 + 330, 1024 - tipsH / 2 + 145));
-        EXPECT_EQ(home->getPosition(), eng::Vec2(768 - 330, 1024 - tipsH / 2 + 145));
-        auto pictures = [](eng::Node* n) {
-            auto* item = dynamic_cast<eng::MenuItemImage*>(n);
-            return item ? pictureOf(item->getNormalImage()) + " " + pictureOf(item->getSelectedImage()) : "";
-        };
-        EXPECT_EQ(pictures(play), c.pixel ? "pixelplay.png pixelplay2.png" : "play.png play2.png");
-        EXPECT_EQ(pictures(home), c.pixel ? "pixelhome.png pixelhome2.png" : "home.png home2.png");
-
-        // Any language but Chinese reads English.
-        for (int language : {1, 7}) {
-            setLanguage(language);
-            openGame(c.game);
-            ASSERT_NE(overlayText(), nullptr);
-            EXPECT_EQ(overlayText()->getString(), language == 1 ? c.chinese : c.english);
+    eng::PhysicsWorld* world = scene()->getPhysicsWorld();
+    ASSERT_EQ(world != nullptr, c.physics);
+    if (world) {
+        EXPECT_EQ(world->getGravity(), eng::Vec2(0, c.gravityY));
+        EXPECT_EQ(world->getSubsteps(), c.substeps);
+    }
+    EXPECT_FLOAT_EQ(eng::Director::instance().getContentScaleFactor(), c.pixel ? 0.5546875f : 1.0f);
+    // Every picture the scene shows was decoded ahead (what play shows later, PlayDecodesTest covers).
+    const std::vector<std::string> ahead = GameCatalogue::scenePictures(c.game);
+    auto isAhead = [&](const std::string& picture) { return std::count(ahead.begin(), ahead.end(), picture) > 0; };
+    for (eng::Node* sprite : findAll([](eng::Node* n) { return !pictureOf(n).empty(); })) {
+        const std::string picture = pictureOf(sprite);
+        // Labels are drawn by the game itself, not decoded.
+        if (!picture.starts_with("label:")) {
+            EXPECT_TRUE(isAhead(picture)) << picture;
         }
     }
-}
+    // The game's backgrounds all among them, also those a random draw did not pick.
+    for (const char* background : gameFrame(c.game)->backgrounds) EXPECT_TRUE(isAhead(background)) << background;
 
-TEST_F(MiniGameFrameTest, BannerOnlyAfterMoreThanTenFinishedGames) {
-    for (int finished : {10, 11, 40}) {
-        SCOPED_TRACE(finished);
-        GameCatalogue::setFinishedGames(finished);
-        for (const FrameCase& c : kFrames) {
-            openGame(c.game);
-            EXPECT_EQ(countRequests("banner shown"), finished > 10 ? 1 : 0) << "game " << c.game;
-        }
-    }
-}
+    eng::Sprite* overlay = game->getInstructionOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getLocalZOrder(), 1000);
+    eng::Sprite* tips = findSprite(c.tips, overlay);
+    ASSERT_NE(tips, nullptr) << c.tips;
+    EXPECT_EQ(tips->getPosition(), eng::Vec2(768, 1024));
+    const float tipsH = tips->getContentSize().height;
 
-TEST_F(MiniGameFrameTest, PlayTappedTwiceStartsOnceAndTheOverlayGoes) {
-    for (const FrameCase& c : kFrames) {
-        SCOPED_TRACE("game " + std::to_string(c.game));
-        MiniGameScene* game = openGame(c.game);
-        ASSERT_NE(game, nullptr);
-        eng::Vec2 play = centreOf(findByName("play"));
-        tap(play);
-        EXPECT_TRUE(game->isGameStarted());
-        tap(play);  // the overlay is still fading
-        EXPECT_EQ(audio().effectCount("pushbutton.wav"), 1);
-        stepSeconds(0.3f);
-        EXPECT_EQ(game->getInstructionOverlay(), nullptr) << "the overlay removes itself after its fade";
-        EXPECT_EQ(layer<MiniGameScene>(), game) << "still the same game";
-    }
-}
+    eng::Label* text = overlayText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), c.english);
+    EXPECT_EQ(text->getPosition(), eng::Vec2(768, 1024 + tipsH / 2 - 380));
 
-TEST_F(MiniGameFrameTest, HomeFromTheOverlayGoesHomeAndWritesNothing) {
-    for (const FrameCase& c : kFrames) {
-        SCOPED_TRACE("game " + std::to_string(c.game));
-        GameCatalogue::setFinishedGames(3);
+    eng::Node* play = findByName("play", overlay);
+    eng::Node* home = findByName("home", overlay);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(play->getPosition(), eng::Vec2(768 + 330, 1024 - tipsH / 2 + 145));
+    EXPECT_EQ(home->getPosition(), eng::Vec2(768 - 330, 1024 - tipsH / 2 + 145));
+    auto pictures = [](eng::Node* n) {
+        auto* item = dynamic_cast<eng::MenuItemImage*>(n);
+        return item ? pictureOf(item->getNormalImage()) + " " + pictureOf(item->getSelectedImage()) : "";
+    };
+    EXPECT_EQ(pictures(play), c.pixel ? "pixelplay.png pixelplay2.png" : "play.png play2.png");
+    EXPECT_EQ(pictures(home), c.pixel ? "pixelhome.png pixelhome2.png" : "home.png home2.png");
+
+    // Any language but Chinese reads English.
+    for (int language : {1, 7}) {
+        setLanguage(language);
         openGame(c.game);
-        tapNode(findByName("home"));
-        finishTransition();
-        EXPECT_EQ(StandInScreens::showing(), ScreenRequest::home());
-        // The games played and the best score stay as they were.
-        EXPECT_EQ(GameCatalogue::finishedGames(), 3);
-        EXPECT_EQ(GameCatalogue::bestScore(c.game), 0);
-        EXPECT_FALSE(storeFileHasKey(GameCatalogue::bestScoreKey(c.game)));
+        ASSERT_NE(overlayText(), nullptr);
+        EXPECT_EQ(overlayText()->getString(), language == 1 ? c.chinese : c.english);
     }
 }
+
+namespace {
+struct FinishedGames {
+    const char* name;
+    int finished;
+};
+}  // namespace
+
+class MiniGameBannerTest : public MiniGameFrameTest,
+                   public testing::WithParamInterface<std::tuple<FinishedGames, FrameCase>> {};
+
+TEST_P(MiniGameBannerTest, BannerOnlyAfterMoreThanTenFinishedGames) {
+    const int finished = std::get<0>(GetParam()).finished;
+    GameCatalogue::setFinishedGames(finished);
+    openGame(std::get<1>(GetParam()).game);
+    EXPECT_EQ(countRequests("banner shown"), finished > 10 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryGame, MiniGameBannerTest,
+    testing::Combine(testing::Values(FinishedGames{"TenFinished", 10}, FinishedGames{"ElevenFinished", 11},
+                                     FinishedGames{"FortyFinished", 40}),
+                     testing::ValuesIn(kFrames)),
+    [](const testing::TestParamInfo<MiniGameBannerTest::ParamType>& row) {
+        return std::string(std::get<0>(row.param).name) + "_" + GameCatalogue::sceneClassName(std::get<1>(row.param).game);
+    });
+
+TEST_P(EveryGameFrameTest, PlayTappedTwiceStartsOnceAndTheOverlayGoes) {
+    const FrameCase& c = GetParam();
+    MiniGameScene* game = openGame(c.game);
+    ASSERT_NE(game, nullptr);
+    eng::Vec2 play = centreOf(findByName("play"));
+    tap(play);
+    EXPECT_TRUE(game->isGameStarted());
+    tap(play);  // the overlay is still fading
+    EXPECT_EQ(audio().effectCount("pushbutton.wav"), 1);
+    stepSeconds(0.3f);
+    EXPECT_EQ(game->getInstructionOverlay(), nullptr) << "the overlay removes itself after its fade";
+    EXPECT_EQ(layer<MiniGameScene>(), game) << "still the same game";
+}
+
+TEST_P(EveryGameFrameTest, HomeFromTheOverlayGoesHomeAndWritesNothing) {
+    const FrameCase& c = GetParam();
+    GameCatalogue::setFinishedGames(3);
+    openGame(c.game);
+    tapNode(findByName("home"));
+    finishTransition();
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::home());
+    // The games played and the best score stay as they were.
+    EXPECT_EQ(GameCatalogue::finishedGames(), 3);
+    EXPECT_EQ(GameCatalogue::bestScore(c.game), 0);
+    EXPECT_FALSE(storeFileHasKey(GameCatalogue::bestScoreKey(c.game)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, EveryGameFrameTest, testing::ValuesIn(kFrames), RowGameName());
 
 TEST_F(MiniGameFrameTest, SilentGamesPressButtonsWithoutAClick) {
     GameCatalogue::setSoundOn(false);

@@ -16,6 +16,8 @@
 #include "engine/PhysicsBody.h"
 #include "games/PixelJumpGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
+#include "support/SoundRows.h"
 #include "support/StandInScreens.h"
 
 namespace {
@@ -218,34 +220,45 @@ TEST_F(PixelJumpTest, ChargingSquashesTheHeroAndFillsTheBar) {
     EXPECT_FALSE(g->getIsHolding());
 }
 
-TEST_F(PixelJumpTest, TheHoldSetsTheJumpSpeed) {
-    struct Row {
-        const char* name;
-        int frames;
-        float speed, rise;
-    };
+namespace {
+struct HoldSpeed {
+    const char* name;
+    int frames;
+    float speed, rise;
+};
+
+class PixelJumpHoldTest : public PixelJumpTest, public testing::WithParamInterface<HoldSpeed> {};
+}  // namespace
+
+TEST_P(PixelJumpHoldTest, TheHoldSetsTheJumpSpeed) {
     // Full power comes after 0.8333 s; 0.4 s gives 48 % of it.
-    for (const Row& row : {Row{"0.8333 s", 50, 4000, 1600}, Row{"1.2 s", 72, 4000, 1600}, Row{"0.4 s", 24, 1920, 368.64f}}) {
-        SCOPED_TRACE(row.name);
-        eng::Director::instance().reset();
-        Game* g = play();
-        const float start = heroBottom();
-        hold(row.frames);
-        // One frame of gravity has already acted on the speed the release gave.
-        const float vy = g->getHero()->getPhysicsBody()->getVelocity().y;
-        EXPECT_NEAR(vy + kGravity / 60, row.speed, 0.5f);
-        EXPECT_NEAR(Game::riseForSpeed(row.speed), row.rise, 0.01f);
-        EXPECT_TRUE(g->getIsJumping());
-        if (row.rise < riseToTopSpikes()) {
-            float peak = heroBottom();
-            stepUntil([&] {
-                peak = std::max(peak, heroBottom());
-                return g->getHero()->getPhysicsBody()->getVelocity().y < 0;
-            }, 120);
-            EXPECT_NEAR(peak - start, row.rise, 6.0f);
-        }
+    const HoldSpeed& row = GetParam();
+    eng::Director::instance().reset();
+    Game* g = play();
+    const float start = heroBottom();
+    hold(row.frames);
+    // One frame of gravity has already acted on the speed the release gave.
+    const float vy = g->getHero()->getPhysicsBody()->getVelocity().y;
+    EXPECT_NEAR(vy + kGravity / 60, row.speed, 0.5f);
+    EXPECT_NEAR(Game::riseForSpeed(row.speed), row.rise, 0.01f);
+    EXPECT_TRUE(g->getIsJumping());
+    if (row.rise < riseToTopSpikes()) {
+        float peak = heroBottom();
+        stepUntil([&] {
+            peak = std::max(peak, heroBottom());
+            return g->getHero()->getPhysicsBody()->getVelocity().y < 0;
+        }, 120);
+        EXPECT_NEAR(peak - start, row.rise, 6.0f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, PixelJumpHoldTest,
+    testing::Values(
+        HoldSpeed{"full power after 50 frames", 50, 4000, 1600},
+        HoldSpeed{"held 72 frames", 72, 4000, 1600},
+        HoldSpeed{"held 24 frames", 24, 1920, 368.64f}),
+    RowName());
 
 TEST_F(PixelJumpTest, AReleaseWithNoChargeIsNoJump) {
     // Down and up in the same frame: no time held, no speed. The hero must still be free to charge again,
@@ -275,20 +288,36 @@ TEST_F(PixelJumpTest, AReleaseWithNoChargeIsNoJump) {
     EXPECT_TRUE(jumpOnto()) << "and the next charge jumps";
 }
 
-TEST_F(PixelJumpTest, TheShortestJumpsFromTheStartPlatformLandAgain) {
+namespace {
+struct ShortCharge {
+    const char* name;
+    int frames;
+};
+
+class PixelJumpShortJumpTest : public PixelJumpTest, public testing::WithParamInterface<ShortCharge> {};
+}  // namespace
+
+TEST_P(PixelJumpShortJumpTest, TheShortestJumpsFromTheStartPlatformLandAgain) {
     // One, two or three frames of charge lift the hero a hair's breadth; it must come down as standing.
-    for (int frames : {1, 2, 3, 6}) {
-        SCOPED_TRACE(frames);
-        eng::Director::instance().reset();
-        Game* g = play();
-        hold(frames);
-        EXPECT_TRUE(g->getIsJumping());
-        ASSERT_TRUE(settle());
-        EXPECT_FALSE(g->getIsJumping());
-        touchDown(finger().x, finger().y);
-        EXPECT_TRUE(g->getIsHolding());
-    }
+    const int frames = GetParam().frames;
+    eng::Director::instance().reset();
+    Game* g = play();
+    hold(frames);
+    EXPECT_TRUE(g->getIsJumping());
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(g->getIsJumping());
+    touchDown(finger().x, finger().y);
+    EXPECT_TRUE(g->getIsHolding());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Charges, PixelJumpShortJumpTest,
+    testing::Values(
+        ShortCharge{"OneFrame", 1},
+        ShortCharge{"TwoFrames", 2},
+        ShortCharge{"ThreeFrames", 3},
+        ShortCharge{"SixFrames", 6}),
+    RowName());
 
 TEST_F(PixelJumpTest, PressesAndReleasesInTheAirDoNothing) {
     Game* g = play();
@@ -339,84 +368,102 @@ TEST_F(PixelJumpTest, TheFirstJumpNeverBoostsOrFlipsAndTheStartPlatformStaysUnti
     EXPECT_EQ(g->getStartPlatform(), nullptr);
 }
 
-TEST_F(PixelJumpTest, APlatformTurnsSolidOnlyWhenTheHerosTopTouchesItsSensorLine) {
-    struct Row {
-        const char* name;
-        float clearance;
-        bool lands;
-    };
+namespace {
+struct SensorClearance {
+    const char* name;
+    float clearance;
+    bool lands;
+};
+
+class PixelJumpSensorTest : public PixelJumpTest, public testing::WithParamInterface<SensorClearance> {};
+}  // namespace
+
+TEST_P(PixelJumpSensorTest, APlatformTurnsSolidOnlyWhenTheHerosTopTouchesItsSensorLine) {
     // The simulation's steps rise a few units less than the formula (about speed / 600); 6 units either
     // side of the line still decide it.
-    for (const Row& row : {Row{"falls short of the line", -6, false}, Row{"reaches the line", 6, true}}) {
-        SCOPED_TRACE(row.name);
-        eng::Director::instance().reset();
-        Game* g = play();
-        eng::Sprite* target = g->getTargetPlatform();
-        const float rise = riseToSensor() + row.clearance;
-        holdFor([rise] { return holdForRise(rise); });
-        ASSERT_TRUE(settle());
-        if (row.lands) {
-            EXPECT_NE(target->getPhysicsBody(), nullptr);
-            EXPECT_EQ(findAll([](eng::Node* n) {
-                          return n->getPhysicsBody() &&
-                                 n->getPhysicsBody()->getCategoryBitmask() == Game::kSensorCategory;
-                      }).size(),
-                      0u) << "the sensor line is gone with the landing";
-            EXPECT_EQ(g->getScore(), 1);
-            EXPECT_EQ(g->getCurrentPlatform(), target);
-            // Standing on the solid lower half of the slab.
-            EXPECT_NEAR(heroBottom(), target->getPositionY() + 5 * target->getContentSize().height / 8, 2.5f);
-        } else {
-            EXPECT_EQ(target->getPhysicsBody(), nullptr);
-            EXPECT_EQ(g->getScore(), 0);
-            EXPECT_LT(heroBottom(), target->getPositionY()) << "back down through the platform's place";
-        }
+    const SensorClearance& row = GetParam();
+    eng::Director::instance().reset();
+    Game* g = play();
+    eng::Sprite* target = g->getTargetPlatform();
+    const float rise = riseToSensor() + row.clearance;
+    holdFor([rise] { return holdForRise(rise); });
+    ASSERT_TRUE(settle());
+    if (row.lands) {
+        EXPECT_NE(target->getPhysicsBody(), nullptr);
+        EXPECT_EQ(findAll([](eng::Node* n) {
+                      return n->getPhysicsBody() &&
+                             n->getPhysicsBody()->getCategoryBitmask() == Game::kSensorCategory;
+                  }).size(),
+                  0u) << "the sensor line is gone with the landing";
+        EXPECT_EQ(g->getScore(), 1);
+        EXPECT_EQ(g->getCurrentPlatform(), target);
+        // Standing on the solid lower half of the slab.
+        EXPECT_NEAR(heroBottom(), target->getPositionY() + 5 * target->getContentSize().height / 8, 2.5f);
+    } else {
+        EXPECT_EQ(target->getPhysicsBody(), nullptr);
+        EXPECT_EQ(g->getScore(), 0);
+        EXPECT_LT(heroBottom(), target->getPositionY()) << "back down through the platform's place";
     }
 }
 
-TEST_F(PixelJumpTest, TheRiseAgainstTheGapDecidesBoostAndFlip) {
-    struct Row {
-        const char* name;
-        float riseOverGap;
-        bool boost, flip;
-    };
+INSTANTIATE_TEST_SUITE_P(
+    Clearances, PixelJumpSensorTest,
+    testing::Values(
+        SensorClearance{"falls short of the line", -6, false},
+        SensorClearance{"reaches the line", 6, true}),
+    RowName());
+
+namespace {
+struct RiseOverGap {
+    const char* name;
+    float riseOverGap;
+    bool boost, flip;
+};
+
+class PixelJumpGapTest : public PixelJumpTest, public testing::WithParamInterface<RiseOverGap> {};
+}  // namespace
+
+TEST_P(PixelJumpGapTest, TheRiseAgainstTheGapDecidesBoostAndFlip) {
     // A rise more than 20 short of the gap flips the hero; from 20 short to just under 10 over it gets 100
     // more speed; 10 over or more jumps as charged.
-    const Row rows[] = {{"21 short", -21, false, true},
-                        {"20 short", -19.99f, true, false},
-                        {"just under 10 over", 9.99f, true, false},
-                        {"10 over", 10.01f, false, false}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        eng::Director::instance().reset();
-        Game* g = play();
-        ASSERT_TRUE(jumpOnto());
-        waitForNextPlatform();
-        eng::Sprite* current = g->getCurrentPlatform();
-        ASSERT_TRUE(current && g->getIsSinking());
+    const RiseOverGap& row = GetParam();
+    eng::Director::instance().reset();
+    Game* g = play();
+    ASSERT_TRUE(jumpOnto());
+    waitForNextPlatform();
+    eng::Sprite* current = g->getCurrentPlatform();
+    ASSERT_TRUE(current && g->getIsSinking());
 
-        // The platform sinks a unit a frame until the release measures the gap: in the last, shorter frame of
-        // the hold only that frame's share of the unit.
-        float a = 0;
-        holdFor([&] {
-            a = gap(1);
-            float t = holdForRise(a + row.riseOverGap);
-            for (int i = 0; i < 4 && t - g->getHoldTime() <= kFrame; ++i) {
-                a = gap(std::clamp((t - g->getHoldTime()) / kFrame, 0.0f, 1.0f));
-                t = holdForRise(a + row.riseOverGap);
-            }
-            return t;
-        });
-        const float speed = 100 * std::sqrt(a + row.riseOverGap);
-        const float y = current->getPositionY();
-        const float vy = g->getHero()->getPhysicsBody()->getVelocity().y + kGravity / 60;
-        EXPECT_NEAR(vy, speed + (row.boost ? 100 : 0), 0.5f) << "gap " << a;
-        step(31);
-        EXPECT_FLOAT_EQ(g->getHero()->getRotation(), row.flip ? 180 : 0);
-        // Whatever the jump, the platform it left falls away.
-        EXPECT_LT(current->getPositionY(), y - h() / 2);
-    }
+    // The platform sinks a unit a frame until the release measures the gap: in the last, shorter frame of
+    // the hold only that frame's share of the unit.
+    float a = 0;
+    holdFor([&] {
+        a = gap(1);
+        float t = holdForRise(a + row.riseOverGap);
+        for (int i = 0; i < 4 && t - g->getHoldTime() <= kFrame; ++i) {
+            a = gap(std::clamp((t - g->getHoldTime()) / kFrame, 0.0f, 1.0f));
+            t = holdForRise(a + row.riseOverGap);
+        }
+        return t;
+    });
+    const float speed = 100 * std::sqrt(a + row.riseOverGap);
+    const float y = current->getPositionY();
+    const float vy = g->getHero()->getPhysicsBody()->getVelocity().y + kGravity / 60;
+    EXPECT_NEAR(vy, speed + (row.boost ? 100 : 0), 0.5f) << "gap " << a;
+    step(31);
+    EXPECT_FLOAT_EQ(g->getHero()->getRotation(), row.flip ? 180 : 0);
+    // Whatever the jump, the platform it left falls away.
+    EXPECT_LT(current->getPositionY(), y - h() / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rises, PixelJumpGapTest,
+    testing::Values(
+        RiseOverGap{"21 short", -21, false, true},
+        RiseOverGap{"20 short", -19.99f, true, false},
+        RiseOverGap{"just under 10 over", 9.99f, true, false},
+        RiseOverGap{"10 over", 10.01f, false, false}),
+    RowName());
 
 TEST_F(PixelJumpTest, ACoinOnTheFirstJumpScoresAndSendsTheStartPlatformAway) {
     // The first platform carries a coin just above it (c = 0): the jump that clears the platform takes it.
@@ -544,55 +591,65 @@ TEST_F(PixelJumpTest, AJumpingHeroLeavesFadingAfterImages) {
     EXPECT_EQ(trailImages(), 0);
 }
 
-TEST_F(PixelJumpTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) {
-    struct Row {
-        const char* name;
-        bool top;
-    };
-    for (const Row& row : {Row{"top: a full charge", true}, Row{"bottom: a weak jump", false}}) {
-        SCOPED_TRACE(row.name);
-        eng::Director::instance().reset();
-        StandInScreens::clearRequests();
-        Game* g = play();
-        ASSERT_TRUE(jumpOnto());
-        waitForNextPlatform();
-        audio().clearEvents();
-        hold(row.top ? 60 : 8);
-        ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120));
-        EXPECT_EQ(audio().effectCount("hit.wav"), 1);
-        auto bursts = findAll([](eng::Node* n) { return dynamic_cast<eng::ParticleSystem*>(n) != nullptr; });
-        ASSERT_EQ(bursts.size(), 1u);
-        auto* burst = static_cast<eng::ParticleSystem*>(bursts.front());
-        EXPECT_EQ(burst->getParent(), g);
-        const float spikesH = (row.top ? g->getTopSpikes() : g->getBottomSpikes())->getContentSize().height;
-        EXPECT_EQ(burst->getPosition(), eng::Vec2(w() / 2, row.top ? h() - spikesH : spikesH));
-        if (!row.top) {
-            EXPECT_EQ(burst->getGravity(), eng::Vec2(0, 100)) << "the pieces float up from the bottom";
-        }
-        eng::PhysicsBody* body = g->getHero()->getPhysicsBody();
-        EXPECT_EQ(body->isGravityEnabled(), !row.top) << "stuck at the top, lying at the bottom";
+namespace {
+struct SpikeRow {
+    const char* name;
+    bool top;
+};
 
-        // The layer shakes; touches do nothing from now on; the results come 2.1 s after the hit.
-        const float y = heroBottom();
-        step(2);
-        EXPECT_GT(std::abs(g->getPositionX()), 1) << "shaking";
-        hold(20);
-        EXPECT_FALSE(g->getIsHolding());
-        EXPECT_FALSE(g->getIsJumping() && body->getVelocity().y > 0);
-        if (row.top) {
-            EXPECT_NEAR(heroBottom(), y, 0.5f) << "stuck where it hit";
-        }
-        int frames = 23;
-        while (StandInScreens::requests().empty() && frames < 200) {
-            step();
-            ++frames;
-        }
-        EXPECT_NEAR(frames, 2.1 * 60, 1.5);
-        EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(8, 1)});
-        finishTransition();
-        EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(8, 1));
+class PixelJumpSpikesTest : public PixelJumpTest, public testing::WithParamInterface<SpikeRow> {};
+}  // namespace
+
+TEST_P(PixelJumpSpikesTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) {
+    const SpikeRow& row = GetParam();
+    eng::Director::instance().reset();
+    StandInScreens::clearRequests();
+    Game* g = play();
+    ASSERT_TRUE(jumpOnto());
+    waitForNextPlatform();
+    audio().clearEvents();
+    hold(row.top ? 60 : 8);
+    ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120));
+    EXPECT_EQ(audio().effectCount("hit.wav"), 1);
+    auto bursts = findAll([](eng::Node* n) { return dynamic_cast<eng::ParticleSystem*>(n) != nullptr; });
+    ASSERT_EQ(bursts.size(), 1u);
+    auto* burst = static_cast<eng::ParticleSystem*>(bursts.front());
+    EXPECT_EQ(burst->getParent(), g);
+    const float spikesH = (row.top ? g->getTopSpikes() : g->getBottomSpikes())->getContentSize().height;
+    EXPECT_EQ(burst->getPosition(), eng::Vec2(w() / 2, row.top ? h() - spikesH : spikesH));
+    if (!row.top) {
+        EXPECT_EQ(burst->getGravity(), eng::Vec2(0, 100)) << "the pieces float up from the bottom";
     }
+    eng::PhysicsBody* body = g->getHero()->getPhysicsBody();
+    EXPECT_EQ(body->isGravityEnabled(), !row.top) << "stuck at the top, lying at the bottom";
+
+    // The layer shakes; touches do nothing from now on; the results come 2.1 s after the hit.
+    const float y = heroBottom();
+    step(2);
+    EXPECT_GT(std::abs(g->getPositionX()), 1) << "shaking";
+    hold(20);
+    EXPECT_FALSE(g->getIsHolding());
+    EXPECT_FALSE(g->getIsJumping() && body->getVelocity().y > 0);
+    if (row.top) {
+        EXPECT_NEAR(heroBottom(), y, 0.5f) << "stuck where it hit";
+    }
+    int frames = 23;
+    while (StandInScreens::requests().empty() && frames < 200) {
+        step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 2.1 * 60, 1.5);
+    EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(8, 1)});
+    finishTransition();
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(8, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Spikes, PixelJumpSpikesTest,
+    testing::Values(
+        SpikeRow{"top: a full charge", true},
+        SpikeRow{"bottom: a weak jump", false}),
+    RowName());
 
 TEST_F(PixelJumpTest, StandingTooLongSinksTheHeroIntoTheBottomSpikes) {
     Game* g = play();
@@ -606,21 +663,28 @@ TEST_F(PixelJumpTest, StandingTooLongSinksTheHeroIntoTheBottomSpikes) {
     EXPECT_EQ(g->getScore(), 1);
 }
 
-TEST_F(PixelJumpTest, SoundFollowsTheSetting) {
-    for (bool on : {true, false}) {
-        SCOPED_TRACE(on ? "sound on" : "sound off");
-        eng::Director::instance().reset();
-        GameCatalogue::setSoundOn(on);
-        // Hero 3 and a coin over the first platform.
-        Game* g = play({0, 2, 0, 0});
-        audio().clearEvents();
-        ASSERT_TRUE(jumpOnto());
-        waitForNextPlatform();
-        hold(3);
-        ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120));
-        const std::vector<std::string> expected =
-            on ? std::vector<std::string>{"man3jump.wav", "coinget.wav", "man3jump.wav", "hit.wav"}
-               : std::vector<std::string>{};
-        EXPECT_EQ(audio().effectsPlayed(), expected);
-    }
+namespace {
+class PixelJumpSoundTest : public PixelJumpTest, public testing::WithParamInterface<SoundSetting> {};
+}  // namespace
+
+TEST_P(PixelJumpSoundTest, SoundFollowsTheSetting) {
+    const bool on = GetParam().on;
+    eng::Director::instance().reset();
+    GameCatalogue::setSoundOn(on);
+    // Hero 3 and a coin over the first platform.
+    Game* g = play({0, 2, 0, 0});
+    audio().clearEvents();
+    ASSERT_TRUE(jumpOnto());
+    waitForNextPlatform();
+    hold(3);
+    ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120));
+    const std::vector<std::string> expected =
+        on ? std::vector<std::string>{"man3jump.wav", "coinget.wav", "man3jump.wav", "hit.wav"}
+           : std::vector<std::string>{};
+    EXPECT_EQ(audio().effectsPlayed(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, PixelJumpSoundTest,
+    bothSoundSettings(),
+    RowName());

@@ -20,6 +20,7 @@
 #include "engine/PhysicsWorld.h"
 #include "games/PixelSwordGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
 #include "support/StandInScreens.h"
 
 namespace {
@@ -368,35 +369,50 @@ public:
     }
 };
 
-TEST_F(PixelSwordTest, ScoreShrinksAsItGrowsAndStaysCentred) {
-    struct Row {
-        int32_t score;
-        float scale;
-    };
-    for (const Row& r : {Row{0, 1.0f}, Row{99, 1.0f}, Row{100, 0.8f}, Row{999, 0.8f}, Row{1000, 0.6f},
-                         Row{10000, 0.5f}, Row{123456, 0.5f}}) {
-        SCOPED_TRACE("score " + std::to_string(r.score));
-        ScoreProbe* probe = ScoreProbe::runShowing(r.score);
-        ASSERT_NE(probe, nullptr);
-        step();
-        eng::Sprite* number = probe->getScoreNumber();
-        ASSERT_NE(number, nullptr);
-        EXPECT_FLOAT_EQ(number->getScale(), r.scale);
-        EXPECT_EQ(number->getLocalZOrder(), 2);
-        const std::string text = std::to_string(r.score);
-        ASSERT_EQ(number->getChildrenCount(), text.size());
-        // The digits lie centred on w/2, up to the 2-unit gap after the last one.
-        float left = 1e9f, right = -1e9f;
-        for (eng::Node* d : number->getChildren()) {
-            const eng::Rect box = d->getBoundingBox();
-            left = std::min(left, number->convertToWorldSpace({box.getMinX(), 0}).x);
-            right = std::max(right, number->convertToWorldSpace({box.getMaxX(), 0}).x);
-            EXPECT_EQ(d->getOpacity(), 100);
-        }
-        EXPECT_NEAR((left + right) / 2, w() / 2 - r.scale, 0.6);
-        EXPECT_FLOAT_EQ(number->getPositionY(), h() / 2);
+namespace {
+struct ShownScore {
+    const char* name;
+    int32_t score;
+    float scale;
+};
+
+class PixelSwordScoreTest : public PixelSwordTest, public testing::WithParamInterface<ShownScore> {};
+}  // namespace
+
+TEST_P(PixelSwordScoreTest, ScoreShrinksAsItGrowsAndStaysCentred) {
+    const ShownScore& r = GetParam();
+    ScoreProbe* probe = ScoreProbe::runShowing(r.score);
+    ASSERT_NE(probe, nullptr);
+    step();
+    eng::Sprite* number = probe->getScoreNumber();
+    ASSERT_NE(number, nullptr);
+    EXPECT_FLOAT_EQ(number->getScale(), r.scale);
+    EXPECT_EQ(number->getLocalZOrder(), 2);
+    const std::string text = std::to_string(r.score);
+    ASSERT_EQ(number->getChildrenCount(), text.size());
+    // The digits lie centred on w/2, up to the 2-unit gap after the last one.
+    float left = 1e9f, right = -1e9f;
+    for (eng::Node* d : number->getChildren()) {
+        const eng::Rect box = d->getBoundingBox();
+        left = std::min(left, number->convertToWorldSpace({box.getMinX(), 0}).x);
+        right = std::max(right, number->convertToWorldSpace({box.getMaxX(), 0}).x);
+        EXPECT_EQ(d->getOpacity(), 100);
     }
+    EXPECT_NEAR((left + right) / 2, w() / 2 - r.scale, 0.6);
+    EXPECT_FLOAT_EQ(number->getPositionY(), h() / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, PixelSwordScoreTest,
+    testing::Values(
+        ShownScore{"Score0", 0, 1.0f},
+        ShownScore{"Score99", 99, 1.0f},
+        ShownScore{"Score100", 100, 0.8f},
+        ShownScore{"Score999", 999, 0.8f},
+        ShownScore{"Score1000", 1000, 0.6f},
+        ShownScore{"Score10000", 10000, 0.5f},
+        ShownScore{"Score123456", 123456, 0.5f}),
+    RowName());
 
 TEST_F(PixelSwordTest, AKillRebuildsTheScoreInTheMiddle) {
     Game* g = play(runDraws(3, 1));

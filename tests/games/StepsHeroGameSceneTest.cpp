@@ -14,6 +14,8 @@
 #include "engine/ParticleSystem.h"
 #include "games/StepsHeroGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
+#include "support/SoundRows.h"
 #include "support/StandInScreens.h"
 
 namespace {
@@ -164,131 +166,176 @@ TEST_F(StepsHeroTest, PlayBuildsTwentyStepsTheHeroTheScoreAndTheFire) {
     EXPECT_FALSE(g->getIsFallen());
 }
 
-TEST_F(StepsHeroTest, ViewFollowsUpToTheMiddleAndSidewaysIntoTheMiddleThird) {
-    struct Case {
-        const char* name;
-        const std::vector<int>& draws;
-        float restX;  // where the hero ends up on screen, in widths
-    };
-    for (const Case& c : {Case{"climbing right", kAllRight, 2.0f / 3}, Case{"climbing left", kAllLeft, 1.0f / 3}}) {
-        SCOPED_TRACE(c.name);
-        Game* g = restart(c.draws);
-        const float w = visibleSize().width, h = visibleSize().height;
-        eng::Node* world = g->getWorldNode();
-        bool reachedMiddle = false;
-        for (int i = 0; i < 24; ++i) {
-            tapAt(nextSide() < 0 ? w / 4 : w * 3 / 4);
-            for (int f = 0; f < kJumpFrames; ++f) {
-                const float worldX = world->getPositionX();
-                step();
-                const eng::Vec2 p = heroOnScreen();
-                // Never above the middle once the frame's update has run.
-                EXPECT_LE(p.y, h / 2 + 0.01f);
-                reachedMiddle |= std::fabs(p.y - h / 2) < 0.01f;
-                // The view moves sideways only to put the hero back on an edge of the middle third.
-                EXPECT_GE(p.x, w / 3 - 0.01f);
-                EXPECT_LE(p.x, 2 * w / 3 + 0.01f);
-                if (world->getPositionX() != worldX) {
-                    EXPECT_NEAR(p.x, c.restX * w, 0.01f) << "the view followed the hero inside the middle third";
-                }
+namespace {
+struct Climb {
+    const char* name;
+    std::vector<int> draws;
+    float restX;  // where the hero ends up on screen, in widths
+};
+
+class StepsHeroViewTest : public StepsHeroTest, public testing::WithParamInterface<Climb> {};
+}  // namespace
+
+TEST_P(StepsHeroViewTest, ViewFollowsUpToTheMiddleAndSidewaysIntoTheMiddleThird) {
+    const Climb& c = GetParam();
+    Game* g = restart(c.draws);
+    const float w = visibleSize().width, h = visibleSize().height;
+    eng::Node* world = g->getWorldNode();
+    bool reachedMiddle = false;
+    for (int i = 0; i < 24; ++i) {
+        tapAt(nextSide() < 0 ? w / 4 : w * 3 / 4);
+        for (int f = 0; f < kJumpFrames; ++f) {
+            const float worldX = world->getPositionX();
+            step();
+            const eng::Vec2 p = heroOnScreen();
+            // Never above the middle once the frame's update has run.
+            EXPECT_LE(p.y, h / 2 + 0.01f);
+            reachedMiddle |= std::fabs(p.y - h / 2) < 0.01f;
+            // The view moves sideways only to put the hero back on an edge of the middle third.
+            EXPECT_GE(p.x, w / 3 - 0.01f);
+            EXPECT_LE(p.x, 2 * w / 3 + 0.01f);
+            if (world->getPositionX() != worldX) {
+                EXPECT_NEAR(p.x, c.restX * w, 0.01f) << "the view followed the hero inside the middle third";
             }
         }
-        EXPECT_EQ(g->getScore(), 24);
-        EXPECT_TRUE(reachedMiddle);
-        EXPECT_NEAR(heroOnScreen().x, c.restX * w, 0.01f);
     }
+    EXPECT_EQ(g->getScore(), 24);
+    EXPECT_TRUE(reachedMiddle);
+    EXPECT_NEAR(heroOnScreen().x, c.restX * w, 0.01f);
 }
 
-TEST_F(StepsHeroTest, TapSideChoosesTheJumpAndOnlyTheWayToTheNextStepLands) {
-    struct Case {
-        const char* name;
-        const std::vector<int>& draws;
-        float tapX;  // in widths; the middle itself counts as the right half
-        bool jumpsLeft;
-        bool lands;
-    };
-    const Case cases[] = {
-        {"exactly the middle, next step right", kAllRight, 0.5f, false, true},
-        {"exactly the middle, next step left", kAllLeft, 0.5f, false, false},
-        {"just left of the middle, next step left", kAllLeft, 0.4999f, true, true},
-        {"just left of the middle, next step right", kAllRight, 0.4999f, true, false},
-        {"left edge, next step left", kAllLeft, 0.0f, true, true},
-        {"right edge, next step right", kAllRight, 0.9999f, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Game* g = restart(c.draws);
-        const eng::Size s = g->getStepSize();
-        eng::Sprite* hero = g->getHero();
-        const eng::Vec2 start = hero->getPosition();
-        const size_t stepsBefore = steps().size();
-        tapAt(c.tapX * visibleSize().width);
-        // Mirrored at once to face the way it jumps; a puff where it stood; one more step on top.
-        EXPECT_EQ(hero->isFlippedX(), c.jumpsLeft);
-        EXPECT_EQ(puffs(), 1u);
-        EXPECT_EQ(steps().size(), stepsBefore + 1);
-        step(kJumpFrames - 1);
-        EXPECT_NEAR(hero->getPositionX(), start.x + (c.jumpsLeft ? -s.width : s.width), 0.01f);
-        EXPECT_NEAR(hero->getPositionY(), start.y + s.height, 0.01f);
-        EXPECT_EQ(g->getIsFallen(), !c.lands);
-        EXPECT_EQ(g->getScore(), c.lands ? 1 : 0);
-        EXPECT_EQ(g->getScoreLabel()->getString(), c.lands ? "1" : "0");
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Climbs, StepsHeroViewTest,
+    testing::Values(
+        Climb{"ClimbingRight", kAllRight, 2.0f / 3},
+        Climb{"ClimbingLeft", kAllLeft, 1.0f / 3}),
+    RowName());
+
+namespace {
+struct TapSide {
+    const char* name;
+    std::vector<int> draws;
+    float tapX;  // in widths; the middle itself counts as the right half
+    bool jumpsLeft;
+    bool lands;
+};
+
+class StepsHeroTapSideTest : public StepsHeroTest, public testing::WithParamInterface<TapSide> {};
+}  // namespace
+
+TEST_P(StepsHeroTapSideTest, TapSideChoosesTheJumpAndOnlyTheWayToTheNextStepLands) {
+    const TapSide& c = GetParam();
+    Game* g = restart(c.draws);
+    const eng::Size s = g->getStepSize();
+    eng::Sprite* hero = g->getHero();
+    const eng::Vec2 start = hero->getPosition();
+    const size_t stepsBefore = steps().size();
+    tapAt(c.tapX * visibleSize().width);
+    // Mirrored at once to face the way it jumps; a puff where it stood; one more step on top.
+    EXPECT_EQ(hero->isFlippedX(), c.jumpsLeft);
+    EXPECT_EQ(puffs(), 1u);
+    EXPECT_EQ(steps().size(), stepsBefore + 1);
+    step(kJumpFrames - 1);
+    EXPECT_NEAR(hero->getPositionX(), start.x + (c.jumpsLeft ? -s.width : s.width), 0.01f);
+    EXPECT_NEAR(hero->getPositionY(), start.y + s.height, 0.01f);
+    EXPECT_EQ(g->getIsFallen(), !c.lands);
+    EXPECT_EQ(g->getScore(), c.lands ? 1 : 0);
+    EXPECT_EQ(g->getScoreLabel()->getString(), c.lands ? "1" : "0");
 }
 
-TEST_F(StepsHeroTest, JumpsTowardsTheNextStepAlwaysLandAndTheOtherWayAlwaysMisses) {
+INSTANTIATE_TEST_SUITE_P(
+    Taps, StepsHeroTapSideTest,
+    testing::Values(
+        TapSide{"ExactlyTheMiddleNextStepRight", kAllRight, 0.5f, false, true},
+        TapSide{"ExactlyTheMiddleNextStepLeft", kAllLeft, 0.5f, false, false},
+        TapSide{"JustLeftOfTheMiddleNextStepLeft", kAllLeft, 0.4999f, true, true},
+        TapSide{"JustLeftOfTheMiddleNextStepRight", kAllRight, 0.4999f, true, false},
+        TapSide{"LeftEdgeNextStepLeft", kAllLeft, 0.0f, true, true},
+        TapSide{"RightEdgeNextStepRight", kAllRight, 0.9999f, false, true}),
+    RowName());
+
+namespace {
+struct Staircase {
+    const char* name;
+    int run;
+};
+
+class StepsHeroStaircaseTest : public StepsHeroTest, public testing::WithParamInterface<Staircase> {};
+}  // namespace
+
+TEST_P(StepsHeroStaircaseTest, JumpsTowardsTheNextStepAlwaysLandAndTheOtherWayAlwaysMisses) {
     // Random staircases from the game's own generator; the wrong jump comes at a different height each time.
-    for (int run = 0; run < 4; ++run) {
-        SCOPED_TRACE(run);
-        setClock(kClockStart + 101.0 * run);
-        Game* g = restart();
-        climb(8 + 7 * run);
-        ASSERT_FALSE(g->getIsFallen());
-        const int score = g->getScore();
-        jump(-nextSide());
-        EXPECT_TRUE(g->getIsFallen());
-        EXPECT_EQ(g->getScore(), score);
-    }
+    const int run = GetParam().run;
+    setClock(kClockStart + 101.0 * run);
+    Game* g = restart();
+    climb(8 + 7 * run);
+    ASSERT_FALSE(g->getIsFallen());
+    const int score = g->getScore();
+    jump(-nextSide());
+    EXPECT_TRUE(g->getIsFallen());
+    EXPECT_EQ(g->getScore(), score);
 }
 
-TEST_F(StepsHeroTest, ASecondTapBeforeTheFirstJumpIsJudgedEndsTheRunWithTheScoreBeforeBoth) {
+INSTANTIATE_TEST_SUITE_P(
+    Staircases, StepsHeroStaircaseTest,
+    testing::Values(
+        Staircase{"Run0", 0},
+        Staircase{"Run1", 1},
+        Staircase{"Run2", 2},
+        Staircase{"Run3", 3}),
+    RowName());
+
+namespace {
+struct SecondTap {
+    const char* name;
+    int gapFrames;
+    bool secondTowardsStep;
+    bool bothLand;
+};
+
+class StepsHeroSecondTapTest : public StepsHeroTest, public testing::WithParamInterface<SecondTap> {};
+}  // namespace
+
+TEST_P(StepsHeroSecondTapTest, ASecondTapBeforeTheFirstJumpIsJudgedEndsTheRunWithTheScoreBeforeBoth) {
     // Gaps in frames between the two taps. A jump is judged in its sixth frame (0.1 s), before a jump tapped in
     // that same frame has moved at all; so taps one to four frames apart catch the hero between steps, while
     // five frames (83 ms) and six frames (0.1 s) apart are two clean jumps.
-    struct Case {
-        int gapFrames;
-        bool secondTowardsStep;
-        bool bothLand;
-    };
-    const Case cases[] = {{1, true, false}, {2, false, false}, {3, true, false}, {4, true, false},
-                          {4, false, false}, {5, true, true}, {6, true, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.gapFrames << " frames apart, second "
-                                        << (c.secondTowardsStep ? "towards" : "away from") << " its step");
-        Game* g = restart({1, 0, 0, 1, 1, 1, 0});
-        climb(2);
-        ASSERT_EQ(g->getScore(), 2);
-        audio().clearEvents();
+    const SecondTap& c = GetParam();
+    Game* g = restart({1, 0, 0, 1, 1, 1, 0});
+    climb(2);
+    ASSERT_EQ(g->getScore(), 2);
+    audio().clearEvents();
 
-        const int firstSide = nextSide();
-        // The step after the next one, seen from where the first jump lands.
-        const int secondSide = steps()[4]->getPositionX() < steps()[3]->getPositionX() ? -1 : 1;
-        const float w = visibleSize().width;
-        tapAt(firstSide < 0 ? w / 4 : w * 3 / 4);
-        step(c.gapFrames - 1);
-        const int second = c.secondTowardsStep ? secondSide : -secondSide;
-        tapAt(second < 0 ? w / 4 : w * 3 / 4);
-        step(2 * kJumpFrames);
+    const int firstSide = nextSide();
+    // The step after the next one, seen from where the first jump lands.
+    const int secondSide = steps()[4]->getPositionX() < steps()[3]->getPositionX() ? -1 : 1;
+    const float w = visibleSize().width;
+    tapAt(firstSide < 0 ? w / 4 : w * 3 / 4);
+    step(c.gapFrames - 1);
+    const int second = c.secondTowardsStep ? secondSide : -secondSide;
+    tapAt(second < 0 ? w / 4 : w * 3 / 4);
+    step(2 * kJumpFrames);
 
-        EXPECT_EQ(g->getIsFallen(), !c.bothLand);
-        EXPECT_EQ(g->getScore(), c.bothLand ? 4 : 2);
-        if (c.bothLand) continue;
-        // The later jump's landing test did nothing: one fall, one hand-off with the score before the taps.
-        EXPECT_EQ(audio().effectCount("falloff.wav"), 1);
-        step(kEndFrames);
-        EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(4, 2)});
-    }
+    EXPECT_EQ(g->getIsFallen(), !c.bothLand);
+    EXPECT_EQ(g->getScore(), c.bothLand ? 4 : 2);
+    if (c.bothLand) return;
+    // The later jump's landing test did nothing: one fall, one hand-off with the score before the taps.
+    EXPECT_EQ(audio().effectCount("falloff.wav"), 1);
+    step(kEndFrames);
+    EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(4, 2)});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, StepsHeroSecondTapTest,
+    testing::Values(
+        SecondTap{"OneFrameTowards", 1, true, false},
+        SecondTap{"TwoFramesAway", 2, false, false},
+        SecondTap{"ThreeFramesTowards", 3, true, false},
+        SecondTap{"FourFramesTowards", 4, true, false},
+        SecondTap{"FourFramesAway", 4, false, false},
+        SecondTap{"FiveFramesTowards", 5, true, true},
+        SecondTap{"SixFramesTowards", 6, true, true}),
+    RowName());
 
 TEST_F(StepsHeroTest, SinkingSpeedsUpWithTheScore) {
     struct Case {
@@ -346,58 +393,73 @@ TEST_F(StepsHeroTest, LeftStandingTheHeroSinksIntoTheFire) {
     EXPECT_GE(heroOnScreen().y, Game::kBurnLine - 2);
 }
 
-TEST_F(StepsHeroTest, RunEndsOnceShakesAndHandsOverOnePointOneSecondsLater) {
-    enum class End { Miss, Burn };
-    for (End end : {End::Miss, End::Burn}) {
-        SCOPED_TRACE(end == End::Miss ? "miss" : "burn");
-        Game* g = restart(kAllRight);
-        climb(3);
-        eng::Node* world = g->getWorldNode();
-        eng::Sprite* hero = g->getHero();
-        if (end == End::Miss) {
-            jump(-1);
-        } else {
-            // Feet 1 unit above the line; the frame's sinking takes them below it.
-            world->setPositionY(Game::kBurnLine + 1 - hero->getPositionY());
-            step();
-        }
-        ASSERT_TRUE(g->getIsFallen());
-        audio().clearEvents();
-        // A burn comes from the update, which has already started that frame's sinking.
-        const eng::Vec2 rest = world->getPosition() - eng::Vec2(0, end == End::Burn ? g->getSinkSpeed() : 0);
-        const eng::Vec2 feet = hero->getPosition();
-        const bool flipped = hero->isFlippedX();
-        const size_t stepCount = steps().size();
+namespace {
+enum class End { Miss, Burn };
 
-        // Taps and frames change nothing of play from here on: no jump, step, puff, sound, score or sinking.
-        step(3);
-        EXPECT_NE(world->getPosition(), rest) << "no view shake";
-        for (int i = 0; i < 4; ++i) {
-            tapAt(visibleSize().width * (i % 2 ? 0.2f : 0.8f));
-            step(5);
-        }
-        EXPECT_EQ(steps().size(), stepCount);
-        EXPECT_EQ(hero->isFlippedX(), flipped);
-        EXPECT_EQ(g->getScore(), 3);
-        EXPECT_EQ(audio().effectCount(), 0);
-        EXPECT_EQ(puffs(), 0u);
-        // The shake is over and the world is back where it stopped; the hero has waited 0.2 s, then dropped h
-        // in 0.4 s.
-        EXPECT_NEAR(world->getPositionX(), rest.x, 0.01f);
-        EXPECT_NEAR(world->getPositionY(), rest.y, 0.01f);
-        EXPECT_FLOAT_EQ(hero->getPositionX(), feet.x);
-        EXPECT_GT(hero->getPositionY(), feet.y - visibleSize().height);
-        step(36 - 3 - 4 * 6);
-        EXPECT_NEAR(hero->getPositionY(), feet.y - visibleSize().height, 0.01f);
+struct RunEnd {
+    const char* name;
+    End end;
+};
 
-        step(kEndFrames - 1 - 36);
-        EXPECT_TRUE(StandInScreens::requests().empty()) << "handed over before 1.1 s";
+class StepsHeroEndTest : public StepsHeroTest, public testing::WithParamInterface<RunEnd> {};
+}  // namespace
+
+TEST_P(StepsHeroEndTest, RunEndsOnceShakesAndHandsOverOnePointOneSecondsLater) {
+    const End end = GetParam().end;
+    Game* g = restart(kAllRight);
+    climb(3);
+    eng::Node* world = g->getWorldNode();
+    eng::Sprite* hero = g->getHero();
+    if (end == End::Miss) {
+        jump(-1);
+    } else {
+        // Feet 1 unit above the line; the frame's sinking takes them below it.
+        world->setPositionY(Game::kBurnLine + 1 - hero->getPositionY());
         step();
-        EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(4, 3)});
-        finishTransition();
-        EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(4, 3));
     }
+    ASSERT_TRUE(g->getIsFallen());
+    audio().clearEvents();
+    // A burn comes from the update, which has already started that frame's sinking.
+    const eng::Vec2 rest = world->getPosition() - eng::Vec2(0, end == End::Burn ? g->getSinkSpeed() : 0);
+    const eng::Vec2 feet = hero->getPosition();
+    const bool flipped = hero->isFlippedX();
+    const size_t stepCount = steps().size();
+
+    // Taps and frames change nothing of play from here on: no jump, step, puff, sound, score or sinking.
+    step(3);
+    EXPECT_NE(world->getPosition(), rest) << "no view shake";
+    for (int i = 0; i < 4; ++i) {
+        tapAt(visibleSize().width * (i % 2 ? 0.2f : 0.8f));
+        step(5);
+    }
+    EXPECT_EQ(steps().size(), stepCount);
+    EXPECT_EQ(hero->isFlippedX(), flipped);
+    EXPECT_EQ(g->getScore(), 3);
+    EXPECT_EQ(audio().effectCount(), 0);
+    EXPECT_EQ(puffs(), 0u);
+    // The shake is over and the world is back where it stopped; the hero has waited 0.2 s, then dropped h
+    // in 0.4 s.
+    EXPECT_NEAR(world->getPositionX(), rest.x, 0.01f);
+    EXPECT_NEAR(world->getPositionY(), rest.y, 0.01f);
+    EXPECT_FLOAT_EQ(hero->getPositionX(), feet.x);
+    EXPECT_GT(hero->getPositionY(), feet.y - visibleSize().height);
+    step(36 - 3 - 4 * 6);
+    EXPECT_NEAR(hero->getPositionY(), feet.y - visibleSize().height, 0.01f);
+
+    step(kEndFrames - 1 - 36);
+    EXPECT_TRUE(StandInScreens::requests().empty()) << "handed over before 1.1 s";
+    step();
+    EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(4, 3)});
+    finishTransition();
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(4, 3));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, StepsHeroEndTest,
+    testing::Values(
+        RunEnd{"Miss", End::Miss},
+        RunEnd{"Burn", End::Burn}),
+    RowName());
 
 TEST_F(StepsHeroTest, TapPrunesTheNodesSunkAQuarterScreenBelowTheBottom) {
     // A staircase that zig-zags in place, so the camera never moves sideways.
@@ -422,19 +484,26 @@ TEST_F(StepsHeroTest, TapPrunesTheNodesSunkAQuarterScreenBelowTheBottom) {
     EXPECT_EQ(steps().size(), 20u + 40u - pruned);
 }
 
-TEST_F(StepsHeroTest, SoundFollowsTheSetting) {
-    for (bool on : {true, false}) {
-        SCOPED_TRACE(on ? "sound on" : "sound off");
-        GameCatalogue::setSoundOn(on);
-        restart(kAllRight);
-        audio().clearEvents();
-        jump(1);
-        jump(1);
-        jump(-1);
-        step(30);
-        // A swipe per tap, nothing on landing, one fall.
-        const std::vector<std::string> expected =
-            on ? std::vector<std::string>{"swipe.wav", "swipe.wav", "swipe.wav", "falloff.wav"} : std::vector<std::string>{};
-        EXPECT_EQ(audio().effectsPlayed(), expected);
-    }
+namespace {
+class StepsHeroSoundTest : public StepsHeroTest, public testing::WithParamInterface<SoundSetting> {};
+}  // namespace
+
+TEST_P(StepsHeroSoundTest, SoundFollowsTheSetting) {
+    const bool on = GetParam().on;
+    GameCatalogue::setSoundOn(on);
+    restart(kAllRight);
+    audio().clearEvents();
+    jump(1);
+    jump(1);
+    jump(-1);
+    step(30);
+    // A swipe per tap, nothing on landing, one fall.
+    const std::vector<std::string> expected =
+        on ? std::vector<std::string>{"swipe.wav", "swipe.wav", "swipe.wav", "falloff.wav"} : std::vector<std::string>{};
+    EXPECT_EQ(audio().effectsPlayed(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, StepsHeroSoundTest,
+    bothSoundSettings(),
+    RowName());

@@ -11,6 +11,8 @@
 #include "engine/Label.h"
 #include "games/StickHeroGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
+#include "support/SoundRows.h"
 #include "support/StandInScreens.h"
 
 namespace {
@@ -129,50 +131,56 @@ TEST_F(StickHeroTest, PlayBuildsTheFirstColumnTheHeroAndScore) {
     EXPECT_TRUE(g->getCanTap());
 }
 
-TEST_F(StickHeroTest, DrawsPlaceTheColumnAndItsMarker) {
+namespace {
+struct ColumnDraw {
+    const char* name;
+    std::vector<int> draws;
+    float width, centre, marker;
+};
+
+class StickHeroColumnTest : public StickHeroTest, public testing::WithParamInterface<ColumnDraw> {};
+}  // namespace
+
+TEST_P(StickHeroColumnTest, DrawsPlaceTheColumnAndItsMarker) {
     // Hero at x 384 on a 1536-wide screen; expected values worked out by hand in single precision.
-    struct Case {
-        const char* name;
-        std::vector<int> draws;
-        float width, centre, marker;
-    };
-    const Case cases[] = {
-        {"narrowest, nearest", {0, 0, 0, 0}, 120, 544, 504},
-        {"widest, farthest", {3, 3, 9, 9}, 360, 1286.8f, 1414.8f},
-        {"middle", {1, 2, 3, 4}, 240, 888.2f, 858.2f},
-        {"draws reduced mod 4 and mod 10", {7, 6, 13, 25}, 320, 936.8f, 908.8f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        restart(c.draws);
-        StickHeroGameScene* g = game();
-        auto columns = blocks(eng::Color3B::BLACK);
-        auto markers = blocks(kMarkerTint);
-        ASSERT_EQ(columns.size(), 2u);
-        ASSERT_EQ(markers.size(), 1u);
-        eng::Sprite* col = columns[1];
-        EXPECT_FLOAT_EQ(drawnSize(col).width, c.width);
-        EXPECT_FLOAT_EQ(drawnSize(col).height, 600);
-        EXPECT_EQ(col->getAnchorPoint(), eng::Vec2(0.5f, 0));
-        EXPECT_FLOAT_EQ(col->getPositionX(), c.centre);
-        EXPECT_FLOAT_EQ(col->getPositionY(), 0);
+    const ColumnDraw& c = GetParam();
+    restart(c.draws);
+    StickHeroGameScene* g = game();
+    auto columns = blocks(eng::Color3B::BLACK);
+    auto markers = blocks(kMarkerTint);
+    ASSERT_EQ(columns.size(), 2u);
+    ASSERT_EQ(markers.size(), 1u);
+    eng::Sprite* col = columns[1];
+    EXPECT_FLOAT_EQ(drawnSize(col).width, c.width);
+    EXPECT_FLOAT_EQ(drawnSize(col).height, 600);
+    EXPECT_EQ(col->getAnchorPoint(), eng::Vec2(0.5f, 0));
+    EXPECT_FLOAT_EQ(col->getPositionX(), c.centre);
+    EXPECT_FLOAT_EQ(col->getPositionY(), 0);
 
-        eng::Sprite* mk = markers[0];
-        EXPECT_FLOAT_EQ(drawnSize(mk).width, 40);
-        EXPECT_FLOAT_EQ(drawnSize(mk).height, 10);
-        EXPECT_EQ(mk->getAnchorPoint(), eng::Vec2(0.5f, 1));
-        EXPECT_FLOAT_EQ(mk->getPositionX(), c.marker);
-        EXPECT_FLOAT_EQ(mk->getPositionY(), 600);
-        EXPECT_EQ(mk->getLocalZOrder(), 4);
-        // The marker lies fully on the column's top.
-        EXPECT_GE(mk->getPositionX() - 20, col->getPositionX() - c.width / 2);
-        EXPECT_LE(mk->getPositionX() + 20, col->getPositionX() + c.width / 2);
+    eng::Sprite* mk = markers[0];
+    EXPECT_FLOAT_EQ(drawnSize(mk).width, 40);
+    EXPECT_FLOAT_EQ(drawnSize(mk).height, 10);
+    EXPECT_EQ(mk->getAnchorPoint(), eng::Vec2(0.5f, 1));
+    EXPECT_FLOAT_EQ(mk->getPositionX(), c.marker);
+    EXPECT_FLOAT_EQ(mk->getPositionY(), 600);
+    EXPECT_EQ(mk->getLocalZOrder(), 4);
+    // The marker lies fully on the column's top.
+    EXPECT_GE(mk->getPositionX() - 20, col->getPositionX() - c.width / 2);
+    EXPECT_LE(mk->getPositionX() + 20, col->getPositionX() + c.width / 2);
 
-        EXPECT_FLOAT_EQ(g->getNextColumnOffset(), c.centre - 384);
-        EXPECT_FLOAT_EQ(g->getNextColumnWidth(), c.width);
-        EXPECT_FLOAT_EQ(g->getPerfectOffset(), c.marker - 384);
-    }
+    EXPECT_FLOAT_EQ(g->getNextColumnOffset(), c.centre - 384);
+    EXPECT_FLOAT_EQ(g->getNextColumnWidth(), c.width);
+    EXPECT_FLOAT_EQ(g->getPerfectOffset(), c.marker - 384);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, StickHeroColumnTest,
+    testing::Values(
+        ColumnDraw{"narrowest, nearest", {0, 0, 0, 0}, 120, 544, 504},
+        ColumnDraw{"widest, farthest", {3, 3, 9, 9}, 360, 1286.8f, 1414.8f},
+        ColumnDraw{"middle", {1, 2, 3, 4}, 240, 888.2f, 858.2f},
+        ColumnDraw{"draws reduced mod 4 and mod 10", {7, 6, 13, 25}, 320, 936.8f, 908.8f}),
+    RowName());
 
 TEST_F(StickHeroTest, StickGrowsSixUnitsPerFrameFromTheHerosRightEdge) {
     StickHeroGameScene* g = play(kNearColumn);
@@ -198,161 +206,186 @@ TEST_F(StickHeroTest, StickGrowsSixUnitsPerFrameFromTheHerosRightEdge) {
     EXPECT_TRUE(g->getIsGrowing());
 }
 
-TEST_F(StickHeroTest, WhereTheTipLandsDecidesTheCrossing) {
+namespace {
+struct Crossing {
+    const char* name;
+    std::vector<int> draws;
+    int frames;
+    bool lands;
+    int score;
+};
+
+class StickHeroCrossingTest : public StickHeroTest, public testing::WithParamInterface<Crossing> {};
+}  // namespace
+
+TEST_P(StickHeroCrossingTest, WhereTheTipLandsDecidesTheCrossing) {
     // Grown length is 6 per frame; the tip lies half a hero (50) further from the hero's centre.
-    struct Case {
-        const char* name;
-        const std::vector<int>& draws;
-        int frames;
-        bool lands;
-        int score;
-    };
-    const Case cases[] = {
-        {"released before any frame", kNearColumn, 0, false, 0},
-        {"short of the near edge", kNearColumn, 8, false, 0},
-        {"2 from the marker", kNearColumn, 12, true, 2},
-        {"14 from the marker", kNearColumn, 14, true, 2},
-        {"exactly 20 from the marker", kNearColumn, 15, true, 1},
-        {"just inside the far edge", kNearColumn, 34, true, 1},
-        {"exactly on the far edge", kNearColumn, 35, false, 0},
-        {"held far too long", kNearColumn, 300, false, 0},
-        {"exactly on the near edge", kFarColumn, 86, false, 0},
-        {"just inside the near edge", kFarColumn, 87, true, 1},
-        {"on a far marker", kFarColumn, 96, true, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        restart(c.draws);
-        StickHeroGameScene* g = game();
-        const float heroX = g->getHero()->getPositionX();
-        const float offset = g->getNextColumnOffset(), width = g->getNextColumnWidth();
-        press(c.frames);
-        eng::Sprite* stick = g->getStick();
-        ASSERT_NE(stick, nullptr);
-        EXPECT_FALSE(g->getCanTap());
-        step(kDropFrames);
-        EXPECT_FLOAT_EQ(stick->getRotation(), 90);
-        EXPECT_FLOAT_EQ(g->getStickLength(), 6.0f * static_cast<float>(c.frames) + 50);
-        EXPECT_EQ(g->getIsFallen(), !c.lands);
-        EXPECT_EQ(g->getScore(), c.score);
-        // The label shows the score with this crossing's bonus, and the bonus flashes its label.
-        EXPECT_EQ(g->getScoreLabel()->getString(), std::to_string(c.score));
-        EXPECT_EQ(labelWithText("Perfect +1") != nullptr, c.score == 2);
+    const Crossing& c = GetParam();
+    restart(c.draws);
+    StickHeroGameScene* g = game();
+    const float heroX = g->getHero()->getPositionX();
+    const float offset = g->getNextColumnOffset(), width = g->getNextColumnWidth();
+    press(c.frames);
+    eng::Sprite* stick = g->getStick();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_FALSE(g->getCanTap());
+    step(kDropFrames);
+    EXPECT_FLOAT_EQ(stick->getRotation(), 90);
+    EXPECT_FLOAT_EQ(g->getStickLength(), 6.0f * static_cast<float>(c.frames) + 50);
+    EXPECT_EQ(g->getIsFallen(), !c.lands);
+    EXPECT_EQ(g->getScore(), c.score);
+    // The label shows the score with this crossing's bonus, and the bonus flashes its label.
+    EXPECT_EQ(g->getScoreLabel()->getString(), std::to_string(c.score));
+    EXPECT_EQ(labelWithText("Perfect +1") != nullptr, c.score == 2);
 
-        if (c.lands) {
-            step(kRollFrames);
-            // Rolled one turn onto the new column's right edge, then scrolled back to a quarter of the screen.
-            EXPECT_NEAR(g->getHero()->getPositionX(), heroX + offset + width / 2 - 50, 0.01f);
-            const float turn = std::fmod(g->getHero()->getRotation(), 360.0f);
-            EXPECT_NEAR(std::fmin(turn, 360 - turn), 0, 0.01f);
-            EXPECT_TRUE(g->getCanTap());
-            step(kScrollFrames);
-            EXPECT_NEAR(heroScreenX(), visibleSize().width / 4, 0.01f);
-        } else {
-            // The hero walks to the tip, waits, drops out of view; the stick hangs straight down.
-            step(12);
-            EXPECT_NEAR(g->getHero()->getPositionX(), heroX + g->getStickLength(), 0.01f);
-            EXPECT_FLOAT_EQ(g->getHero()->getPositionY(), 600 + g->getHeroSize().height / 2);
-            step(17);
-            EXPECT_FLOAT_EQ(stick->getRotation(), 180);
-            EXPECT_LT(g->getHero()->getPositionY() + g->getHeroSize().height / 2, 0);
-            EXPECT_FLOAT_EQ(g->getHero()->getRotation(), 0);
-        }
+    if (c.lands) {
+        step(kRollFrames);
+        // Rolled one turn onto the new column's right edge, then scrolled back to a quarter of the screen.
+        EXPECT_NEAR(g->getHero()->getPositionX(), heroX + offset + width / 2 - 50, 0.01f);
+        const float turn = std::fmod(g->getHero()->getRotation(), 360.0f);
+        EXPECT_NEAR(std::fmin(turn, 360 - turn), 0, 0.01f);
+        EXPECT_TRUE(g->getCanTap());
+        step(kScrollFrames);
+        EXPECT_NEAR(heroScreenX(), visibleSize().width / 4, 0.01f);
+    } else {
+        // The hero walks to the tip, waits, drops out of view; the stick hangs straight down.
+        step(12);
+        EXPECT_NEAR(g->getHero()->getPositionX(), heroX + g->getStickLength(), 0.01f);
+        EXPECT_FLOAT_EQ(g->getHero()->getPositionY(), 600 + g->getHeroSize().height / 2);
+        step(17);
+        EXPECT_FLOAT_EQ(stick->getRotation(), 180);
+        EXPECT_LT(g->getHero()->getPositionY() + g->getHeroSize().height / 2, 0);
+        EXPECT_FLOAT_EQ(g->getHero()->getRotation(), 0);
     }
 }
 
-TEST_F(StickHeroTest, PerfectLabelPopsAtTheCentreInThePlayersLanguageAndGoes) {
-    struct Case {
-        int language;
-        const char* text;
-    };
-    for (Case c : {Case{0, "Perfect +1"}, Case{1, "完美一棍 ＋1"}, Case{44, "Perfect +1"}}) {
-        SCOPED_TRACE(c.language);
-        setLanguage(c.language);
-        restart(kNearColumn);
-        press(12);
-        step(kDropFrames);
-        eng::Label* label = labelWithText(c.text);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getParent(), game());
-        EXPECT_EQ(label->getLocalZOrder(), 100);
-        EXPECT_EQ(label->getPosition(), eng::Vec2(visibleSize().width / 2, visibleSize().height / 2));
-        step(3);
-        EXPECT_GT(label->getScale(), 1.0f);
-        // Fading out by 0.8 s, gone after 0.9 s.
-        stepSeconds(0.75f);
-        ASSERT_EQ(labelWithText(c.text), label);
-        EXPECT_LT(label->getOpacity(), 255);
-        step(8);
-        EXPECT_EQ(labelWithText(c.text), nullptr);
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Presses, StickHeroCrossingTest,
+    testing::Values(
+        Crossing{"released before any frame", kNearColumn, 0, false, 0},
+        Crossing{"short of the near edge", kNearColumn, 8, false, 0},
+        Crossing{"2 from the marker", kNearColumn, 12, true, 2},
+        Crossing{"14 from the marker", kNearColumn, 14, true, 2},
+        Crossing{"exactly 20 from the marker", kNearColumn, 15, true, 1},
+        Crossing{"just inside the far edge", kNearColumn, 34, true, 1},
+        Crossing{"exactly on the far edge", kNearColumn, 35, false, 0},
+        Crossing{"held far too long", kNearColumn, 300, false, 0},
+        Crossing{"exactly on the near edge", kFarColumn, 86, false, 0},
+        Crossing{"just inside the near edge", kFarColumn, 87, true, 1},
+        Crossing{"on a far marker", kFarColumn, 96, true, 2}),
+    RowName());
+
+namespace {
+struct PerfectText {
+    const char* name;
+    int language;
+    const char* text;
+};
+
+class StickHeroPerfectTest : public StickHeroTest, public testing::WithParamInterface<PerfectText> {};
+}  // namespace
+
+TEST_P(StickHeroPerfectTest, PerfectLabelPopsAtTheCentreInThePlayersLanguageAndGoes) {
+    const PerfectText& c = GetParam();
+    setLanguage(c.language);
+    restart(kNearColumn);
+    press(12);
+    step(kDropFrames);
+    eng::Label* label = labelWithText(c.text);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getParent(), game());
+    EXPECT_EQ(label->getLocalZOrder(), 100);
+    EXPECT_EQ(label->getPosition(), eng::Vec2(visibleSize().width / 2, visibleSize().height / 2));
+    step(3);
+    EXPECT_GT(label->getScale(), 1.0f);
+    // Fading out by 0.8 s, gone after 0.9 s.
+    stepSeconds(0.75f);
+    ASSERT_EQ(labelWithText(c.text), label);
+    EXPECT_LT(label->getOpacity(), 255);
+    step(8);
+    EXPECT_EQ(labelWithText(c.text), nullptr);
 }
 
-TEST_F(StickHeroTest, TouchesStartAStickOnlyWhenTheGameIsReady) {
-    enum class When { BeforePlay, StickFalling, HeroRolling, AfterFall, DuringScroll };
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StickHeroPerfectTest,
+    testing::Values(
+        PerfectText{"English", 0, "Perfect +1"},
+        PerfectText{"Chinese", 1, "完美一棍 ＋1"},
+        PerfectText{"AnyOtherLanguage", 44, "Perfect +1"}),
+    RowName());
+
+namespace {
+enum class When { BeforePlay, StickFalling, HeroRolling, AfterFall, DuringScroll };
+
+struct TouchMoment {
+    const char* name;
+    When when;
+    bool accepted;
+    int finalScore;
+    bool fallen;
+};
+
+class StickHeroTouchTest : public StickHeroTest, public testing::WithParamInterface<TouchMoment> {};
+}  // namespace
+
+TEST_P(StickHeroTouchTest, TouchesStartAStickOnlyWhenTheGameIsReady) {
     // finalScore and fallen: how the move under way ends, whatever the touch did.
-    struct Case {
-        const char* name;
-        When when;
-        bool accepted;
-        int finalScore;
-        bool fallen;
-    };
-    const Case cases[] = {
-        {"before Play", When::BeforePlay, false, 0, false},
-        {"while the stick falls", When::StickFalling, false, 2, false},
-        {"while the hero rolls", When::HeroRolling, false, 2, false},
-        {"after a fall", When::AfterFall, false, 0, true},
-        // The accepted stick grows 5 frames: 30 + 50 falls short of the next column.
-        {"during the scroll", When::DuringScroll, true, 2, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        scriptRandom(kNearColumn);
-        runScene(StickHeroGameScene::createScene());
-        StickHeroGameScene* g = game();
-        if (c.when == When::BeforePlay) {
-            step(30);
-            touchDown(finger().x, finger().y);
-            step(10);
-            touchUp(finger().x, finger().y);
-            EXPECT_FALSE(g->isGameStarted());
-            EXPECT_EQ(g->getWorldNode(), nullptr);
-            EXPECT_EQ(findSprites("shblock.png").size(), 0u);
-            continue;
-        }
-        tapNode(findByName("play"));
-        step(15);
-        switch (c.when) {
-            case When::StickFalling: press(12); step(3); break;
-            case When::HeroRolling: press(12); step(kDropFrames + 5); break;
-            case When::AfterFall: press(0); step(kDropFrames + 5); break;
-            case When::DuringScroll:
-                press(12);
-                step(kDropFrames + kRollFrames);
-                // Still scrolling back.
-                ASSERT_GT(heroScreenX(), visibleSize().width / 4 + 10);
-                break;
-            default: break;
-        }
-        const size_t sticksBefore = sticks().size();
-        const float lengthBefore = g->getStickLength();
+    const TouchMoment& c = GetParam();
+    eng::Director::instance().reset();
+    scriptRandom(kNearColumn);
+    runScene(StickHeroGameScene::createScene());
+    StickHeroGameScene* g = game();
+    if (c.when == When::BeforePlay) {
+        step(30);
         touchDown(finger().x, finger().y);
-        step(4);
-        EXPECT_EQ(sticks().size(), sticksBefore + (c.accepted ? 1 : 0));
-        EXPECT_EQ(g->getIsGrowing(), c.accepted);
-        if (c.accepted) {
-            EXPECT_FLOAT_EQ(g->getStickLength(), 30);
-        } else {
-            EXPECT_FLOAT_EQ(g->getStickLength(), lengthBefore);
-        }
+        step(10);
         touchUp(finger().x, finger().y);
-        step(kDropFrames + kRollFrames);
-        EXPECT_EQ(g->getScore(), c.finalScore);
-        EXPECT_EQ(g->getIsFallen(), c.fallen);
+        EXPECT_FALSE(g->isGameStarted());
+        EXPECT_EQ(g->getWorldNode(), nullptr);
+        EXPECT_EQ(findSprites("shblock.png").size(), 0u);
+        return;
     }
+    tapNode(findByName("play"));
+    step(15);
+    switch (c.when) {
+        case When::StickFalling: press(12); step(3); break;
+        case When::HeroRolling: press(12); step(kDropFrames + 5); break;
+        case When::AfterFall: press(0); step(kDropFrames + 5); break;
+        case When::DuringScroll:
+            press(12);
+            step(kDropFrames + kRollFrames);
+            // Still scrolling back.
+            ASSERT_GT(heroScreenX(), visibleSize().width / 4 + 10);
+            break;
+        default: break;
+    }
+    const size_t sticksBefore = sticks().size();
+    const float lengthBefore = g->getStickLength();
+    touchDown(finger().x, finger().y);
+    step(4);
+    EXPECT_EQ(sticks().size(), sticksBefore + (c.accepted ? 1 : 0));
+    EXPECT_EQ(g->getIsGrowing(), c.accepted);
+    if (c.accepted) {
+        EXPECT_FLOAT_EQ(g->getStickLength(), 30);
+    } else {
+        EXPECT_FLOAT_EQ(g->getStickLength(), lengthBefore);
+    }
+    touchUp(finger().x, finger().y);
+    step(kDropFrames + kRollFrames);
+    EXPECT_EQ(g->getScore(), c.finalScore);
+    EXPECT_EQ(g->getIsFallen(), c.fallen);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StickHeroTouchTest,
+    testing::Values(
+        TouchMoment{"before Play", When::BeforePlay, false, 0, false},
+        TouchMoment{"while the stick falls", When::StickFalling, false, 2, false},
+        TouchMoment{"while the hero rolls", When::HeroRolling, false, 2, false},
+        TouchMoment{"after a fall", When::AfterFall, false, 0, true},
+        // The accepted stick grows 5 frames: 30 + 50 falls short of the next column.
+        TouchMoment{"during the scroll", When::DuringScroll, true, 2, true}),
+    RowName());
 
 TEST_F(StickHeroTest, SecondFingerStartsAFreshStickAndLeavesTheFirstStanding) {
     StickHeroGameScene* g = play(kNearColumn);
@@ -400,46 +433,53 @@ TEST_F(StickHeroTest, ScrollKeepsTheHeroInPlaceAndPrunesNodesFarOffTheLeft) {
     EXPECT_GE(sticks().size(), 3u);
 }
 
-TEST_F(StickHeroTest, SoundFollowsTheSettingAndTheTickTimerOnlyRunsWithSound) {
-    for (bool on : {true, false}) {
-        SCOPED_TRACE(on ? "sound on" : "sound off");
-        GameCatalogue::setSoundOn(on);
-        restart(kNearColumn);
-        audio().clearEvents();
-        StickHeroGameScene* g = game();
+namespace {
+class StickHeroSoundTest : public StickHeroTest, public testing::WithParamInterface<SoundSetting> {};
+}  // namespace
 
-        touchDown(finger().x, finger().y);
-        step(59);
-        const int ticks = audio().effectCount("pushbutton.wav");
-        if (on) {
-            // One tick each time more than 0.1 s has gathered: 8 or so in a second.
-            EXPECT_GE(ticks, 8);
-            EXPECT_LE(ticks, 10);
-            EXPECT_GT(g->getGrowSoundTimer(), 0);
-        } else {
-            EXPECT_EQ(ticks, 0);
-            EXPECT_EQ(g->getGrowSoundTimer(), 0);
-        }
-        // A perfect crossing, then a stick far too long.
-        restart(kNearColumn);
-        audio().clearEvents();
-        press(12);
-        step(kDropFrames + kRollFrames + kScrollFrames);
-        press(60);
-        step(kDropFrames);
-        const std::vector<std::string> expected =
-            on ? std::vector<std::string>{"swipe.wav", "slide.wav", "eat.wav", "swipe.wav", "falloff.wav"}
-               : std::vector<std::string>{};
-        std::vector<std::string> played;
-        for (const auto& e : audio().effectsPlayed())
-            if (e != "pushbutton.wav") played.push_back(e);
-        EXPECT_EQ(played, expected);
-        if (!on) {
-            EXPECT_EQ(audio().effectCount(), 0);
-            EXPECT_EQ(game()->getGrowSoundTimer(), 0);
-        }
+TEST_P(StickHeroSoundTest, SoundFollowsTheSettingAndTheTickTimerOnlyRunsWithSound) {
+    const bool on = GetParam().on;
+    GameCatalogue::setSoundOn(on);
+    restart(kNearColumn);
+    audio().clearEvents();
+    StickHeroGameScene* g = game();
+
+    touchDown(finger().x, finger().y);
+    step(59);
+    const int ticks = audio().effectCount("pushbutton.wav");
+    if (on) {
+        // One tick each time more than 0.1 s has gathered: 8 or so in a second.
+        EXPECT_GE(ticks, 8);
+        EXPECT_LE(ticks, 10);
+        EXPECT_GT(g->getGrowSoundTimer(), 0);
+    } else {
+        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(g->getGrowSoundTimer(), 0);
+    }
+    // A perfect crossing, then a stick far too long.
+    restart(kNearColumn);
+    audio().clearEvents();
+    press(12);
+    step(kDropFrames + kRollFrames + kScrollFrames);
+    press(60);
+    step(kDropFrames);
+    const std::vector<std::string> expected =
+        on ? std::vector<std::string>{"swipe.wav", "slide.wav", "eat.wav", "swipe.wav", "falloff.wav"}
+           : std::vector<std::string>{};
+    std::vector<std::string> played;
+    for (const auto& e : audio().effectsPlayed())
+        if (e != "pushbutton.wav") played.push_back(e);
+    EXPECT_EQ(played, expected);
+    if (!on) {
+        EXPECT_EQ(audio().effectCount(), 0);
+        EXPECT_EQ(game()->getGrowSoundTimer(), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, StickHeroSoundTest,
+    bothSoundSettings(),
+    RowName());
 
 TEST_F(StickHeroTest, ResultsGetGameSixAndTheScoreOnePointThreeSecondsAfterAFall) {
     StickHeroGameScene* g = play(kNearColumn);

@@ -15,6 +15,7 @@
 #include "engine/PhysicsBody.h"
 #include "games/SwipeFistGameScene.h"
 #include "support/GameTestFixture.h"
+#include "support/RowName.h"
 #include "support/StandInScreens.h"
 
 namespace {
@@ -173,57 +174,64 @@ TEST_F(SwipeFistGameSceneTest, TouchesOnTheOverlayReachOnlyItsButtons) {
     EXPECT_EQ(slashes().size(), 1u) << "after Play a swipe strikes";
 }
 
-TEST_F(SwipeFistGameSceneTest, EachSideSpawnsAtTheEndOfItsArmAndMarchesInSteps) {
-    struct Case {
-        int draw;
-        uint32_t category;
-        const char* picture;
-        const char* walking;  // the second walking frame
-        eng::Vec2 fromCrossing;  // the enemy's position minus the crossing, before its picture's eh/3 lift
-        bool mirrored;
-    };
-    const Case cases[] = {
-        {kFromAbove, 4, "sfenemyfront1.png", "sfenemyfront2.png", {0, 480}, false},
-        {kFromBelow, 8, "sfenemyback1.png", "sfenemyback2.png", {0, -480}, false},
-        {kFromLeft, 16, "sfenemyleft1.png", "sfenemyleft2.png", {-480, 0}, true},
-        {kFromRight, 32, "sfenemyleft1.png", "sfenemyleft2.png", {480, 0}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.picture + std::string(" category ") + std::to_string(c.category));
-        scriptRandom({c.draw});
-        Game* g = play();
-        const eng::Vec2 crossing{visibleSize().width / 2, visibleSize().height - 1200};
-        eng::Sprite* enemy = nullptr;
-        for (int i = 0; i < 90 && !enemy; ++i) {
-            step();
-            if (!g->getEnemies().empty()) enemy = g->getEnemies().front();
-        }
-        ASSERT_NE(enemy, nullptr);
-        const eng::Ref<eng::Sprite> held(enemy);
-        const float eh = enemy->getContentSize().height;
-        const eng::Vec2 start = crossing + c.fromCrossing + eng::Vec2(0, eh / 3);
-        const eng::Vec2 march = armOf(c.category) * -1.0f;
-        EXPECT_LT(length(enemy->getPosition() - start), 0.01f);
-        EXPECT_EQ(pictureOf(enemy), c.picture);
-        EXPECT_EQ(enemy->isFlippedX(), c.mirrored);
-        EXPECT_EQ(enemy->getLocalZOrder(), 20);
-        ASSERT_NE(enemy->getPhysicsBody(), nullptr);
-        EXPECT_EQ(enemy->getPhysicsBody()->getCategoryBitmask(), c.category);
-        EXPECT_EQ(enemy->getPhysicsBody()->getContactTestBitmask(), 3u);
-        EXPECT_EQ(enemy->getPhysicsBody()->getCollisionBitmask(), 0u);
-        EXPECT_FALSE(enemy->getPhysicsBody()->isGravityEnabled());
+namespace {
+struct SpawnSide {
+    const char* name;
+    int draw;
+    uint32_t category;
+    const char* picture;
+    const char* walking;  // the second walking frame
+    eng::Vec2 fromCrossing;  // the enemy's position minus the crossing, before its picture's eh/3 lift
+    bool mirrored;
+};
 
-        // A step of 160 units over 0.2 s on the second walking frame, then it stands still for 0.8 s.
-        stepSeconds(0.25f);
-        ASSERT_TRUE(held);
-        EXPECT_LT(length(enemy->getPosition() - (start + march * 160)), 0.01f);
-        EXPECT_EQ(pictureOf(enemy), c.walking);
-        stepSeconds(0.7f);
-        EXPECT_LT(length(enemy->getPosition() - (start + march * 160)), 0.01f) << "still pausing";
-        stepSeconds(0.3f);
-        EXPECT_LT(length(enemy->getPosition() - (start + march * 320)), 0.01f) << "second step";
+class SwipeFistSpawnTest : public SwipeFistGameSceneTest, public testing::WithParamInterface<SpawnSide> {};
+}  // namespace
+
+TEST_P(SwipeFistSpawnTest, EachSideSpawnsAtTheEndOfItsArmAndMarchesInSteps) {
+    const SpawnSide& c = GetParam();
+    scriptRandom({c.draw});
+    Game* g = play();
+    const eng::Vec2 crossing{visibleSize().width / 2, visibleSize().height - 1200};
+    eng::Sprite* enemy = nullptr;
+    for (int i = 0; i < 90 && !enemy; ++i) {
+        step();
+        if (!g->getEnemies().empty()) enemy = g->getEnemies().front();
     }
+    ASSERT_NE(enemy, nullptr);
+    const eng::Ref<eng::Sprite> held(enemy);
+    const float eh = enemy->getContentSize().height;
+    const eng::Vec2 start = crossing + c.fromCrossing + eng::Vec2(0, eh / 3);
+    const eng::Vec2 march = armOf(c.category) * -1.0f;
+    EXPECT_LT(length(enemy->getPosition() - start), 0.01f);
+    EXPECT_EQ(pictureOf(enemy), c.picture);
+    EXPECT_EQ(enemy->isFlippedX(), c.mirrored);
+    EXPECT_EQ(enemy->getLocalZOrder(), 20);
+    ASSERT_NE(enemy->getPhysicsBody(), nullptr);
+    EXPECT_EQ(enemy->getPhysicsBody()->getCategoryBitmask(), c.category);
+    EXPECT_EQ(enemy->getPhysicsBody()->getContactTestBitmask(), 3u);
+    EXPECT_EQ(enemy->getPhysicsBody()->getCollisionBitmask(), 0u);
+    EXPECT_FALSE(enemy->getPhysicsBody()->isGravityEnabled());
+
+    // A step of 160 units over 0.2 s on the second walking frame, then it stands still for 0.8 s.
+    stepSeconds(0.25f);
+    ASSERT_TRUE(held);
+    EXPECT_LT(length(enemy->getPosition() - (start + march * 160)), 0.01f);
+    EXPECT_EQ(pictureOf(enemy), c.walking);
+    stepSeconds(0.7f);
+    EXPECT_LT(length(enemy->getPosition() - (start + march * 160)), 0.01f) << "still pausing";
+    stepSeconds(0.3f);
+    EXPECT_LT(length(enemy->getPosition() - (start + march * 320)), 0.01f) << "second step";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SwipeFistSpawnTest,
+    testing::Values(
+        SpawnSide{"FromAbove", kFromAbove, 4, "sfenemyfront1.png", "sfenemyfront2.png", {0, 480}, false},
+        SpawnSide{"FromBelow", kFromBelow, 8, "sfenemyback1.png", "sfenemyback2.png", {0, -480}, false},
+        SpawnSide{"FromLeft", kFromLeft, 16, "sfenemyleft1.png", "sfenemyleft2.png", {-480, 0}, true},
+        SpawnSide{"FromRight", kFromRight, 32, "sfenemyleft1.png", "sfenemyleft2.png", {480, 0}, false}),
+    RowName());
 
 TEST_F(SwipeFistGameSceneTest, TheSpawnTimerMustPassTheInterval) {
     runScene(Game::createScene());
@@ -266,19 +274,19 @@ TEST_F(SwipeFistGameSceneTest, SpawnsInOneSecondOfTheClockComeFromOneSide) {
     EXPECT_GE(sidesOverSeconds.size(), 2u) << "the second of the clock picks the side";
 }
 
-TEST_F(SwipeFistGameSceneTest, SwipesAreReadAgainstTheTwentyUnitThreshold) {
-    enum Strike { None, Left, Right, Up, Down };
-    struct Case {
-        eng::Vec2 move;
-        Strike strike;
-    };
-    const Case cases[] = {
-        {{20, 0}, None},      {{-20, 0}, None},      {{0, 20}, None},       {{0, -20}, None},
-        {{20, 20}, None},     {{20.5f, 0}, Right},   {{-20.5f, 0}, Left},   {{0, 20.5f}, Up},
-        {{0, -20.5f}, Down},  {{-20.5f, 20}, Left},  {{19, -20.5f}, Down},
-        // |dx| = |dy|: vertical.
-        {{25, 25}, Up},       {{-25, 25}, Up},       {{25, -25}, Down},     {{-25, -25}, Down},
-    };
+namespace {
+enum Strike { None, Left, Right, Up, Down };
+
+struct SwipeMove {
+    const char* name;
+    eng::Vec2 move;
+    Strike strike;
+};
+
+class SwipeFistSwipeTest : public SwipeFistGameSceneTest, public testing::WithParamInterface<SwipeMove> {};
+}  // namespace
+
+TEST_P(SwipeFistSwipeTest, SwipesAreReadAgainstTheTwentyUnitThreshold) {
     struct Look {
         const char* hero;  // the hero's first frame of the strike
         eng::Vec2 offset;  // the slash relative to the hero
@@ -291,42 +299,61 @@ TEST_F(SwipeFistGameSceneTest, SwipesAreReadAgainstTheTwentyUnitThreshold) {
         {Up, {"sfheroback1.png", {0, 120}, false, 90}},
         {Down, {"sfherofront1.png", {0, -200}, false, -90}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("move " + std::to_string(c.move.x) + ", " + std::to_string(c.move.y));
-        Game* g = play();
-        audio().clearEvents();
-        const eng::Vec2 from{600, 500};
-        touchDown(from.x, from.y);
-        touchMove(from.x + c.move.x, from.y + c.move.y);
-        auto found = slashes();
-        if (c.strike == None) {
-            EXPECT_TRUE(found.empty());
-            EXPECT_EQ(audio().effectCount("swipe.wav"), 0);
-            touchUp(from.x, from.y);
-            continue;
-        }
-        ASSERT_EQ(found.size(), 1u);
-        const Look& look = looks.at(c.strike);
-        eng::Sprite* slash = found.front();
-        EXPECT_EQ(slash->getPosition(), g->getHeroHome() + look.offset);
-        EXPECT_EQ(slash->isFlippedX(), look.flipped);
-        EXPECT_EQ(slash->getRotation(), look.rotation);
-        EXPECT_EQ(slash->getLocalZOrder(), 22);
-        ASSERT_NE(slash->getPhysicsBody(), nullptr);
-        EXPECT_EQ(slash->getPhysicsBody()->getShape()->getRadius(), 40.0f);
-        EXPECT_EQ(slash->getPhysicsBody()->getCategoryBitmask(), 2u);
-        EXPECT_EQ(slash->getPhysicsBody()->getContactTestBitmask(), 60u);
-        EXPECT_FALSE(slash->getPhysicsBody()->isDynamic());
-        EXPECT_EQ(pictureOf(g->getHero()), look.hero);
-        EXPECT_EQ(audio().effectCount("swipe.wav"), 1);
-        // The slash plays for 0.2 s and is gone; the hero is back at rest after 0.3 s.
-        eng::Ref<eng::Sprite> held(slash);
+    const SwipeMove& c = GetParam();
+    Game* g = play();
+    audio().clearEvents();
+    const eng::Vec2 from{600, 500};
+    touchDown(from.x, from.y);
+    touchMove(from.x + c.move.x, from.y + c.move.y);
+    auto found = slashes();
+    if (c.strike == None) {
+        EXPECT_TRUE(found.empty());
+        EXPECT_EQ(audio().effectCount("swipe.wav"), 0);
         touchUp(from.x, from.y);
-        stepSeconds(0.3f);
-        EXPECT_FALSE(held);
-        EXPECT_EQ(pictureOf(g->getHero()), "sfherofront1.png");
+        return;
     }
+    ASSERT_EQ(found.size(), 1u);
+    const Look& look = looks.at(c.strike);
+    eng::Sprite* slash = found.front();
+    EXPECT_EQ(slash->getPosition(), g->getHeroHome() + look.offset);
+    EXPECT_EQ(slash->isFlippedX(), look.flipped);
+    EXPECT_EQ(slash->getRotation(), look.rotation);
+    EXPECT_EQ(slash->getLocalZOrder(), 22);
+    ASSERT_NE(slash->getPhysicsBody(), nullptr);
+    EXPECT_EQ(slash->getPhysicsBody()->getShape()->getRadius(), 40.0f);
+    EXPECT_EQ(slash->getPhysicsBody()->getCategoryBitmask(), 2u);
+    EXPECT_EQ(slash->getPhysicsBody()->getContactTestBitmask(), 60u);
+    EXPECT_FALSE(slash->getPhysicsBody()->isDynamic());
+    EXPECT_EQ(pictureOf(g->getHero()), look.hero);
+    EXPECT_EQ(audio().effectCount("swipe.wav"), 1);
+    // The slash plays for 0.2 s and is gone; the hero is back at rest after 0.3 s.
+    eng::Ref<eng::Sprite> held(slash);
+    touchUp(from.x, from.y);
+    stepSeconds(0.3f);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(pictureOf(g->getHero()), "sfherofront1.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SwipeFistSwipeTest,
+    testing::Values(
+        SwipeMove{"Right20", {20, 0}, None},
+        SwipeMove{"Left20", {-20, 0}, None},
+        SwipeMove{"Up20", {0, 20}, None},
+        SwipeMove{"Down20", {0, -20}, None},
+        SwipeMove{"Diagonal20", {20, 20}, None},
+        SwipeMove{"Right20_5", {20.5f, 0}, Right},
+        SwipeMove{"Left20_5", {-20.5f, 0}, Left},
+        SwipeMove{"Up20_5", {0, 20.5f}, Up},
+        SwipeMove{"Down20_5", {0, -20.5f}, Down},
+        SwipeMove{"MostlyLeft", {-20.5f, 20}, Left},
+        SwipeMove{"MostlyDown", {19, -20.5f}, Down},
+        // |dx| = |dy|: vertical.
+        SwipeMove{"EvenUpRight", {25, 25}, Up},
+        SwipeMove{"EvenUpLeft", {-25, 25}, Up},
+        SwipeMove{"EvenDownRight", {25, -25}, Down},
+        SwipeMove{"EvenDownLeft", {-25, -25}, Down}),
+    RowName());
 
 TEST_F(SwipeFistGameSceneTest, OnlyTheFirstSwipeOfATouchStrikes) {
     play();
@@ -349,52 +376,61 @@ TEST_F(SwipeFistGameSceneTest, OnlyTheFirstSwipeOfATouchStrikes) {
     EXPECT_GT(slashes().front()->getPositionY(), game()->getHeroHome().y);
 }
 
-TEST_F(SwipeFistGameSceneTest, AStrikeOnEachSideKnocksItsEnemyBackForAPoint) {
+namespace {
+struct StrikeSide {
+    const char* name;
+    int draw;
+    eng::Vec2 velocity;
+};
+
+class SwipeFistStrikeTest : public SwipeFistGameSceneTest, public testing::WithParamInterface<StrikeSide> {};
+}  // namespace
+
+TEST_P(SwipeFistStrikeTest, AStrikeOnEachSideKnocksItsEnemyBackForAPoint) {
     // The draw that picks the side is also the knock-away draw, so its parity is known.
-    struct Case {
-        int draw;
-        eng::Vec2 velocity;
-    };
-    const Case cases[] = {
-        {kFromAbove, {-500, 2000}},
-        {kFromBelow, {500, -2000}},
-        {kFromLeft, {-2000, 500}},
-        {kFromRight, {2000, -500}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("draw " + std::to_string(c.draw));
-        scriptRandom({c.draw});
-        audio().clearEvents();
-        Game* g = play();
-        strikeNext();
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(g->getScore(), 1);
-        EXPECT_EQ(g->getScoreLabel()->getString(), "1");
-        EXPECT_EQ(audio().effectCount("shorthit.wav"), 1);
+    
+    
+    const StrikeSide& c = GetParam();
+    scriptRandom({c.draw});
+    audio().clearEvents();
+    Game* g = play();
+    strikeNext();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(g->getScore(), 1);
+    EXPECT_EQ(g->getScoreLabel()->getString(), "1");
+    EXPECT_EQ(audio().effectCount("shorthit.wav"), 1);
 
-        auto enemies = g->getEnemies();
-        auto struck = std::find_if(enemies.begin(), enemies.end(), [](eng::Sprite* e) { return Game::isKnockedAway(e); });
-        ASSERT_NE(struck, enemies.end());
-        eng::Ref<eng::Sprite> enemy(*struck);
-        EXPECT_EQ(enemy->getPhysicsBody()->getVelocity(), c.velocity);
-        auto puffs = findSprites("sfsmoke1.png");
-        ASSERT_EQ(puffs.size(), 1u);
-        EXPECT_LT(length(puffs.front()->getPosition() - enemy->getPosition()), 2000.0f / 60 * 2 + 1);
-        EXPECT_EQ(puffs.front()->getLocalZOrder(), 22);
+    auto enemies = g->getEnemies();
+    auto struck = std::find_if(enemies.begin(), enemies.end(), [](eng::Sprite* e) { return Game::isKnockedAway(e); });
+    ASSERT_NE(struck, enemies.end());
+    eng::Ref<eng::Sprite> enemy(*struck);
+    EXPECT_EQ(enemy->getPhysicsBody()->getVelocity(), c.velocity);
+    auto puffs = findSprites("sfsmoke1.png");
+    ASSERT_EQ(puffs.size(), 1u);
+    EXPECT_LT(length(puffs.front()->getPosition() - enemy->getPosition()), 2000.0f / 60 * 2 + 1);
+    EXPECT_EQ(puffs.front()->getLocalZOrder(), 22);
 
-        // It flies off spinning and is gone after 0.4 s; the puff is gone after 0.2 s.
-        const eng::Vec2 before = enemy->getPosition();
-        stepSeconds(0.25f);
-        ASSERT_TRUE(enemy);
-        const eng::Vec2 flown = enemy->getPosition() - before;
-        EXPECT_GT(flown.x * c.velocity.x + flown.y * c.velocity.y, 0) << "flies the way of its velocity";
-        EXPECT_NE(enemy->getRotation(), 0.0f);
-        EXPECT_TRUE(findSprites("sfsmoke4.png").empty());
-        stepSeconds(0.2f);
-        EXPECT_FALSE(enemy);
-        EXPECT_EQ(g->getScore(), 1);
-    }
+    // It flies off spinning and is gone after 0.4 s; the puff is gone after 0.2 s.
+    const eng::Vec2 before = enemy->getPosition();
+    stepSeconds(0.25f);
+    ASSERT_TRUE(enemy);
+    const eng::Vec2 flown = enemy->getPosition() - before;
+    EXPECT_GT(flown.x * c.velocity.x + flown.y * c.velocity.y, 0) << "flies the way of its velocity";
+    EXPECT_NE(enemy->getRotation(), 0.0f);
+    EXPECT_TRUE(findSprites("sfsmoke4.png").empty());
+    stepSeconds(0.2f);
+    EXPECT_FALSE(enemy);
+    EXPECT_EQ(g->getScore(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SwipeFistStrikeTest,
+    testing::Values(
+        StrikeSide{"FromAbove", kFromAbove, {-500, 2000}},
+        StrikeSide{"FromBelow", kFromBelow, {500, -2000}},
+        StrikeSide{"FromLeft", kFromLeft, {-2000, 500}},
+        StrikeSide{"FromRight", kFromRight, {2000, -500}}),
+    RowName());
 
 TEST_F(SwipeFistGameSceneTest, SwipesCostFiveOnlyAboveFive) {
     scriptRandom({kFromAbove});
@@ -629,43 +665,50 @@ TEST_F(SwipeFistGameSceneTest, AnEnemyWalkingWhenTheSpeedRisesKeepsItsPause) {
     EXPECT_NEAR(starts[newer.get()][1] - starts[newer.get()][0], 54, 1);
 }
 
-TEST_F(SwipeFistGameSceneTest, TheHeroIsKnockedAwayAlongTheEnemysMarch) {
-    struct Case {
-        int draw;
-        eng::Vec2 velocity;
-    };
-    const Case cases[] = {
-        {kFromAbove, {-500, -2000}},
-        {kFromBelow, {500, 2000}},
-        {kFromLeft, {2000, -500}},
-        {kFromRight, {-2000, 500}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("draw " + std::to_string(c.draw));
-        scriptRandom({c.draw});
-        audio().clearEvents();
-        Game* g = play();
-        eng::Ref<eng::Sprite> hero(g->getHero());
-        for (int i = 0; i < 60 * 5 && !g->getIsGameOver(); ++i) step();
-        ASSERT_TRUE(g->getIsGameOver());
-        ASSERT_TRUE(hero);
-        EXPECT_EQ(hero->getPhysicsBody()->getVelocity(), c.velocity);
-        EXPECT_EQ(audio().effectCount("deathcry.wav"), 1);
-        const eng::Vec2 at = hero->getPosition();
-        step(6);
-        const eng::Vec2 flown = hero->getPosition() - at;
-        EXPECT_NEAR(flown.x, c.velocity.x * 0.1f, 2);
-        EXPECT_NEAR(flown.y, c.velocity.y * 0.1f, 2);
-        EXPECT_GT(std::fabs(hero->getRotation()), 0.0f);
-        stepSeconds(0.35f);
-        EXPECT_FALSE(hero) << "the hero is removed 0.4 s after the hit";
-        EXPECT_EQ(g->getHero(), nullptr);
-        // A swipe now does nothing.
-        swipe({0, 60});
-        EXPECT_TRUE(slashes().empty());
-        EXPECT_TRUE(bursts().empty());
-    }
+namespace {
+struct KnockingSide {
+    const char* name;
+    int draw;
+    eng::Vec2 velocity;
+};
+
+class SwipeFistKnockedAwayTest : public SwipeFistGameSceneTest, public testing::WithParamInterface<KnockingSide> {};
+}  // namespace
+
+TEST_P(SwipeFistKnockedAwayTest, TheHeroIsKnockedAwayAlongTheEnemysMarch) {
+    const KnockingSide& c = GetParam();
+    scriptRandom({c.draw});
+    audio().clearEvents();
+    Game* g = play();
+    eng::Ref<eng::Sprite> hero(g->getHero());
+    for (int i = 0; i < 60 * 5 && !g->getIsGameOver(); ++i) step();
+    ASSERT_TRUE(g->getIsGameOver());
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->getPhysicsBody()->getVelocity(), c.velocity);
+    EXPECT_EQ(audio().effectCount("deathcry.wav"), 1);
+    const eng::Vec2 at = hero->getPosition();
+    step(6);
+    const eng::Vec2 flown = hero->getPosition() - at;
+    EXPECT_NEAR(flown.x, c.velocity.x * 0.1f, 2);
+    EXPECT_NEAR(flown.y, c.velocity.y * 0.1f, 2);
+    EXPECT_GT(std::fabs(hero->getRotation()), 0.0f);
+    stepSeconds(0.35f);
+    EXPECT_FALSE(hero) << "the hero is removed 0.4 s after the hit";
+    EXPECT_EQ(g->getHero(), nullptr);
+    // A swipe now does nothing.
+    swipe({0, 60});
+    EXPECT_TRUE(slashes().empty());
+    EXPECT_TRUE(bursts().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SwipeFistKnockedAwayTest,
+    testing::Values(
+        KnockingSide{"FromAbove", kFromAbove, {-500, -2000}},
+        KnockingSide{"FromBelow", kFromBelow, {500, 2000}},
+        KnockingSide{"FromLeft", kFromLeft, {2000, -500}},
+        KnockingSide{"FromRight", kFromRight, {-2000, 500}}),
+    RowName());
 
 TEST_F(SwipeFistGameSceneTest, TheEndingShakesOnceAndHandsOverAfterOnePointOneSeconds) {
     // An enemy from the left, then one from the right a second later: the hero, knocked to the right, flies

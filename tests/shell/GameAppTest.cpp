@@ -12,6 +12,7 @@
 #include "screens/HomeScene.h"
 #include "support/AppFixture.h"
 #include "support/RowName.h"
+#include "support/SoundRows.h"
 
 using Kind = eng::AudioEvent::Kind;
 
@@ -105,16 +106,11 @@ TEST_F(GameAppTest, LaunchWithSoundOffStartsTheMusicAndPausesItAtOnce) {
 }
 
 namespace {
-struct SoundSetting {
-    const char* name;
-    bool soundOn;
-};
-
 class GameAppBackgroundTest : public GameAppTest, public testing::WithParamInterface<SoundSetting> {};
 }  // namespace
 
 TEST_P(GameAppBackgroundTest, BackgroundFreezesTheGameAndForegroundResumesMusicOnlyWithSoundOn) {
-    const bool soundOn = GetParam().soundOn;
+    const bool soundOn = GetParam().on;
     GameCatalogue::setSoundOn(soundOn);
     GameApp& app = launchApp();
     auto& d = eng::Director::instance();
@@ -133,8 +129,7 @@ TEST_P(GameAppBackgroundTest, BackgroundFreezesTheGameAndForegroundResumesMusicO
     EXPECT_NE(layer<HomeScene>(), nullptr) << "the running scene stays in place";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, GameAppBackgroundTest,
-                         testing::Values(SoundSetting{"SoundOn", true}, SoundSetting{"SoundOff", false}), RowName());
+INSTANTIATE_TEST_SUITE_P(Sound, GameAppBackgroundTest, bothSoundSettings(), RowName());
 
 namespace {
 struct Screen {

@@ -14,3 +14,11 @@ struct GameRowName {
         return GameCatalogue::sceneClassName(row.param);
     }
 };
+
+/// Names a row that has a `game` field after that game's scene class.
+struct RowGameName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
+        return GameCatalogue::sceneClassName(row.param.game);
+    }
+};
