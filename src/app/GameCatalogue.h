@@ -34,9 +34,9 @@ public:
     [[nodiscard]] static std::string iconPicture(int gameNo);
     /// The game's best-score key ("STICKHEROBEST"); "" for a number that is not a game.
     [[nodiscard]] static const char* bestScoreKey(int gameNo);
-    /// Every picture a game's scene can show, for decoding ahead from the moment the player's finger lands
-    /// on its icon. Adds the game's search paths first, so its names resolve as they will in the scene.
-    /// Empty for a bad number.
+    /// Every picture a game's scene can show but a background drawn among several (picturesToDecode), for
+    /// decoding ahead from the moment the game opens. Adds the game's search paths first, so its names
+    /// resolve as they will in the scene. Empty for a bad number.
     [[nodiscard]] static std::vector<std::string> scenePictures(int gameNo);
     /// The large pictures a game's scene shows as soon as it is built (its background when it has only one,
     /// and its tips card), for decoding while the player's finger is still on its icon; the rest follow

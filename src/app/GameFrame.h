@@ -29,12 +29,12 @@ struct GameFrame {
     /// Physics steps per frame (physics scenes only).
     int substeps = 1;
 
-    /// The background pictures, centred at z 1; with several, one is drawn at random (draw r picks r % n)
-    /// and the game seeds the random numbers with the clock before that draw. Empty: no background picture.
+    /// The background pictures, centred at z 1; with several, one is drawn at random (draw r picks r % n,
+    /// see drawGameBackground). Empty: no background picture.
     std::span<const char* const> backgrounds{};
     /// The background is stretched over the whole screen, 10 units wider (the pixel games' colour fields).
     bool stretchBackground = false;
-    /// Every picture the scene can show (all its backgrounds, animation frames, overlay buttons, the tips
+    /// Every picture the scene can show besides its background (animation frames, overlay buttons, the tips
     /// card) and the particle descriptions it makes systems of (".plist": their texture is meant), decoded
     /// on worker threads from the moment a finger lands on the icon, so none is decoded during play.
     std::span<const char* const> decodeAhead{};
@@ -64,6 +64,19 @@ inline constexpr const char* kPixelColourFields[] = {"red.png", "green.png", "bl
 /// so its names resolve before the scene exists.
 void addSearchPaths(const GameFrame& frame);
 
-/// The frame's decode-ahead pictures as the picture cache names them: a particle description stands for the
-/// picture file its systems draw (found through the search paths as they are now).
+/// Seeds the random numbers with the clock in whole seconds, as a game does before its first draw.
+void seedRandomWithClock();
+
+/// The draw that picks a game scene's background among several: the game's first, after seeding the random
+/// numbers with the clock (play draws on from it). 0 for a frame with one background or none, which draws
+/// and seeds nothing.
+[[nodiscard]] int drawGameBackground(const GameFrame& frame);
+/// The results screen's own draw of the game's background among several (the next draw, no seeding); 0
+/// for a frame with one or none.
+[[nodiscard]] int drawResultsBackground(const GameFrame& frame);
+
+/// The pictures a scene of the frame can show whatever a draw picks, as the picture cache names them: the
+/// decode-ahead pictures (a particle description stands for the picture file its systems draw, found through
+/// the search paths as they are now) and the background when there is only one. A background drawn among
+/// several is backgroundPicture(frame, r) for its draw.
 [[nodiscard]] std::vector<std::string> picturesToDecode(const GameFrame& frame);

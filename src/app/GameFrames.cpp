@@ -5,8 +5,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Random.h"
 
 namespace {
 
@@ -14,11 +16,11 @@ constexpr const char* kSwipeFistBackground[] = {"swipefistbg.png"};
 // The overlay's buttons, and the smoke puff most games show when something is hit or lost.
 #define OVERLAY_BUTTONS "play.png", "play2.png", "home.png", "home2.png"
 #define SMOKE_PUFF "sfsmoke1.png", "sfsmoke2.png", "sfsmoke3.png", "sfsmoke4.png"
-// The pixel games' overlay buttons, their colour fields, spikes, clouds and platforms, and the five heroes
+// The pixel games' overlay buttons, spikes, clouds and platforms, and the five heroes
 // (one is drawn at random) with their pieces, jump dust and score digits.
 #define PIXEL_FRAME                                                                                           \
-    "pixelplay.png", "pixelplay2.png", "pixelhome.png", "pixelhome2.png", "red.png", "green.png", "blue.png", \
-        "darkgreen.png", "lightgreen.png", "ding1.png", "ding2.png", "cloud.png", "cloud2.png",               \
+    "pixelplay.png", "pixelplay2.png", "pixelhome.png", "pixelhome2.png", "ding1.png", "ding2.png",        \
+        "cloud.png", "cloud2.png",                                                                            \
         "platform1.png", "platform2.png", "platform3.png", "hero1small.png", "hero2small.png",                \
         "hero3small.png", "hero4small.png", "hero5small.png", "hero1si.png", "hero2si.png", "hero3si.png",    \
         "hero4si.png", "hero5si.png", "suikuai1.png", "suikuai2.png", "suikuai3.png", "suikuai4.png",         \
@@ -27,7 +29,7 @@ constexpr const char* kSwipeFistBackground[] = {"swipefistbg.png"};
         "particle_death.plist"
 
 constexpr const char* kSwipeFistAhead[] = {
-    "swipefistbg.png", "tips1.png", OVERLAY_BUTTONS, SMOKE_PUFF, "sfbar.png", "sfbarboard.png", "sfblock.png",
+    "tips1.png", OVERLAY_BUTTONS, SMOKE_PUFF, "sfbar.png", "sfbarboard.png", "sfblock.png",
     "sfblockdec.png", "sfherofront1.png", "sfherofront2.png", "sfheroback1.png", "sfheroback2.png",
     "sfheroleft1.png", "sfheroleft2.png", "sfheroright1.png", "sfheroright2.png", "sfenemyfront1.png",
     "sfenemyfront2.png", "sfenemyback1.png", "sfenemyback2.png", "sfenemyleft1.png", "sfenemyleft2.png",
@@ -51,8 +53,8 @@ constexpr GameFrame kSwipeFist{
 
 constexpr const char* kBackToBankBackground[] = {"backtobankbg.png"};
 constexpr const char* kBackToBankAhead[] = {
-    "backtobankbg.png", "tips2.png",   OVERLAY_BUTTONS, SMOKE_PUFF, "btbbank1.png",          "btbbank2.png",
-    "btbbird1.png",     "btbbird2.png", "btbpig.png",    "btbpin.png", "btbstar.png", "falloff_particle.plist"};
+    "tips2.png",  OVERLAY_BUTTONS, SMOKE_PUFF,   "btbbank1.png", "btbbank2.png",          "btbbird1.png",
+    "btbbird2.png", "btbpig.png",  "btbpin.png", "btbstar.png",  "falloff_particle.plist"};
 constexpr GameFrame kBackToBank{
     .gameNumber = 2,
     .sceneClass = "BackToBankGameScene",
@@ -68,14 +70,12 @@ constexpr GameFrame kBackToBank{
     .instructionTextEnglish = "Tap turn pig, avoid crow",
 };
 
-// One of four, drawn when the scene is built: all four are decoded ahead, the three not drawn let go.
+// One of four, drawn as the game opens: only the drawn one is decoded.
 constexpr const char* kDragonBallBackgrounds[] = {"dragonballbg1.png", "dragonballbg2.png", "dragonballbg3.png",
                                                   "dragonballbg4.png"};
-constexpr const char* kDragonBallAhead[] = {
-    "dragonballbg1.png", "dragonballbg2.png", "dragonballbg3.png", "dragonballbg4.png", "tips3.png",
-    OVERLAY_BUTTONS,     SMOKE_PUFF,          "dbball.png",        "dbfloor.png",       "dbdragon1.png",
-    "dbdragon2.png",     "dbdragon3.png",     "dbdragon4.png",     "dbcloud1.png",      "dbcloud2.png",
-    "dbcloud3.png"};
+constexpr const char* kDragonBallAhead[] = {"tips3.png",     OVERLAY_BUTTONS, SMOKE_PUFF,      "dbball.png",
+                                            "dbfloor.png",   "dbdragon1.png", "dbdragon2.png", "dbdragon3.png",
+                                            "dbdragon4.png", "dbcloud1.png",  "dbcloud2.png",  "dbcloud3.png"};
 constexpr GameFrame kDragonBall{
     .gameNumber = 3,
     .sceneClass = "DragonBallGameScene",
@@ -92,8 +92,8 @@ constexpr GameFrame kDragonBall{
 };
 
 constexpr const char* kStepsHeroBackground[] = {"stepherobg.png"};
-constexpr const char* kStepsHeroAhead[] = {"stepherobg.png", "tips4.png",  OVERLAY_BUTTONS, SMOKE_PUFF,
-                                           "shhero.png",     "shstep.png", "firefloor_particle.plist"};
+constexpr const char* kStepsHeroAhead[] = {"tips4.png", OVERLAY_BUTTONS, SMOKE_PUFF, "shhero.png", "shstep.png",
+                                           "firefloor_particle.plist"};
 constexpr GameFrame kStepsHero{
     .gameNumber = 4,
     .sceneClass = "StepsHeroGameScene",
@@ -109,9 +109,8 @@ constexpr GameFrame kStepsHero{
 
 constexpr const char* kComeFlyBackground[] = {"comeflybg.png"};
 constexpr const char* kComeFlyAhead[] = {
-    "comeflybg.png", "tips5.png",  OVERLAY_BUTTONS, SMOKE_PUFF,  "cfbar.png",          "cfbarboard.png",
-    "cfbody.png",    "cfwing.png", "cfcoin.png",    "cfstar.png", "cfpillbottle.png", "cfenemy.png",
-    "star_particle.plist"};
+    "tips5.png",  OVERLAY_BUTTONS, SMOKE_PUFF,  "cfbar.png",        "cfbarboard.png",     "cfbody.png",
+    "cfwing.png", "cfcoin.png",    "cfstar.png", "cfpillbottle.png", "cfenemy.png", "star_particle.plist"};
 constexpr GameFrame kComeFly{
     .gameNumber = 5,
     .sceneClass = "ComeFlyGameScene",
@@ -222,8 +221,19 @@ void addSearchPaths(const GameFrame& frame) {
     }
 }
 
+void seedRandomWithClock() { eng::Random::seed(static_cast<unsigned>(eng::Clock::nowSeconds())); }
+
+int drawGameBackground(const GameFrame& frame) {
+    if (frame.backgrounds.size() < 2) return 0;
+    seedRandomWithClock();
+    return eng::Random::next();
+}
+
+int drawResultsBackground(const GameFrame& frame) { return frame.backgrounds.size() < 2 ? 0 : eng::Random::next(); }
+
 std::vector<std::string> picturesToDecode(const GameFrame& frame) {
     std::vector<std::string> names;
+    if (frame.backgrounds.size() == 1) names.emplace_back(frame.backgrounds.front());
     for (std::string_view name : frame.decodeAhead) {
         if (!name.ends_with(".plist")) {
             names.emplace_back(name);

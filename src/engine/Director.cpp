@@ -473,15 +473,20 @@ bool Director::saveScreenshot(const std::string& path) {
 void Director::releaseLater(std::unique_ptr<Node> node) { graveyard_.push_back(std::move(node)); }
 
 void Director::flushReleased() {
+    bool sceneLeft = false;
     // Destroying a node can release more (a scene's children): loop until nothing is left.
     while (!graveyard_.empty() || !retiredScenes_.empty()) {
         auto nodes = std::move(graveyard_);
         graveyard_.clear();
         auto scenes = std::move(retiredScenes_);
         retiredScenes_.clear();
+        sceneLeft = sceneLeft || !scenes.empty();
         nodes.clear();
         scenes.clear();
     }
+    // The pictures of a screen left go with it: the next screen's are decoded and held by now, and those of
+    // the one before would only sit in the cache's recent budget beside them.
+    if (sceneLeft) TextureCache::instance().dropUnusedRecent();
 }
 
 void Director::reset() {

@@ -530,6 +530,8 @@ bool TextureCache::hasImage(const std::string& name) const {
     return impl_->made.count(name) != 0 || impl_->liveFile(name) != nullptr;
 }
 
+bool TextureCache::isResident(const std::string& name) const { return hasImage(name) || impl_->pending.count(name) != 0; }
+
 void TextureCache::removeAll() {
     impl_->dropPending();
     impl_->made.clear();

@@ -113,7 +113,8 @@ public:
     /// How many bytes of recently used, otherwise unused pictures the cache keeps (tests shrink it).
     void setRecentBudget(size_t bytes);
     /// Lets go of the recently used pictures that nothing uses or holds now: before a new screen's pictures
-    /// are decoded, so they do not pile up on those of the screens before.
+    /// are decoded, and once the screen a fade replaced is released (the director), so they do not pile up
+    /// on those of the screens before.
     void dropUnusedRecent();
     /// Starts decoding these pictures on worker threads, so that a later addImage finds them ready instead
     /// of decoding them in the middle of a frame. Names already cached or being decoded, and names the
@@ -133,6 +134,8 @@ public:
     std::shared_ptr<Texture> placeholder();
     /// True while the picture of that name is in memory and the cache would hand it out without decoding.
     [[nodiscard]] bool hasImage(const std::string& name) const;
+    /// True while the picture of that name takes memory: in memory, or decoded or being decoded ahead.
+    [[nodiscard]] bool isResident(const std::string& name) const;
     void removeAll();
     /// Drops the device textures of every live Texture, cached or not (call before destroying a renderer,
     /// and when the renderer reports its textures lost: they are made again as they are drawn).

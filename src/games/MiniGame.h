@@ -3,6 +3,7 @@
 // number picks its frame table (app/GameFrames.cpp), and create/createScene come from here, so the game's
 // own source holds only its play.
 #include <memory>
+#include <optional>
 
 #include "app/GameFrame.h"
 #include "games/MiniGameScene.h"
@@ -12,15 +13,22 @@ class MiniGame : public MiniGameScene {
 public:
     static_assert(Number >= 1 && Number <= 8, "a game number is 1 to 8");
 
-    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<Game> create() {
+    /// A new layer after its creation-time setup (owned by the caller); null when the setup fails. Without
+    /// a backgroundDraw made as the game opened (drawGameBackground), the layer draws its background itself.
+    [[nodiscard]] static std::unique_ptr<Game> create(std::optional<int> backgroundDraw = std::nullopt) {
         auto layer = std::make_unique<Game>();
-        if (!static_cast<MiniGame*>(layer.get())->init()) return nullptr;
+        auto* frame = static_cast<MiniGame*>(layer.get());
+        frame->backgroundDraw_ = backgroundDraw;
+        if (!frame->init()) return nullptr;
         return layer;
     }
     /// A scene of the frame's kind (plain, or with a physics world) holding a new layer, showing the
     /// instruction overlay; null when the layer cannot be built.
     [[nodiscard]] static std::unique_ptr<eng::Scene> createScene() { return makeSceneHolding(frameValues(), create()); }
+    /// The same, its background picked by a draw made as the game opened.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene(int backgroundDraw) {
+        return makeSceneHolding(frameValues(), create(backgroundDraw));
+    }
     /// The frame values of this game.
     [[nodiscard]] static const Frame& frameValues() { return *gameFrame(Number); }
 

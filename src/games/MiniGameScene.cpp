@@ -1,6 +1,5 @@
 #include "games/MiniGameScene.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "app/SoundHelper.h"
 #include "common/ScreenFit.h"
 #include "engine/Actions.h"
-#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -20,7 +18,6 @@
 #include "engine/PhysicsContact.h"
 #include "engine/PhysicsContactListener.h"
 #include "engine/PhysicsWorld.h"
-#include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/Texture.h"
 
@@ -96,14 +93,14 @@ bool MiniGameScene::init() {
     language = eng::Services::languageCode();
 
     // Everything the scene can show was decoded on worker threads during the fade and stays while the scene
-    // lives; once a background is drawn, the others a random draw could have picked are let go (the ending
-    // holds them again for the results screen).
-    auto& pictures = eng::TextureCache::instance();
-    pictures_ = pictures.hold(picturesToDecode(frame_));
+    // lives. Of several backgrounds only the drawn one: the draw was made as the game opened, or is made now
+    // when the scene is built directly, seeding the random numbers as the game's first draw.
+    if (!frame_.backgrounds.empty())
+        drawnBackground_ = backgroundPicture(frame_, backgroundDraw_ ? *backgroundDraw_ : drawGameBackground(frame_));
+    pictures_ = eng::TextureCache::instance().hold(picturesShown());
 
     // 7-8.
     setupBackground();
-    pictures_ = pictures.hold(picturesShown());
     setupInstruction();
     afterInstruction();
     return true;
@@ -209,11 +206,6 @@ void MiniGameScene::registerContactListener() {
 }
 
 void MiniGameScene::runViewShake(eng::Node* node, float waitSeconds, float leadSeconds) {
-    // The results screen draws the game's background anew: one a random draw did not pick here is decoded
-    // during the shake and the wait, not as the results come in.
-    std::vector<std::string> results = GameCatalogue::resultsPictures();
-    results.insert(results.end(), frame_.backgrounds.begin(), frame_.backgrounds.end());
-    resultsPictures_ = eng::TextureCache::instance().hold(results);
     if (!node) {
         gameOver();
         return;
@@ -278,14 +270,7 @@ eng::Sprite* MiniGameScene::addSmokePuff(eng::Node* parent, eng::Vec2 position, 
 }
 
 void MiniGameScene::setupBackground() {
-    if (frame_.backgrounds.empty()) return;
-    // A game with several backgrounds draws one; that seeding is the game's first, and play goes on from it.
-    int r = 0;
-    if (frame_.backgrounds.size() > 1) {
-        seedRandomWithClock();
-        r = eng::Random::next();
-    }
-    drawnBackground_ = backgroundPicture(frame_, r);
+    if (drawnBackground_.empty()) return;
     auto bg = eng::Sprite::create(drawnBackground_);
     const eng::Size s = bg->getContentSize();
     // A stretched field reaches as far past every edge as the end-of-game shake moves the layer, so the
@@ -299,15 +284,12 @@ void MiniGameScene::setupBackground() {
 }
 
 std::vector<std::string> MiniGameScene::picturesShown() const {
-    std::vector<std::string> shown;
-    for (const std::string& name : picturesToDecode(frame_)) {
-        const bool background = std::count(frame_.backgrounds.begin(), frame_.backgrounds.end(), name) > 0;
-        if (!background || drawnBackground_ == name) shown.push_back(name);
-    }
+    std::vector<std::string> shown = picturesToDecode(frame_);
+    if (frame_.backgrounds.size() > 1) shown.push_back(drawnBackground_);
     return shown;
 }
 
-void MiniGameScene::seedRandomWithClock() { eng::Random::seed(static_cast<unsigned>(eng::Clock::nowSeconds())); }
+void MiniGameScene::seedRandomWithClock() { ::seedRandomWithClock(); }
 
 void MiniGameScene::draw(eng::DrawList& list, const eng::Affine& world, float opacity) {
     if (!frame_.layerColor || opacity <= 0) return;

@@ -113,7 +113,7 @@ protected:
     /// A smoke puff at `position` in `parent`: plays sfsmoke1.png to sfsmoke4.png, secondsPerFrame each,
     /// and removes itself. Returns the puff (owned by parent; valid until it removes itself).
     eng::Sprite* addSmokePuff(eng::Node* parent, eng::Vec2 position, float secondsPerFrame, int zOrder = 0);
-    /// Seeds the random numbers with the current time in whole seconds.
+    /// Seeds the random numbers with the current time in whole seconds (as the background draw does).
     static void seedRandomWithClock();
 
     void draw(eng::DrawList& list, const eng::Affine& world, float opacity) override;
@@ -141,5 +141,11 @@ private:
     eng::PictureHold pictures_;
     eng::PictureHold resultsPictures_;
     std::string drawnBackground_;
+
+protected:
+    /// The background draw made as the game opened (drawGameBackground), set before init; none: init draws.
+    std::optional<int> backgroundDraw_;
+
+private:
     bool handedOver_ = false;
 };

@@ -13,7 +13,6 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
-#include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
 #include "screens/HomeScene.h"
@@ -41,11 +40,11 @@ std::unique_ptr<eng::Label> label(const std::string& text, float size, eng::Colo
 GameOverScene::GameOverScene() = default;
 GameOverScene::~GameOverScene() = default;
 
-std::unique_ptr<eng::Scene> GameOverScene::createScene(int gameNo, int score) {
+std::unique_ptr<eng::Scene> GameOverScene::createScene(int gameNo, int score, std::optional<int> backgroundDraw) {
     currentGameNo = gameNo;
     currentNumberScore = score;
     auto scene = eng::Scene::create();
-    auto layer = create();
+    auto layer = create(backgroundDraw);
     if (!layer) {
         eng::log(kLog, "cannot build the results screen of game %d", gameNo);
         return nullptr;
@@ -60,8 +59,9 @@ std::unique_ptr<eng::Scene> GameOverScene::createScene(int gameNo, int score) {
     return scene;
 }
 
-std::unique_ptr<GameOverScene> GameOverScene::create() {
+std::unique_ptr<GameOverScene> GameOverScene::create(std::optional<int> backgroundDraw) {
     auto layer = std::make_unique<GameOverScene>();
+    layer->backgroundDraw_ = backgroundDraw;
     if (!layer->init()) return nullptr;
     return layer;
 }
@@ -85,7 +85,7 @@ bool GameOverScene::init() {
 
     auto background = eng::Sprite::create();
     background->setPosition(w / 2, h / 2);
-    eng::Sprite* bg = addChild(std::move(background), 1, "background");
+    background_ = eng::Ref(addChild(std::move(background), 1, "background"));
 
     auto panel = eng::Sprite::create("gameoverbg.png");
     panel->setPosition(w / 2, h / 2);
@@ -112,15 +112,13 @@ bool GameOverScene::init() {
     bestLabel->setPosition(w / 2, top - 720);
 
     int best = GameCatalogue::bestScore(gameNo);
-    if (const GameFrame* frame = gameFrame(gameNo)) {
+    frame_ = gameFrame(gameNo);
+    if (const GameFrame* frame = frame_) {
         // The game's own background: the same picture kind, drawn anew when it has several.
         if (!frame->backgrounds.empty()) {
-            const int r = frame->backgrounds.size() > 1 ? eng::Random::next() : 0;
-            bg->setTexture(backgroundPicture(*frame, r));
+            backgroundPicture_ = backgroundPicture(*frame, backgroundDraw_ ? *backgroundDraw_ : drawResultsBackground(*frame));
+            backgroundHold_ = eng::TextureCache::instance().hold({backgroundPicture_});
         }
-        const eng::Size s = bg->getContentSize();
-        if (frame->stretchBackground && s.width > 0 && s.height > 0) bg->setScale((w + 10) / s.width, h / s.height);
-        bg->reachWidth(w);  // a window wider than the picture shows its plain edges drawn out, not black
     } else {
         eng::log(kLog, "results screen for unknown game %d: no background, no best score", gameNo);
     }
@@ -154,6 +152,23 @@ bool GameOverScene::init() {
     menu->setPosition(0, 0);
     panelGroup->addChild(std::move(menu), 11);
     return true;
+}
+
+void GameOverScene::onEnter() {
+    eng::LayerColor::onEnter();
+    if (!backgroundShown_) showBackground();
+}
+
+void GameOverScene::showBackground() {
+    backgroundShown_ = true;
+    eng::Sprite* bg = background_.get();
+    const GameFrame* frame = frame_;
+    if (!bg || !frame) return;
+    if (!backgroundPicture_.empty()) bg->setTexture(backgroundPicture_);
+    const float w = visibleSize.width, h = visibleSize.height;
+    const eng::Size s = bg->getContentSize();
+    if (frame->stretchBackground && s.width > 0 && s.height > 0) bg->setScale((w + 10) / s.width, h / s.height);
+    bg->reachWidth(w);  // a window wider than the picture shows its plain edges drawn out, not black
 }
 
 void GameOverScene::click() const {

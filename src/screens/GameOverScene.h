@@ -3,11 +3,17 @@
 // Home. Building it does the bookkeeping of a finished game: the games-played counter, the full-screen
 // advertisement on every second game after the tenth, and the new best score.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/Types.h"
+
+struct GameFrame;
 
 class GameOverScene : public eng::LayerColor {
 public:
@@ -19,10 +25,12 @@ public:
 
     /// Records gameNo and score in currentGameNo and currentNumberScore, then a new plain scene holding a new
     /// results layer (its creation counts the game and stores a new best); null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene(int gameNo, int score);
+    /// Of several backgrounds it shows the one backgroundDraw picks (drawResultsBackground), or draws one now.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene(int gameNo, int score,
+                                                                 std::optional<int> backgroundDraw = std::nullopt);
     /// A new layer for currentGameNo / currentNumberScore after its creation-time setup (owned by the
     /// caller); null when the setup fails.
-    [[nodiscard]] static std::unique_ptr<GameOverScene> create();
+    [[nodiscard]] static std::unique_ptr<GameOverScene> create(std::optional<int> backgroundDraw = std::nullopt);
 
     /// Restart: the same game again, at its instruction overlay, through a 0.2 s fade.
     void menuRestartCallback(eng::Node* sender);
@@ -35,10 +43,20 @@ public:
 protected:
     /// The creation-time setup; false when the colour layer cannot be initialised.
     virtual bool init();
+    /// The background picture is put in place as the screen comes in: decoding it on a worker thread began
+    /// as the screen was built, when play ended.
+    void onEnter() override;
 
 private:
     void click() const;
+    void showBackground();
 
     eng::Size visibleSize;
     bool soundOn = false;
+    std::optional<int> backgroundDraw_;
+    const GameFrame* frame_ = nullptr;  // null for a number that is not a game
+    eng::Ref<eng::Sprite> background_;
+    std::string backgroundPicture_;
+    eng::PictureHold backgroundHold_;
+    bool backgroundShown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/GameScenes.h"
 
 #include "app/GameCatalogue.h"
+#include "app/GameFrame.h"
 #include "app/Navigator.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -21,7 +22,7 @@ constexpr eng::LogTag kLog{"scenes"};
 
 namespace {
 
-using Factory = std::unique_ptr<eng::Scene> (*)();
+using Factory = std::unique_ptr<eng::Scene> (*)(int backgroundDraw);
 
 // Index 0 is game 1. Restart on the results screen and the home icons both come through here, so the two
 // always open the same game for a number.
@@ -33,17 +34,22 @@ constexpr Factory kFactories[GameCatalogue::kGameCount] = {
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> GameScenes::createGameScene(int gameNo) {
+std::unique_ptr<eng::Scene> GameScenes::createGameScene(int gameNo, std::optional<int> backgroundDraw) {
     if (!GameCatalogue::isGameNumber(gameNo)) {
         eng::log(kLog, "no game has the number %d (games are 1 to %d)", gameNo, GameCatalogue::kGameCount);
         return nullptr;
     }
-    auto scene = kFactories[gameNo - 1]();
+    // Built directly, the game draws its background now, as its scene would.
+    const int draw = backgroundDraw ? *backgroundDraw : drawGameBackground(*gameFrame(gameNo));
+    auto scene = kFactories[gameNo - 1](draw);
     if (!scene) eng::log(kLog, "cannot build the scene of game %d (%s)", gameNo, GameCatalogue::sceneClassName(gameNo));
     return scene;
 }
 
 void GameScenes::installNavigator() {
-    Navigator::setFactories([] { return HomeScene::createScene(); }, [](int gameNo) { return createGameScene(gameNo); },
-                            [](int gameNo, int score) { return GameOverScene::createScene(gameNo, score); });
+    Navigator::setFactories([] { return HomeScene::createScene(); },
+                            [](int gameNo, int backgroundDraw) { return createGameScene(gameNo, backgroundDraw); },
+                            [](int gameNo, int score, int backgroundDraw) {
+                                return GameOverScene::createScene(gameNo, score, backgroundDraw);
+                            });
 }

@@ -2,6 +2,7 @@
 // The one place that knows every scene: the factory of each game by number, and the navigator's slots
 // filled with the real home, game and results scenes.
 #include <memory>
+#include <optional>
 
 namespace eng {
 class Scene;
@@ -11,9 +12,11 @@ class GameScenes {
 public:
     GameScenes() = delete;
 
-    /// A new scene of that game, showing its instruction overlay; null (logged, naming the number) when
-    /// gameNo is not a game or the scene cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createGameScene(int gameNo);
-    /// Fills the navigator: home is HomeScene, game N is createGameScene(N), results are GameOverScene.
+    /// A new scene of that game, showing its instruction overlay, its background picked by backgroundDraw
+    /// (the draw made as the game opened) or drawn now; null (logged, naming the number) when gameNo is not
+    /// a game or the scene cannot be built.
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createGameScene(int gameNo,
+                                                                     std::optional<int> backgroundDraw = std::nullopt);
+    /// Fills the navigator: home is HomeScene, game N is createGameScene(N, draw), results are GameOverScene.
     static void installNavigator();
 };

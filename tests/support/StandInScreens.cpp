@@ -48,8 +48,8 @@ void PrintTo(const ScreenRequest& request, std::ostream* out) {
 
 void StandInScreens::install() {
     Navigator::setFactories([] { return standIn(ScreenRequest::home()); },
-                            [](int gameNo) { return standIn(ScreenRequest::game(gameNo)); },
-                            [](int gameNo, int score) { return standIn(ScreenRequest::results(gameNo, score)); });
+                            [](int gameNo, int) { return standIn(ScreenRequest::game(gameNo)); },
+                            [](int gameNo, int score, int) { return standIn(ScreenRequest::results(gameNo, score)); });
 }
 
 const std::vector<ScreenRequest>& StandInScreens::requests() { return built(); }
