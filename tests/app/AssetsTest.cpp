@@ -259,7 +259,7 @@ private:
 
 void writeWav(const fs::path& file, int rate, int channels, int bits, double seconds) {
     const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-    const uint32_t bytes = frames * channels * (bits / 8);
+    const uint32_t bytes = frames * static_cast<uint32_t>(channels * (bits / 8));
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };

@@ -161,7 +161,7 @@ TEST_P(ParticlePositioningTest, EmittedParticlesStayBehindWhenTheEmitterMoves) {
     step(kFrame * 3);
     const auto positions = ps->particleWorldPositions();
     ASSERT_GT(static_cast<int>(positions.size()), before);
-    for (int i = 0; i < before; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(before); ++i) {
         EXPECT_NEAR(positions[i].distance(c.staysBehind ? Vec2(110, 100) : Vec2(510, 100)), 0, 1e-3f) << i;
     }
     // Births during the jump lie along the emitter's path, ending at its new place.

@@ -83,8 +83,8 @@ protected:
         for (int i = 0; i < n; ++i) Director::instance().drawFrame(1 / 60.f);
     }
     size_t beginsBetween(const std::string& x, const std::string& y) const {
-        return std::count_if(begins.begin(), begins.end(),
-                             [&](const Contact& c) { return (c.a == x && c.b == y) || (c.a == y && c.b == x); });
+        return static_cast<size_t>(std::count_if(
+            begins.begin(), begins.end(), [&](const Contact& c) { return (c.a == x && c.b == y) || (c.a == y && c.b == x); }));
     }
 
     Scene* scene_ = nullptr;

@@ -54,7 +54,7 @@ TEST_F(TextureCacheTest, PrefetchedPictureIsTheSameAsADirectLoad) {
     const SDL_Surface* b = direct->surface();
     ASSERT_EQ(a->format->format, b->format->format);
     ASSERT_EQ(a->pitch, b->pitch);
-    EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * a->h), 0);
+    EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)), 0);
     EXPECT_EQ(cache.addImage("homebg.png"), ahead) << "asked again: the cached one";
     // tips1.png is never asked for: removeAll frees its decoded pixels (the leak checker watches).
 }

@@ -369,7 +369,7 @@ TEST_F(BackToBankGameSceneTest, CrowsOfOneClockSecondAreAlike) {
     const double fractions[] = {0.0, 0.35, 0.7, 0.99};
     auto alike = watchCrows([&](int i) { setClock(second + fractions[i]); });
     ASSERT_EQ(alike.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(alike[i], alike.front());
         EXPECT_EQ(seeds[i], static_cast<unsigned>(second));
     }
@@ -380,8 +380,8 @@ TEST_F(BackToBankGameSceneTest, CrowsOfOneClockSecondAreAlike) {
     auto differ = watchCrows([&](int i) { setClock(second + 1 + i); });
     ASSERT_EQ(differ.size(), 4u);
     bool anyDiffers = false;
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(seeds[i], static_cast<unsigned>(second + 1 + i));
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(seeds[i], static_cast<unsigned>(second + 1 + static_cast<double>(i)));
         anyDiffers |= !(differ[i] == differ[0]);
     }
     EXPECT_TRUE(anyDiffers);
