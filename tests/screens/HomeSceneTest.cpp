@@ -1,23 +1,23 @@
 // The home screen: layout, paging, icon taps, the sound switch and the review prompt, all driven by touches.
 #include <gtest/gtest.h>
 
-#include <typeinfo>
-
+#include "app/AppIdentity.h"
 #include "app/GameCatalogue.h"
+#include "app/SoundHelper.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/ParticleSystem.h"
-#include "games/MiniGameScene.h"
-#include "app/AppIdentity.h"
 #include "screens/HomeScene.h"
-#include "support/AppFixture.h"
 #include "support/GameRows.h"
+#include "support/GameTestFixture.h"
+#include "support/RowName.h"
+#include "support/StandInScreens.h"
 
 namespace {
 constexpr eng::Vec2 kEmptySpot{768, 620};  // between the icon columns and rows of page 1
 }
 
-class HomeSceneTest : public AppFixture {
+class HomeSceneTest : public GameTestFixture {
 protected:
     HomeScene* openHome() {
         runScene(HomeScene::createScene());
@@ -25,10 +25,10 @@ protected:
     }
     eng::Node* icon(int gameNo) { return findByTag(gameNo, home()->getPagesLayer()); }
     HomeScene* home() { return layer<HomeScene>(); }
-    /// Number of the game whose scene is running now (0 for other scenes).
+    /// Number of the game the navigator opened and shows now (0 for other scenes).
     int runningGame() {
-        auto* g = layer<MiniGameScene>();
-        return g ? g->getGameNumber() : 0;
+        auto shown = StandInScreens::showing();
+        return shown && shown->screen == ScreenRequest::Screen::Game ? shown->gameNo : 0;
     }
     std::vector<std::string> dotPictures() {
         std::vector<std::string> out;
@@ -37,56 +37,73 @@ protected:
     }
 };
 
-TEST_F(HomeSceneTest, EachPageIsOneVisibleWideWithTwoColumnsAtAnyWidth) {
-    for (auto [fw, fh] : {std::pair{1536, 2048}, std::pair{1080, 1920}, std::pair{2048, 1536}}) {
-        eng::Director::instance().reset();
-        setFrameSize(fw, fh);
-        openHome();
-        const float w = visibleSize().width, h = 2048;
-        SCOPED_TRACE("visible width " + std::to_string(w));
-        for (int g = 1; g <= 8; ++g) {
-            SCOPED_TRACE(g);
-            eng::Node* n = icon(g);
-            ASSERT_NE(n, nullptr);
-            const int page = (g - 1) / 6, slot = (g - 1) % 6;
-            const float x = w * static_cast<float>(page) + w / 2 + (slot % 2 == 0 ? -260 : 260);
-            const float y = h - 650 - static_cast<float>((slot / 2) * 520);
-            EXPECT_FLOAT_EQ(n->getPositionX(), x);
-            EXPECT_FLOAT_EQ(n->getPositionY(), y);
-            EXPECT_EQ(pictureOf(n), GameCatalogue::iconPicture(g));
-        }
-        EXPECT_EQ(home()->getPagesLayer()->getChildrenCount(), 8u) << "page 2 holds only games 7 and 8";
-        // Page dots centred under the pages.
-        auto dots = home()->getPageDotsLayer()->getChildren();
-        ASSERT_EQ(dots.size(), 2u);
-        EXPECT_FLOAT_EQ(dots[0]->convertToWorldSpaceAR({0, 0}).x, w / 2 - 30);
-        EXPECT_FLOAT_EQ(dots[1]->convertToWorldSpaceAR({0, 0}).x, w / 2 + 30);
-        EXPECT_FLOAT_EQ(dots[0]->convertToWorldSpaceAR({0, 0}).y, 80);
-        EXPECT_EQ(dotPictures(), (std::vector<std::string>{"currentpagedot.png", "pagedot.png"}));
-        // Sound switch in the top-right corner, title centred.
-        eng::Node* sound = findByName("soundbutton");
-        ASSERT_NE(sound, nullptr);
-        EXPECT_EQ(sound->getPosition(), eng::Vec2(w - 90, h - 90));
-        EXPECT_EQ(findByName("title")->getPosition(), eng::Vec2(w / 2, h - 250));
+struct FrameRow {
+    const char* name;
+    int width, height;  // pixels
+};
+
+class HomeScreenFrames : public HomeSceneTest, public ::testing::WithParamInterface<FrameRow> {};
+
+TEST_P(HomeScreenFrames, EachPageIsOneVisibleWideWithTwoColumns) {
+    setFrameSize(GetParam().width, GetParam().height);
+    openHome();
+    const float w = visibleSize().width, h = 2048;
+    for (int g = 1; g <= 8; ++g) {
+        SCOPED_TRACE(g);
+        eng::Node* n = icon(g);
+        ASSERT_NE(n, nullptr);
+        const int page = (g - 1) / 6, slot = (g - 1) % 6;
+        const float x = w * static_cast<float>(page) + w / 2 + (slot % 2 == 0 ? -260 : 260);
+        const float y = h - 650 - static_cast<float>((slot / 2) * 520);
+        EXPECT_FLOAT_EQ(n->getPositionX(), x);
+        EXPECT_FLOAT_EQ(n->getPositionY(), y);
+        EXPECT_EQ(pictureOf(n), GameCatalogue::iconPicture(g));
+    }
+    EXPECT_EQ(home()->getPagesLayer()->getChildrenCount(), 8u) << "page 2 holds only games 7 and 8";
+    // Page dots centred under the pages.
+    auto dots = home()->getPageDotsLayer()->getChildren();
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_FLOAT_EQ(dots[0]->convertToWorldSpaceAR({0, 0}).x, w / 2 - 30);
+    EXPECT_FLOAT_EQ(dots[1]->convertToWorldSpaceAR({0, 0}).x, w / 2 + 30);
+    EXPECT_FLOAT_EQ(dots[0]->convertToWorldSpaceAR({0, 0}).y, 80);
+    EXPECT_EQ(dotPictures(), (std::vector<std::string>{"currentpagedot.png", "pagedot.png"}));
+    // Sound switch in the top-right corner, title centred.
+    eng::Node* sound = findByName("soundbutton");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getPosition(), eng::Vec2(w - 90, h - 90));
+    EXPECT_EQ(findByName("title")->getPosition(), eng::Vec2(w / 2, h - 250));
+}
+
+INSTANTIATE_TEST_SUITE_P(, HomeScreenFrames,
+                         ::testing::Values(FrameRow{"Tablet", 1536, 2048}, FrameRow{"Phone", 1080, 1920},
+                                           FrameRow{"Landscape", 2048, 1536}),
+                         RowName());
+
+struct LanguageRow {
+    const char* name;
+    int code;
+};
+
+/// English, Chinese, and a language the game has no texts in (it reads English).
+const LanguageRow kLanguages[] = {{"English", 0}, {"Chinese", 1}, {"Other", 7}};
+
+class HomeScreenLanguages : public HomeSceneTest, public ::testing::WithParamInterface<LanguageRow> {};
+
+TEST_P(HomeScreenLanguages, TitlesAndTitlePictureFollowTheLanguage) {
+    const int lang = GetParam().code;
+    setLanguage(lang);
+    openHome();
+    EXPECT_EQ(pictureOf(findByName("title")), lang == 1 ? "hometitlechs.png" : "hometitleen.png");
+    for (int g = 1; g <= 8; ++g) {
+        auto* label = dynamic_cast<eng::Label*>(icon(g)->getChildren().at(0));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), GameCatalogue::title(g, lang));
+        EXPECT_FLOAT_EQ(label->getPositionX(), icon(g)->getContentSize().width / 2);
+        EXPECT_FLOAT_EQ(label->getPositionY(), 80);
     }
 }
 
-TEST_F(HomeSceneTest, TitlesAndTitlePictureFollowTheLanguage) {
-    for (int lang : {0, 1, 7}) {
-        SCOPED_TRACE(lang);
-        eng::Director::instance().reset();
-        setLanguage(lang);
-        openHome();
-        EXPECT_EQ(pictureOf(findByName("title")), lang == 1 ? "hometitlechs.png" : "hometitleen.png");
-        for (int g = 1; g <= 8; ++g) {
-            auto* label = dynamic_cast<eng::Label*>(icon(g)->getChildren().at(0));
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->getString(), GameCatalogue::title(g, lang));
-            EXPECT_FLOAT_EQ(label->getPositionX(), icon(g)->getContentSize().width / 2);
-            EXPECT_FLOAT_EQ(label->getPositionY(), 80);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(, HomeScreenLanguages, ::testing::ValuesIn(kLanguages), RowName());
 
 TEST_F(HomeSceneTest, CreationResetsTheScaleHidesTheBannerAndMakesSnow) {
     eng::Director::instance().setContentScaleFactor(0.5546875f);
@@ -112,40 +129,44 @@ TEST_F(HomeSceneTest, IconsWobbleOneSecondApart) {
     EXPECT_FLOAT_EQ(icon(1)->getScale(), 1.0f);
 }
 
-TEST_F(HomeSceneTest, SwipeSnapsByTheLargerTravel) {
-    struct Case { const char* name; std::vector<std::vector<float>> drags; int page; };
-    // Each drag is a list of moves (dx per move) of one touch.
-    const Case cases[] = {
-        {"one unit left goes to page 2", {{-1}}, 2},
-        {"left again on page 2 stays on page 2", {{-1}, {-400}}, 2},
-        {"300 left then 300 right stays", {{-150, -150, 150, 150}}, 1},
-        {"right on page 1 stays", {{200}}, 1},
-        {"left then right comes back", {{-200}, {5}}, 1},
-        {"more left than right goes on", {{-300, 299}}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        eng::Director::instance().reset();
-        openHome();
-        const float w = visibleSize().width;
-        for (const auto& moves : c.drags) {
-            eng::Vec2 p = kEmptySpot;
-            touchDown(p.x, p.y);
-            for (float dx : moves) {
-                p.x += dx;
-                touchMove(p.x, p.y);
-            }
-            touchUp(p.x, p.y);
-            stepSeconds(0.25f);
+struct SwipeRow {
+    const char* name;
+    std::vector<std::vector<float>> drags;  // each drag a list of moves (dx per move) of one touch
+    int page;
+};
+
+class HomeScreenSwipes : public HomeSceneTest, public ::testing::WithParamInterface<SwipeRow> {};
+
+TEST_P(HomeScreenSwipes, SnapByTheLargerTravel) {
+    const SwipeRow& c = GetParam();
+    openHome();
+    const float w = visibleSize().width;
+    for (const auto& moves : c.drags) {
+        eng::Vec2 p = kEmptySpot;
+        touchDown(p.x, p.y);
+        for (float dx : moves) {
+            p.x += dx;
+            touchMove(p.x, p.y);
         }
-        EXPECT_EQ(home()->getCurrentPage(), c.page);
-        EXPECT_FLOAT_EQ(home()->getPagesLayer()->getPositionX(), w * static_cast<float>(1 - c.page));
-        EXPECT_EQ(home()->getPageDotsLayer()->getChildrenCount(), 2u);
-        EXPECT_EQ(dotPictures()[c.page - 1], "currentpagedot.png");
-        EXPECT_EQ(dotPictures()[2 - c.page], "pagedot.png");
-        EXPECT_EQ(runningGame(), 0);
+        touchUp(p.x, p.y);
+        stepSeconds(0.25f);
     }
+    EXPECT_EQ(home()->getCurrentPage(), c.page);
+    EXPECT_FLOAT_EQ(home()->getPagesLayer()->getPositionX(), w * static_cast<float>(1 - c.page));
+    EXPECT_EQ(home()->getPageDotsLayer()->getChildrenCount(), 2u);
+    EXPECT_EQ(dotPictures()[static_cast<size_t>(c.page - 1)], "currentpagedot.png");
+    EXPECT_EQ(dotPictures()[static_cast<size_t>(2 - c.page)], "pagedot.png");
+    EXPECT_EQ(runningGame(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, HomeScreenSwipes,
+                         ::testing::Values(SwipeRow{"OneUnitLeftGoesToPage2", {{-1}}, 2},
+                                           SwipeRow{"LeftAgainOnPage2StaysOnPage2", {{-1}, {-400}}, 2},
+                                           SwipeRow{"Left300ThenRight300Stays", {{-150, -150, 150, 150}}, 1},
+                                           SwipeRow{"RightOnPage1Stays", {{200}}, 1},
+                                           SwipeRow{"LeftThenRightComesBack", {{-200}, {5}}, 1},
+                                           SwipeRow{"MoreLeftThanRightGoesOn", {{-300, 299}}, 2}),
+                         RowName());
 
 TEST_F(HomeSceneTest, PagesFollowTheFingerWhileDragging) {
     openHome();
@@ -192,8 +213,7 @@ TEST_P(HomeSceneIconTest, TappingAnIconClicksAndOpensItsGameAfterTheRelease) {
     EXPECT_TRUE(eng::Director::instance().isInTransition()) << "0.1 s after the release the fade starts";
     finishTransition();
     EXPECT_EQ(runningGame(), g);
-    EXPECT_NE(std::string(typeid(*layer<MiniGameScene>()).name()).find(GameCatalogue::sceneClassName(g)),
-              std::string::npos);
+    EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::game(g)}) << "opened once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, HomeSceneIconTest, allGames(), GameRowName());
@@ -218,8 +238,8 @@ TEST_F(HomeSceneTest, SilentHomeScreenOpensGamesWithoutAClick) {
 }
 
 TEST_F(HomeSceneTest, SoundSwitchClicksOnlyWhenSwitchingOffAndDrivesTheMusic) {
-    launchApp();
-    step();
+    SoundHelper::playBackgroundMusic();  // as the launch does
+    openHome();
     eng::Node* button = findByName("soundbutton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(pictureOf(button), "soundon.png");
@@ -247,54 +267,62 @@ TEST_F(HomeSceneTest, SoundSwitchClicksOnlyWhenSwitchingOffAndDrivesTheMusic) {
     EXPECT_EQ(audio().effectCount("pushbutton.wav"), 1);
 }
 
-TEST_F(HomeSceneTest, ReviewPromptOnEveryFifthVisitFromTheTenthUntilReviewed) {
-    struct Case { int visitsBefore; bool reviewed; bool shown; };
-    const Case cases[] = {{0, false, false}, {8, false, false}, {9, false, true},  {10, false, false},
-                          {13, false, false}, {14, false, true}, {19, false, true}, {9, true, false},
-                          {14, true, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("visit " + std::to_string(c.visitsBefore + 1) + (c.reviewed ? " reviewed" : ""));
-        eng::Director::instance().reset();
-        GameCatalogue::setHomeVisits(c.visitsBefore);
-        GameCatalogue::setReviewed(c.reviewed);
-        openHome();
-        EXPECT_EQ(home()->getReviewLayer() != nullptr, c.shown);
-        EXPECT_EQ(findByName("later") != nullptr, c.shown);
-        EXPECT_EQ(GameCatalogue::homeVisits(), c.visitsBefore + 1) << "every creation counts";
-    }
+struct VisitRow {
+    const char* name;
+    int visitsBefore;
+    bool reviewed;
+    bool shown;
+};
+
+class HomeScreenVisits : public HomeSceneTest, public ::testing::WithParamInterface<VisitRow> {};
+
+TEST_P(HomeScreenVisits, ReviewPromptOnEveryFifthVisitFromTheTenthUntilReviewed) {
+    const VisitRow& c = GetParam();
+    GameCatalogue::setHomeVisits(c.visitsBefore);
+    GameCatalogue::setReviewed(c.reviewed);
+    openHome();
+    EXPECT_EQ(home()->getReviewLayer() != nullptr, c.shown);
+    EXPECT_EQ(findByName("later") != nullptr, c.shown);
+    EXPECT_EQ(GameCatalogue::homeVisits(), c.visitsBefore + 1) << "every creation counts";
 }
 
-TEST_F(HomeSceneTest, ReviewPromptLayoutAndLanguage) {
-    for (int lang : {0, 1}) {
-        SCOPED_TRACE(lang);
-        eng::Director::instance().reset();
-        setLanguage(lang);
-        GameCatalogue::setHomeVisits(9);
-        openHome();
-        eng::Node* prompt = home()->getReviewLayer();
-        ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->getLocalZOrder(), 200);
-        eng::Node* later = findByName("later");
-        eng::Node* go = findByName("go");
-        ASSERT_TRUE(later && go);
-        EXPECT_EQ(pictureOf(later->getChildren()[0]), lang == 1 ? "laterchs.png" : "lateren.png");
-        EXPECT_EQ(pictureOf(go->getChildren()[0]), lang == 1 ? "goreviewchs.png" : "goreviewen.png");
-        // Right edge of Later 40 left of the centre, left edge of Go 40 right of it.
-        EXPECT_FLOAT_EQ(later->getBoundingBox().getMaxX(), 768 - 40);
-        EXPECT_FLOAT_EQ(go->getBoundingBox().getMinX(), 768 + 40);
-        EXPECT_FLOAT_EQ(go->getPositionY(), later->getPositionY());
-        auto labels = findAll([](eng::Node* n) { return dynamic_cast<eng::Label*>(n) != nullptr; }, prompt);
-        ASSERT_EQ(labels.size(), 1u);
-        EXPECT_EQ(static_cast<eng::Label*>(labels[0])->getString(),
-                  lang == 1 ? "玩的爽吗,打赏个五星评论鼓励下奋斗中的开发者吧?"
-                            : "Have fun, go review at Google Play to encourage the developer?");
-        EXPECT_LE(labels[0]->getContentSize().width, 800 + 1);
-        auto* shade = findSprite("shblock.png", prompt);
-        ASSERT_NE(shade, nullptr);
-        EXPECT_EQ(shade->getBoundingBox().size, eng::Size(1536, 2048)) << "the shade covers the screen";
-        EXPECT_EQ(shade->getOpacity(), 220);
-        EXPECT_EQ(shade->getColor(), eng::Color3B::BLACK);
-    }
+INSTANTIATE_TEST_SUITE_P(, HomeScreenVisits,
+                         ::testing::Values(VisitRow{"Visit1", 0, false, false}, VisitRow{"Visit9", 8, false, false},
+                                           VisitRow{"Visit10", 9, false, true}, VisitRow{"Visit11", 10, false, false},
+                                           VisitRow{"Visit14", 13, false, false}, VisitRow{"Visit15", 14, false, true},
+                                           VisitRow{"Visit20", 19, false, true},
+                                           VisitRow{"Visit10Reviewed", 9, true, false},
+                                           VisitRow{"Visit15Reviewed", 14, true, false}),
+                         RowName());
+
+TEST_P(HomeScreenLanguages, ReviewPromptLayoutAndText) {
+    const int lang = GetParam().code;
+    setLanguage(lang);
+    GameCatalogue::setHomeVisits(9);
+    openHome();
+    eng::Node* prompt = home()->getReviewLayer();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getLocalZOrder(), 200);
+    eng::Node* later = findByName("later");
+    eng::Node* go = findByName("go");
+    ASSERT_TRUE(later && go);
+    EXPECT_EQ(pictureOf(later->getChildren()[0]), lang == 1 ? "laterchs.png" : "lateren.png");
+    EXPECT_EQ(pictureOf(go->getChildren()[0]), lang == 1 ? "goreviewchs.png" : "goreviewen.png");
+    // Right edge of Later 40 left of the centre, left edge of Go 40 right of it.
+    EXPECT_FLOAT_EQ(later->getBoundingBox().getMaxX(), 768 - 40);
+    EXPECT_FLOAT_EQ(go->getBoundingBox().getMinX(), 768 + 40);
+    EXPECT_FLOAT_EQ(go->getPositionY(), later->getPositionY());
+    auto labels = findAll([](eng::Node* n) { return dynamic_cast<eng::Label*>(n) != nullptr; }, prompt);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(static_cast<eng::Label*>(labels[0])->getString(),
+              lang == 1 ? "玩的爽吗,打赏个五星评论鼓励下奋斗中的开发者吧?"
+                        : "Have fun, go review at Google Play to encourage the developer?");
+    EXPECT_LE(labels[0]->getContentSize().width, 800 + 1);
+    auto* shade = findSprite("shblock.png", prompt);
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->getBoundingBox().size, eng::Size(1536, 2048)) << "the shade covers the screen";
+    EXPECT_EQ(shade->getOpacity(), 220);
+    EXPECT_EQ(shade->getColor(), eng::Color3B::BLACK);
 }
 
 TEST_F(HomeSceneTest, LaterDismissesThePromptAndWritesNothing) {
