@@ -1,10 +1,13 @@
 #pragma once
 // A tiny game for the harness tests: after Play, every touch that goes down scores 1, and the third ends
-// the game (a view shake is not needed here). With endsOnThirdTap false it never ends (a dead game).
+// the game (a view shake is not needed here). With endsOnThirdTap false it never ends (a dead game). It
+// can stand in for any game number, so the harness tests open it from the home screen as any game.
+#include <array>
 #include <memory>
 
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
+#include "app/GameCatalogue.h"
 #include "engine/Touch.h"
 #include "games/MiniGameScene.h"
 
@@ -23,16 +26,25 @@ public:
         keepsMoving = false;
     }
 
-    HarnessTestScene() : MiniGameScene(kFrame) {}
-    static std::unique_ptr<eng::Scene> createScene() {
-        auto layer = std::make_unique<HarnessTestScene>();
+    explicit HarnessTestScene(int gameNo) : MiniGameScene(frameOf(gameNo)) {}
+    /// The test game as game gameNo (its results screen and Restart are that game's); game 6 by default.
+    static std::unique_ptr<eng::Scene> createScene(int gameNo = 6) {
+        auto layer = std::make_unique<HarnessTestScene>(gameNo);
         if (!layer->init()) return nullptr;
-        return makeSceneHolding(kFrame, std::move(layer));
+        return makeSceneHolding(frameOf(gameNo), std::move(layer));
     }
 
 protected:
-    // Its results screen and Restart are those of game 6.
-    static constexpr Frame kFrame{.gameNumber = 6, .instructionPicture = "tips6.png", .instructionTextEnglish = "Tap three times"};
+    static const Frame& frameOf(int gameNo) {
+        static const auto frames = [] {
+            std::array<Frame, GameCatalogue::kGameCount + 1> all{};
+            for (int g = 0; g <= GameCatalogue::kGameCount; ++g)
+                all[static_cast<size_t>(g)] = {.gameNumber = g, .instructionPicture = "tips6.png",
+                                               .instructionTextEnglish = "Tap three times"};
+            return all;
+        }();
+        return frames[static_cast<size_t>(GameCatalogue::isGameNumber(gameNo) ? gameNo : 6)];
+    }
 
     void afterInstruction() override {
         // A broken overlay: its Play button is not there to be pressed.
