@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
+#include "app/GameCatalogue.h"
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
-#include "app/GameCatalogue.h"
 #include "engine/Touch.h"
 #include "games/MiniGameScene.h"
 
@@ -35,15 +35,17 @@ public:
     }
 
 protected:
+    /// A frame a game number, living as long as the program as the real games' frames do; a number that is
+    /// no game is game 6.
     static const Frame& frameOf(int gameNo) {
         static const auto frames = [] {
-            std::array<Frame, GameCatalogue::kGameCount + 1> all{};
-            for (int g = 0; g <= GameCatalogue::kGameCount; ++g)
-                all[static_cast<size_t>(g)] = {.gameNumber = g, .instructionPicture = "tips6.png",
-                                               .instructionTextEnglish = "Tap three times"};
+            std::array<Frame, GameCatalogue::kGameCount> all{};
+            for (int g = 1; g <= GameCatalogue::kGameCount; ++g)
+                all[static_cast<size_t>(g - 1)] = {.gameNumber = g, .instructionPicture = "tips6.png",
+                                                   .instructionTextEnglish = "Tap three times"};
             return all;
         }();
-        return frames[static_cast<size_t>(GameCatalogue::isGameNumber(gameNo) ? gameNo : 6)];
+        return frames[static_cast<size_t>((GameCatalogue::isGameNumber(gameNo) ? gameNo : 6) - 1)];
     }
 
     void afterInstruction() override {
