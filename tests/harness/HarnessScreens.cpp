@@ -13,8 +13,10 @@ namespace {
 class HarnessScreens : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         Navigator::setFactories([] { return HomeScene::createScene(); },
-                                [](int gameNo) { return HarnessTestScene::createScene(gameNo); },
-                                [](int gameNo, int score) { return GameOverScene::createScene(gameNo, score); });
+                                [](int gameNo, int) { return HarnessTestScene::createScene(gameNo); },
+                                [](int gameNo, int score, int backgroundDraw) {
+                                    return GameOverScene::createScene(gameNo, score, backgroundDraw);
+                                });
     }
 };
 
