@@ -12,4 +12,9 @@ namespace eng {
 /// milliseconds for a background, on the frame that first shows it.
 [[nodiscard]] SdlTexturePtr createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
+/// The same, `width` x `height` texels, at most the picture's own size: each texel is the mean of the
+/// picture's pixels it covers (their colours weighted by alpha, so clear pixels darken no edge). Pictures
+/// kept as RGB24 or RGBA32 are resampled; any other format is made at its own size.
+[[nodiscard]] SdlTexturePtr createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
+
 }  // namespace eng

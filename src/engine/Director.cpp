@@ -100,7 +100,9 @@ Scene* Director::getRunningScene() const {
 }
 
 Scene* Director::playingScene() const {
-    return transition_.active ? transition_.incoming.get() : running_.get();
+    // While its textures are made the new scene keeps still: it starts from its first picture once shown.
+    if (transition_.active) return transition_.makingTextures ? nullptr : transition_.incoming.get();
+    return running_.get();
 }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
@@ -141,6 +143,8 @@ void Director::beginTransition(NextScene next) {
     transition_.duration = std::max(0.0f, next.fade);
     transition_.elapsed = 0;
     transition_.waitedBlack = 0;
+    transition_.makingTextures = transition_.texturesMade = false;
+    transition_.textureFrames = 0;
     if (transition_.incoming) {
         transition_.incoming->enterTree();
         if (sceneObserver_) sceneObserver_(transition_.incoming.get());
@@ -172,10 +176,18 @@ void Director::buildIncoming() {
 }
 
 void Director::advanceTransition(float dt) {
-    if (!transition_.active) return;
+    if (!transition_.active || transition_.makingTextures) return;  // black until drawLatest has made them
     transition_.elapsed += dt;
+    const float half = transition_.duration / 2;
+    // In a window the new scene's textures are made on black frames at the middle (drawLatest), a few a
+    // frame, so that no frame makes them all as it first draws the scene. Headless there are none to make.
+    auto holdAtMiddle = [&] {
+        if (!renderer_ || transition_.texturesMade || transition_.duration <= 0 || !transition_.incoming) return false;
+        transition_.elapsed = half;
+        transition_.makingTextures = transition_.texturesMade = true;
+        return true;
+    };
     if (transition_.build) {
-        const float half = transition_.duration / 2;
         if (transition_.elapsed + 1e-6f < half) return;
         // Frames in a window follow real time: the black screen waits for the decoding, not a frame.
         transition_.waitedBlack += transition_.elapsed - half;
@@ -187,8 +199,10 @@ void Director::advanceTransition(float dt) {
         }
         transition_.elapsed = std::min(transition_.elapsed, half);  // the new scene brightens from black
         buildIncoming();
+        if (transition_.active) holdAtMiddle();
         return;
     }
+    if (transition_.elapsed + 1e-6f >= half && holdAtMiddle()) return;
     if (transition_.elapsed + 1e-6f < transition_.duration) return;
     transition_.active = false;
     if (running_) retiredScenes_.push_back(std::move(running_));
@@ -356,6 +370,7 @@ void Director::drawLatest() {
     if (raster) {
         t0 = Clock::now();
         if (renderer_) {
+            if (transition_.makingTextures) makeIncomingTextures();
             rasterize(renderer_, drawList_);
             for (auto& path : pendingScreenshots_) {
                 int w = 0, h = 0;
@@ -435,10 +450,23 @@ void Director::drawTree(DrawList& list) {
 
 void Director::buildDrawList() { drawTree(drawList_); }
 
+void Director::makeIncomingTextures() {
+    Scene* scene = transition_.incoming.get();
+    bool done = !scene;
+    if (scene) {
+        // What the scene's first shown frame will draw, as it stands.
+        incomingList_.begin(getPixelScale(), visibleSize_.height);
+        drawScene(incomingList_, *scene);
+        done = makeTextures(renderer_, incomingList_, ownSizeDetail(), kTexelsMadePerFrame);
+    }
+    if (done || ++transition_.textureFrames >= kMaxTextureFrames) transition_.makingTextures = false;
+}
+
 void Director::rasterize(SDL_Renderer* renderer, const DrawList& list) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    submitDrawList(renderer, list);
+    // Only the display's pictures are kept at the detail drawn (a screenshot's renderer makes them whole).
+    submitDrawList(renderer, list, renderer == renderer_ ? ownSizeDetail() : 1);
 }
 
 bool Director::saveScreenshot(const std::string& path) {
@@ -497,6 +525,7 @@ void Director::reset() {
     queued_.reset();
     if (transition_.active) {
         transition_.active = false;
+        transition_.makingTextures = false;
         transition_.build = nullptr;
         transition_.ready = nullptr;
         if (transition_.incoming) {

@@ -86,12 +86,18 @@ public:
     /// The first scene, without a transition.
     void runWithScene(std::unique_ptr<Scene> scene);
     /// Replaces the running scene through a fade through black of the given duration; the old scene is
-    /// released at its end. A request during a fade waits for it to finish (the latest request wins).
+    /// released at its end. In a window the black middle lasts a few frames longer while the new scene's
+    /// textures are made (kTexelsMadePerFrame), the new scene still until it is first shown. A request during a fade waits for it to finish (the latest request wins).
     void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0);
     /// Builds a scene when it is needed.
     using SceneBuilder = std::function<std::unique_ptr<Scene>()>;
     /// Longest a fade stays on black waiting for its scene's pictures (seconds of frames).
     static constexpr float kMaxBlackWait = 2.0f;
+    /// In a window a fade holds on black at its middle while the new scene's textures are made, about this
+    /// many texels a frame (one large picture), so the frame that first shows the scene makes none...
+    static constexpr long kTexelsMadePerFrame = 1L << 20;
+    /// ...for at most this many frames (a texture the renderer cannot make is not waited for).
+    static constexpr int kMaxTextureFrames = 30;
     /// Replaces the running scene through a fade through black like replaceScene, but builds the new scene
     /// only at the fade's middle, when the screen is black, so its pictures can be decoded during the first
     /// half. In a window the fade stays on black until ready() is true (at most kMaxBlackWait), so the frame
@@ -153,6 +159,9 @@ private:
     void drawTree(DrawList& list);
     void drawScene(DrawList& list, Scene& scene);
     void rasterize(SDL_Renderer* renderer, const DrawList& list);
+    void makeIncomingTextures();
+    /// Output pixels per picture pixel of a picture drawn at its own size.
+    [[nodiscard]] float ownSizeDetail() const { return getPixelScale() / contentScale_; }
     void updateVisibleSize();
 
     Size frameSize_{1536, 2048}, designSize_{1536, 2048}, visibleSize_{1536, 2048};
@@ -184,7 +193,11 @@ private:
         SceneBuilder build;
         std::function<bool()> ready;
         float duration = 0, elapsed = 0, waitedBlack = 0;
+        // The black middle of a fade in a window, while the new scene's textures are made.
+        bool makingTextures = false, texturesMade = false;
+        int textureFrames = 0;
     } transition_;
+    DrawList incomingList_;
     std::optional<NextScene> queued_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::vector<std::unique_ptr<Scene>> retiredScenes_;

@@ -41,7 +41,7 @@ bool near(float a, float b) { return std::fabs(a - b) <= kAlignSlack; }
 
 /// An axis-aligned quad (upright, mirrored or turned by a quarter) as one rectangle copy. False when the quad
 /// is not axis-aligned.
-bool copyAlignedQuad(SDL_Renderer* renderer, SDL_Texture* tex, const Texture& texture, const SDL_Vertex* v) {
+bool copyAlignedQuad(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v) {
     float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
         minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
@@ -66,7 +66,10 @@ bool copyAlignedQuad(SDL_Renderer* renderer, SDL_Texture* tex, const Texture& te
     float u1 = std::max({tl->tex_coord.x, tr->tex_coord.x, bl->tex_coord.x});
     float v0 = std::min({tl->tex_coord.y, tr->tex_coord.y, bl->tex_coord.y});
     float v1 = std::max({tl->tex_coord.y, tr->tex_coord.y, bl->tex_coord.y});
-    const float tw = static_cast<float>(texture.pixelWidth()), th = static_cast<float>(texture.pixelHeight());
+    // The texture may hold the picture at less than its own size.
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+    const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
     src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
     src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
@@ -127,9 +130,42 @@ void drawQuadInPieces(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex
     SDL_RenderGeometry(renderer, tex, grid.data(), static_cast<int>(grid.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+/// The most output pixels per picture pixel the batch shows its picture at, not below `least`: along each
+/// quad's two edges, the pixels covered over the picture's pixels spanned. Worked out only for pictures kept
+/// at the detail they are drawn at; 1 (their own size) for the others.
+float batchDetail(SDL_Renderer* renderer, const DrawList& list, const DrawBatch& b, float least) {
+    if (!b.texture || !b.texture->keptAtDrawnDetail(renderer)) return 1;
+    const float tw = static_cast<float>(b.texture->pixelWidth()), th = static_cast<float>(b.texture->pixelHeight());
+    float detail = least;
+    auto along = [&](const SDL_Vertex& from, const SDL_Vertex& to) {
+        const float pixels = std::hypot(to.position.x - from.position.x, to.position.y - from.position.y);
+        const float texels = std::hypot((to.tex_coord.x - from.tex_coord.x) * tw, (to.tex_coord.y - from.tex_coord.y) * th);
+        if (texels > 0) detail = std::max(detail, pixels / texels);
+    };
+    const SDL_Vertex* v = list.vertices().data() + b.firstVertex;
+    for (int q = 0; q + 4 <= b.vertexCount; q += 4, v += 4) {
+        along(v[0], v[1]);  // corners: bottom-left, bottom-right, top-right, top-left
+        along(v[0], v[3]);
+    }
+    return detail;
+}
+
 }  // namespace
 
-void submitDrawList(SDL_Renderer* renderer, const DrawList& list) {
+bool makeTextures(SDL_Renderer* renderer, const DrawList& list, float ownSizeDetail, long texelBudget) {
+    long made = 0;
+    for (const DrawBatch& b : list.batches()) {
+        if (!b.texture) continue;
+        const float detail = batchDetail(renderer, list, b, ownSizeDetail);
+        if (b.texture->hasDeviceTexture(renderer, detail)) continue;
+        if (made >= texelBudget) return false;
+        made += b.texture->deviceTexels(renderer, detail);
+        (void)b.texture->sdlTexture(renderer, detail);  // one that cannot be made is logged, and not tried again here
+    }
+    return true;
+}
+
+void submitDrawList(SDL_Renderer* renderer, const DrawList& list, float ownSizeDetail) {
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
     // SDL's software renderer misdraws quads it turns back into rectangles (a quarter turn, the other diagonal)
@@ -137,7 +173,7 @@ void submitDrawList(SDL_Renderer* renderer, const DrawList& list) {
     // rectangle copy when it is axis-aligned and in small pieces when it is turned.
     const bool software = isSoftware(renderer);
     for (const DrawBatch& b : list.batches()) {
-        SDL_Texture* tex = b.texture ? b.texture->sdlTexture(renderer) : nullptr;
+        SDL_Texture* tex = b.texture ? b.texture->sdlTexture(renderer, batchDetail(renderer, list, b, ownSizeDetail)) : nullptr;
         if (tex) {
             SDL_SetTextureBlendMode(tex, sdlBlend(b.blend));
         } else {
@@ -146,7 +182,7 @@ void submitDrawList(SDL_Renderer* renderer, const DrawList& list) {
         if (software && tex) {
             for (int q = 0; q + 4 <= b.vertexCount; q += 4) {
                 const SDL_Vertex* v = verts.data() + b.firstVertex + q;
-                if (!copyAlignedQuad(renderer, tex, *b.texture, v)) drawQuadInPieces(renderer, tex, v);
+                if (!copyAlignedQuad(renderer, tex, v)) drawQuadInPieces(renderer, tex, v);
             }
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);

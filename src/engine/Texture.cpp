@@ -8,7 +8,9 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <future>
 #include <list>
@@ -75,16 +77,51 @@ static SDL_Renderer* displayRenderer = nullptr;
 
 void Texture::setDisplayRenderer(SDL_Renderer* renderer) { displayRenderer = renderer; }
 
-SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
-    if (device_ && deviceOwner_ == renderer) return device_.get();
+// Every renderer texture made so far.
+static long texturesMade = 0;
+
+long Texture::deviceTexturesMade() { return texturesMade; }
+
+bool Texture::keptAtDrawnDetail(SDL_Renderer* renderer) const {
+    return renderer && renderer == displayRenderer && !sourceFile_.empty() &&
+           static_cast<long>(width_) * height_ >= kDrawnDetailFromPixels;
+}
+
+namespace {
+// A picture's detail is kept in steps of 1/32, so the small changes of a drawing (a shake, a rounding) make
+// no new texture; below 1/32 nothing is worth saving.
+constexpr float kDetailSteps = 32;
+}  // namespace
+
+float Texture::texelsPerPixel(SDL_Renderer* renderer, float detail) const {
+    if (!keptAtDrawnDetail(renderer) || !(detail < 1)) return 1;
+    return std::clamp(std::ceil(detail * kDetailSteps - 1e-3f) / kDetailSteps, 1 / kDetailSteps, 1.0f);
+}
+
+bool Texture::hasDeviceTexture(SDL_Renderer* renderer, float detail) const {
+    return device_ && deviceOwner_ == renderer && deviceTexelsPerPixel_ >= texelsPerPixel(renderer, detail);
+}
+
+long Texture::deviceTexels(SDL_Renderer* renderer, float detail) const {
+    const float k = texelsPerPixel(renderer, detail);
+    return static_cast<long>(std::ceil(static_cast<float>(width_) * k)) *
+           static_cast<long>(std::ceil(static_cast<float>(height_) * k));
+}
+
+SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, float detail) {
+    if (hasDeviceTexture(renderer, detail)) return device_.get();
     releaseDeviceTexture();
     if (!renderer || (!surface_ && !readPixelsAgain())) return nullptr;
-    device_ = createDeviceTexture(renderer, surface_.get());
+    const float k = texelsPerPixel(renderer, detail);
+    device_ = createDeviceTexture(renderer, surface_.get(), static_cast<int>(std::ceil(static_cast<float>(width_) * k)),
+                                  static_cast<int>(std::ceil(static_cast<float>(height_) * k)));
     deviceOwner_ = renderer;
+    deviceTexelsPerPixel_ = k;
     if (!device_) {
         log(kLog, "cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
         return nullptr;
     }
+    ++texturesMade;
     if (renderer == displayRenderer && !sourceFile_.empty()) letPixelsGo();
     return device_.get();
 }

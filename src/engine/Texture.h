@@ -42,9 +42,24 @@ public:
     /// True for the stand-in drawn for a missing picture.
     [[nodiscard]] bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
+    /// Pictures from files of at least this many pixels are kept on the display's renderer at the detail
+    /// the screen shows them at, not their own: a background drawn in a small window needs a fraction of it.
+    static constexpr long kDrawnDetailFromPixels = 1L << 20;
     /// The SDL texture for this renderer, made on first use (from the file again when the pixels were let
-    /// go). Owned by this Texture; the pointer is borrowed.
-    SDL_Texture* sdlTexture(SDL_Renderer* renderer);
+    /// go). Owned by this Texture; the pointer is borrowed. `detail` is the most output pixels per picture
+    /// pixel the frame shows it at: on the display's renderer a large picture from a file (see
+    /// keptAtDrawnDetail) is made at that detail, at most its own, and made again from the file when it is
+    /// shown finer than its texture holds. Other pictures are made at their own size, whatever the detail.
+    SDL_Texture* sdlTexture(SDL_Renderer* renderer, float detail = 1);
+    /// True when sdlTexture(renderer, detail) would hand out the texture it has, making none.
+    [[nodiscard]] bool hasDeviceTexture(SDL_Renderer* renderer, float detail = 1) const;
+    /// Texels of the texture sdlTexture(renderer, detail) would make: what uploading it costs.
+    [[nodiscard]] long deviceTexels(SDL_Renderer* renderer, float detail = 1) const;
+    /// True when this picture is kept on that renderer at the detail it is drawn at (large, from a file, on
+    /// the display's renderer).
+    [[nodiscard]] bool keptAtDrawnDetail(SDL_Renderer* renderer) const;
+    /// Renderer textures made so far by every Texture (tests count the uploads of a frame).
+    [[nodiscard]] static long deviceTexturesMade();
     /// Forgets SDL textures made for renderers (before a renderer is destroyed, or when the device lost
     /// them).
     void releaseDeviceTexture();
@@ -55,11 +70,14 @@ public:
 private:
     void letPixelsGo();
     bool readPixelsAgain();
+    /// Texels per picture pixel of the texture made for `detail` on that renderer (1: its own size).
+    [[nodiscard]] float texelsPerPixel(SDL_Renderer* renderer, float detail) const;
 
     SurfacePtr surface_;
     std::string sourceFile_;
     SdlTexturePtr device_;
     SDL_Renderer* deviceOwner_ = nullptr;
+    float deviceTexelsPerPixel_ = 1;
     int width_ = 0, height_ = 0;
     mutable std::optional<SDL_Color> edgeColor_[2];
     std::string name_;

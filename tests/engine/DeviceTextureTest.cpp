@@ -1,5 +1,6 @@
 // Opaque three-byte pictures reach the renderer widened to 32 bits by our own pass: every texel keeps its
-// colour, across the bands of rows the pass works in.
+// colour, across the bands of rows the pass works in. A picture made smaller has each texel the mean of
+// the pixels it covers, clear pixels darkening nothing.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -46,6 +47,54 @@ TEST(DeviceTexture, AnOpaqueRgbPictureDrawsWithEveryTexelsColour) {
             }
         }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(DeviceTexture, APictureMadeSmallerHoldsTheMeanOfThePixelsEachTexelCovers) {
+    // 9 x 6 pixels into 3 x 2 texels: each texel covers 3 x 3 of them.
+    struct Row {
+        const char* name;
+        Uint32 format;
+        SDL_Color (*pixel)(int x, int y);
+        SDL_Color texel;  // every texel's
+    } rows[] = {
+        {"opaque: the mean colour", SDL_PIXELFORMAT_RGB24,
+         [](int x, int) { return SDL_Color{static_cast<Uint8>(x % 3 * 90), 30, 200, 255}; }, {90, 30, 200, 255}},
+        {"alpha: clear black pixels leave the colour and take a share of the alpha", SDL_PIXELFORMAT_RGBA32,
+         [](int x, int y) { return (x + y) % 3 == 0 ? SDL_Color{240, 120, 60, 255} : SDL_Color{0, 0, 0, 0}; },
+         {240, 120, 60, 85}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const eng::SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 9, 6, 32, row.format));
+        ASSERT_NE(picture, nullptr);
+        const int bytes = picture->format->BytesPerPixel;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 9; ++x) {
+                auto* p = static_cast<Uint8*>(picture->pixels) + y * picture->pitch + x * bytes;
+                const SDL_Color c = row.pixel(x, y);
+                p[0] = c.r, p[1] = c.g, p[2] = c.b;
+                if (bytes == 4) p[3] = c.a;
+            }
+        const eng::SurfacePtr target = eng::makeRgbaSurface(3, 2);
+        const eng::RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        const eng::SdlTexturePtr texture = eng::createDeviceTexture(renderer.get(), picture.get(), 3, 2);
+        ASSERT_NE(texture, nullptr) << SDL_GetError();
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, 3);
+        EXPECT_EQ(h, 2);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);  // the texels as they are
+        SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const auto* p = static_cast<const Uint8*>(target->pixels) + y * target->pitch + x * 4;
+                EXPECT_NEAR(p[0], row.texel.r, 1) << x << "," << y;
+                EXPECT_NEAR(p[1], row.texel.g, 1) << x << "," << y;
+                EXPECT_NEAR(p[2], row.texel.b, 1) << x << "," << y;
+                EXPECT_NEAR(p[3], row.texel.a, 1) << x << "," << y;
+            }
+    }
 }
 
 }  // namespace
