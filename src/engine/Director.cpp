@@ -55,6 +55,7 @@ Director::~Director() {
 void Director::setRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
     Texture::setDisplayRenderer(renderer);
+    Texture::setDisplayDetail(renderer_ ? getPixelScale() : 1);
 }
 
 void Director::setFrameSize(int w, int h) {
@@ -74,6 +75,7 @@ void Director::updateVisibleSize() {
     float w = std::ceil(frameSize_.width * h / frameSize_.height);
     w = std::clamp(w, std::floor(h * 9 / 19.5f), std::ceil(h * 16 / 9));
     visibleSize_ = {w, h};
+    Texture::setDisplayDetail(renderer_ ? getPixelScale() : 1);
 }
 
 Director::View Director::viewFor(Size layout) const {

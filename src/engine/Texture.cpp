@@ -21,12 +21,16 @@
 #include "FileUtils.h"
 #include "Log.h"
 #include "PictureCheck.h"
+#include "PictureShrink.h"
 
 namespace {
 constexpr eng::LogTag kLog{"picture"};
 }  // namespace
 
 namespace eng {
+
+// The renderer of the window, whose textures hold the only copy of a file picture's pixels.
+static SDL_Renderer* displayRenderer = nullptr;
 
 // Every live texture, so device textures can all be dropped before their renderer goes away.
 static std::unordered_set<Texture*>& liveTextures() {
@@ -63,6 +67,13 @@ Texture::Texture(SurfacePtr surface, std::string name) : name_(std::move(name)) 
     }
 }
 
+Texture::Texture(SurfacePtr surface, std::string name, int width, int height) : Texture(std::move(surface), std::move(name)) {
+    if (!surface_ || width <= surface_->w) return;
+    surfaceTexelsPerPixel_ = static_cast<float>(surface_->w) / static_cast<float>(width);
+    width_ = width;
+    height_ = height;
+}
+
 size_t Texture::pixelBytes() const {
     return surface_ ? static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h) : 0;
 }
@@ -72,8 +83,6 @@ Texture::~Texture() {
     releaseDeviceTexture();
 }
 
-// The renderer of the window, whose textures hold the only copy of a file picture's pixels.
-static SDL_Renderer* displayRenderer = nullptr;
 
 void Texture::setDisplayRenderer(SDL_Renderer* renderer) { displayRenderer = renderer; }
 
@@ -82,20 +91,53 @@ static long texturesMade = 0;
 
 long Texture::deviceTexturesMade() { return texturesMade; }
 
+namespace {
+
+// A picture's detail is kept in steps of 1/32, so the small changes of a drawing (a shake, a rounding) make
+// no new texture; below 1/32 nothing is worth saving.
+constexpr float kDetailSteps = 32;
+
+// Texels per picture pixel that keep a picture of `pixels` pixels shown at `detail` output pixels per
+// picture pixel: 1 for small pictures, whose own size costs little.
+float texelsFor(long pixels, float detail) {
+    if (pixels < Texture::kDrawnDetailFromPixels || !(detail < 1)) return 1;
+    return std::clamp(std::ceil(detail * kDetailSteps - 1e-3f) / kDetailSteps, 1 / kDetailSteps, 1.0f);
+}
+
+int texelsAlong(int pixels, float texelsPerPixel) {
+    return std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixels) * texelsPerPixel - 1e-3f)));
+}
+
+// Main thread. The display's detail for a picture drawn at its own size (1 without a display), and the finest
+// each file was shown at since that changed (a background stretched across a wide window): a picture is
+// decoded for the display at the finer of them, so it is not decoded twice.
+float displayDetail = 1;
+std::unordered_map<std::string, float>& finestShown() {
+    static auto* shown = new std::unordered_map<std::string, float>;
+    return *shown;
+}
+
+float decodeDetailFor(const std::string& path) {
+    if (!displayRenderer) return 1;
+    auto it = finestShown().find(path);
+    return it == finestShown().end() ? displayDetail : std::max(displayDetail, it->second);
+}
+
+}  // namespace
+
+void Texture::setDisplayDetail(float detail) {
+    if (detail == displayDetail) return;
+    displayDetail = detail;
+    finestShown().clear();  // learnt for the layout of the window as it was
+}
+
 bool Texture::keptAtDrawnDetail(SDL_Renderer* renderer) const {
     return renderer && renderer == displayRenderer && !sourceFile_.empty() &&
            static_cast<long>(width_) * height_ >= kDrawnDetailFromPixels;
 }
 
-namespace {
-// A picture's detail is kept in steps of 1/32, so the small changes of a drawing (a shake, a rounding) make
-// no new texture; below 1/32 nothing is worth saving.
-constexpr float kDetailSteps = 32;
-}  // namespace
-
 float Texture::texelsPerPixel(SDL_Renderer* renderer, float detail) const {
-    if (!keptAtDrawnDetail(renderer) || !(detail < 1)) return 1;
-    return std::clamp(std::ceil(detail * kDetailSteps - 1e-3f) / kDetailSteps, 1 / kDetailSteps, 1.0f);
+    return keptAtDrawnDetail(renderer) ? texelsFor(static_cast<long>(width_) * height_, detail) : 1;
 }
 
 bool Texture::hasDeviceTexture(SDL_Renderer* renderer, float detail) const {
@@ -104,19 +146,26 @@ bool Texture::hasDeviceTexture(SDL_Renderer* renderer, float detail) const {
 
 long Texture::deviceTexels(SDL_Renderer* renderer, float detail) const {
     const float k = texelsPerPixel(renderer, detail);
-    return static_cast<long>(std::ceil(static_cast<float>(width_) * k)) *
-           static_cast<long>(std::ceil(static_cast<float>(height_) * k));
+    return static_cast<long>(texelsAlong(width_, k)) * texelsAlong(height_, k);
 }
 
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, float detail) {
     if (hasDeviceTexture(renderer, detail)) return device_.get();
     releaseDeviceTexture();
-    if (!renderer || (!surface_ && !readPixelsAgain())) return nullptr;
+    if (!renderer) return nullptr;
     const float k = texelsPerPixel(renderer, detail);
-    device_ = createDeviceTexture(renderer, surface_.get(), static_cast<int>(std::ceil(static_cast<float>(width_) * k)),
-                                  static_cast<int>(std::ceil(static_cast<float>(height_) * k)));
+    if (k > surfaceTexelsPerPixel_ && surface_ && !sourceFile_.empty()) letPixelsGo();  // too coarse: read again
+    if (k > surfaceTexelsPerPixel_ && keptAtDrawnDetail(renderer)) {
+        // Shown finer than it was decoded for the display: from now on it is decoded at this detail.
+        float& finest = finestShown()[sourceFile_];
+        finest = std::max(finest, k);
+    }
+    if (!surface_ && !readPixelsAgain(k)) return nullptr;
+    // Pixels decoded finer than the texture needs (before the window knew its size) are shrunk here.
+    const float made = std::min(k, surfaceTexelsPerPixel_);
+    device_ = createDeviceTexture(renderer, surface_.get(), texelsAlong(width_, made), texelsAlong(height_, made));
     deviceOwner_ = renderer;
-    deviceTexelsPerPixel_ = k;
+    deviceTexelsPerPixel_ = made;
     if (!device_) {
         log(kLog, "cannot make a texture of %s: %s", name_.c_str(), SDL_GetError());
         return nullptr;
@@ -140,29 +189,43 @@ void Texture::releaseDeviceTexture() {
 
 namespace {
 
-// The outcome of decoding one picture file: its pixels, or why there are none.
+// The outcome of decoding one picture file: its pixels, or why there are none. A large picture decoded for
+// the display may be kept as fewer pixels than its own width x height.
 struct DecodedPicture {
     SurfacePtr surface;
     std::string why;
+    int width = 0, height = 0;
+    float texelsPerPixel = 1;
 };
 
-// Decodes one picture and brings it to the textures' pixel format; safe off the main thread.
-DecodedPicture decodePicture(const std::string& path) {
+// Decodes one picture and brings it to the textures' pixel format, a large one shrunk to what `detail`
+// output pixels per picture pixel need; safe off the main thread.
+DecodedPicture decodePicture(const std::string& path, float detail) {
     DecodedPicture out;
     out.surface = toKeptFormat(loadCheckedPicture(path, out.why));
+    if (!out.surface) return out;
+    out.width = out.surface->w;
+    out.height = out.surface->h;
+    const float k = texelsFor(static_cast<long>(out.width) * out.height, detail);
+    if (k < 1)
+        if (SurfacePtr smaller = shrinkPicture(out.surface.get(), texelsAlong(out.width, k), texelsAlong(out.height, k))) {
+            out.surface = std::move(smaller);
+            out.texelsPerPixel = k;
+        }
     return out;
 }
 
 }  // namespace
 
-bool Texture::readPixelsAgain() {
+bool Texture::readPixelsAgain(float texelsPerPixel) {
     if (sourceFile_.empty()) return false;
-    DecodedPicture decoded = decodePicture(sourceFile_);
+    DecodedPicture decoded = decodePicture(sourceFile_, texelsPerPixel);
     if (!decoded.surface) {
         log(kLog, "cannot read %s again (%s): %s", name_.c_str(), sourceFile_.c_str(), decoded.why.c_str());
         return false;
     }
     surface_ = std::move(decoded.surface);
+    surfaceTexelsPerPixel_ = decoded.texelsPerPixel;
     return true;
 }
 
@@ -170,6 +233,7 @@ namespace {
 
 struct DecodeJob {
     std::string path;
+    float detail;
     std::promise<DecodedPicture> result;
 };
 
@@ -204,7 +268,7 @@ int decodeQueuedPictures(void*) {
             job = std::move(queue.jobs.front());
             queue.jobs.pop_front();
         }
-        job->result.set_value(decodePicture(job->path));
+        job->result.set_value(decodePicture(job->path, job->detail));
     }
 }
 
@@ -223,13 +287,14 @@ void keepPictureFormats() {
 // state (its error text, set by a failed decode) that it frees only for threads it started itself; a
 // std::thread would leak it at every damaged picture.
 std::future<DecodedPicture> decodeOnWorker(const std::string& path) {
+    const float detail = decodeDetailFor(path);
 #ifdef __EMSCRIPTEN__
     // No worker threads in the browser: the picture is decoded between frames by decodeOnePending, or by
     // addImage when it is needed first.
-    return std::async(std::launch::deferred, decodePicture, path);
+    return std::async(std::launch::deferred, decodePicture, path, detail);
 #endif
     keepPictureFormats();
-    auto job = std::make_unique<DecodeJob>(DecodeJob{path, {}});
+    auto job = std::make_unique<DecodeJob>(DecodeJob{path, detail, {}});
     std::future<DecodedPicture> future = job->result.get_future();
     DecodeQueue& queue = decodeQueue();
     std::unique_lock hold(queue.lock);
@@ -246,12 +311,12 @@ std::future<DecodedPicture> decodeOnWorker(const std::string& path) {
     std::unique_ptr<DecodeJob> mine = std::move(queue.jobs.back());
     queue.jobs.pop_back();
     hold.unlock();
-    mine->result.set_value(decodePicture(mine->path));
+    mine->result.set_value(decodePicture(mine->path, mine->detail));
     return future;
 }
 
-std::shared_ptr<Texture> fileTexture(SurfacePtr pixels, const std::string& name, const std::string& path) {
-    auto texture = std::make_shared<Texture>(std::move(pixels), name);
+std::shared_ptr<Texture> fileTexture(DecodedPicture decoded, const std::string& name, const std::string& path) {
+    auto texture = std::make_shared<Texture>(std::move(decoded.surface), name, decoded.width, decoded.height);
     texture->setSourceFile(path);
     return texture;
 }
@@ -342,7 +407,7 @@ struct TextureCache::Impl {
                 continue;
             }
             DecodedPicture decoded = it->second.picture.get();
-            if (decoded.surface) remember(it->first, fileTexture(std::move(decoded.surface), it->first, it->second.path));
+            if (decoded.surface) remember(it->first, fileTexture(std::move(decoded), it->first, it->second.path));
             it = pending.erase(it);  // a refused picture is decoded and reported again when asked for
         }
     }
@@ -369,7 +434,9 @@ SDL_Color Texture::edgeColor(bool sides) const {
     auto& cached = edgeColor_[sides ? 1 : 0];
     if (cached) return *cached;
     SDL_Color result{0, 0, 0, 255};
-    if (surface_ && width_ > 0 && height_ > 0 && SDL_LockSurface(surface_.get()) == 0) {
+    // The pixels kept, which for a picture shrunk for the display are fewer than its size.
+    const int width = surface_ ? surface_->w : 0, height = surface_ ? surface_->h : 0;
+    if (width > 0 && height > 0 && SDL_LockSurface(surface_.get()) == 0) {
         double r = 0, g = 0, b = 0, weight = 0;
         auto add = [&](int x, int y) {
             const int bytes = surface_->format->BytesPerPixel;  // 3 for an opaque picture, 4 with alpha
@@ -381,9 +448,9 @@ SDL_Color Texture::edgeColor(bool sides) const {
             weight += a;
         };
         if (sides)
-            for (int y = 0; y < height_; ++y) add(0, y), add(width_ - 1, y);
+            for (int y = 0; y < height; ++y) add(0, y), add(width - 1, y);
         else
-            for (int x = 0; x < width_; ++x) add(x, 0), add(x, height_ - 1);
+            for (int x = 0; x < width; ++x) add(x, 0), add(x, height - 1);
         SDL_UnlockSurface(surface_.get());
         if (weight > 0)
             result = {static_cast<Uint8>(r / weight + 0.5), static_cast<Uint8>(g / weight + 0.5),
@@ -457,7 +524,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         impl_->pending.erase(p);
     }
     if (!decoded.surface && decoded.why.empty() && !path.empty()) {
-        decoded = decodePicture(path);
+        decoded = decodePicture(path, decodeDetailFor(path));
         ++impl_->mainThreadDecodes;
         impl_->lastMainThreadDecodes.push_back(name);
         if (impl_->lastMainThreadDecodes.size() > Impl::kDecodesNamed) impl_->lastMainThreadDecodes.pop_front();
@@ -471,7 +538,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         }
         return placeholder();  // not cached under the name, so a later search path can still supply it
     }
-    auto tex = fileTexture(std::move(decoded.surface), name, path);
+    auto tex = fileTexture(std::move(decoded), name, path);
     impl_->remember(name, tex);
     return tex;
 }

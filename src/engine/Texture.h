@@ -22,6 +22,8 @@ public:
     /// Takes ownership of the surface: an opaque picture is kept as RGB24 (three bytes a pixel), any other
     /// as RGBA32. name is for log lines.
     Texture(SurfacePtr surface, std::string name);
+    /// A picture of width x height pixels kept as fewer: `surface` holds it shrunk for the display.
+    Texture(SurfacePtr surface, std::string name, int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -30,7 +32,8 @@ public:
     [[nodiscard]] int pixelWidth() const { return width_; }
     [[nodiscard]] int pixelHeight() const { return height_; }
     [[nodiscard]] const std::string& name() const { return name_; }
-    /// The pixels; null once they were let go after the upload to the display's renderer.
+    /// The pixels; null once they were let go after the upload to the display's renderer. A large picture
+    /// decoded for the display may hold fewer than pixelWidth() x pixelHeight().
     [[nodiscard]] SDL_Surface* surface() const { return surface_.get(); }
     /// Bytes of decoded pixels this picture keeps in memory (0 once they were let go).
     [[nodiscard]] size_t pixelBytes() const;
@@ -39,6 +42,10 @@ public:
     void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
     /// The renderer the window shows (null: none). Pictures from files uploaded to it let their pixels go.
     static void setDisplayRenderer(SDL_Renderer* renderer);
+    /// Output pixels per picture pixel of a picture the display shows at its own size: large pictures from
+    /// files are decoded for the display at that detail (or the finer one they were shown at since it last
+    /// changed), as fewer pixels than their own when it is below 1.
+    static void setDisplayDetail(float detail);
     /// True for the stand-in drawn for a missing picture.
     [[nodiscard]] bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
@@ -69,7 +76,7 @@ public:
 
 private:
     void letPixelsGo();
-    bool readPixelsAgain();
+    bool readPixelsAgain(float texelsPerPixel);
     /// Texels per picture pixel of the texture made for `detail` on that renderer (1: its own size).
     [[nodiscard]] float texelsPerPixel(SDL_Renderer* renderer, float detail) const;
 
@@ -77,7 +84,7 @@ private:
     std::string sourceFile_;
     SdlTexturePtr device_;
     SDL_Renderer* deviceOwner_ = nullptr;
-    float deviceTexelsPerPixel_ = 1;
+    float deviceTexelsPerPixel_ = 1, surfaceTexelsPerPixel_ = 1;
     int width_ = 0, height_ = 0;
     mutable std::optional<SDL_Color> edgeColor_[2];
     std::string name_;

@@ -1,7 +1,7 @@
 // When and at what size pictures reach the window's renderer: a new scene's textures are made on the black
 // frames of its fade, about one large picture a frame, never in the frame that first shows it; a large
-// picture from a file is kept at the detail the screen shows it at, and made finer from its file when it is
-// shown larger. A software renderer stands in for the window's.
+// picture from a file is decoded and kept at the detail the screen shows it at, and read finer from its
+// file when it is shown larger. A software renderer stands in for the window's.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -132,9 +132,14 @@ TEST_F(SceneTexturesTest, ALargePictureFromAFileIsKeptAtTheDetailTheScreenShowsI
     auto& d = Director::instance();
     Display display(384, 512);  // a quarter of the 1536 x 2048 design
     Scene* scene = runScene();
+    const long mainThreadDecodes = cache.mainThreadDecodes();
+    cache.prefetch({"ramp.png"});  // decoded on a worker, for the display
     Sprite* sprite = scene->addChild(Sprite::create("ramp.png"));
     sprite->setPosition(768, 1024);
     Texture& picture = *sprite->getTexture();
+    ASSERT_NE(picture.surface(), nullptr);
+    EXPECT_EQ(picture.surface()->w, 256) << "kept in memory as a sixteenth of its pixels";
+    EXPECT_EQ(cache.mainThreadDecodes(), mainThreadDecodes);
     auto texelsWide = [&] {
         int w = 0;
         SDL_QueryTexture(picture.sdlTexture(d.getRenderer(), 0), nullptr, nullptr, &w, nullptr);
