@@ -183,10 +183,11 @@ void Director::advanceTransition(float dt) {
     const float half = transition_.duration / 2;
     // In a window the new scene's textures are made on black frames at the middle (drawLatest), a few a
     // frame, so that no frame makes them all as it first draws the scene. Headless there are none to make.
-    auto holdAtMiddle = [&] {
+    auto holdAtMiddle = [&](bool builtNow) {
         if (!renderer_ || transition_.texturesMade || transition_.duration <= 0 || !transition_.incoming) return false;
         transition_.elapsed = half;
         transition_.makingTextures = transition_.texturesMade = true;
+        transition_.restBeforeTextures = builtNow;  // building it was this frame's work
         return true;
     };
     if (transition_.build) {
@@ -201,10 +202,10 @@ void Director::advanceTransition(float dt) {
         }
         transition_.elapsed = std::min(transition_.elapsed, half);  // the new scene brightens from black
         buildIncoming();
-        if (transition_.active) holdAtMiddle();
+        if (transition_.active) holdAtMiddle(true);
         return;
     }
-    if (transition_.elapsed + 1e-6f >= half && holdAtMiddle()) return;
+    if (transition_.elapsed + 1e-6f >= half && holdAtMiddle(false)) return;
     if (transition_.elapsed + 1e-6f < transition_.duration) return;
     transition_.active = false;
     if (running_) retiredScenes_.push_back(std::move(running_));
@@ -453,13 +454,16 @@ void Director::drawTree(DrawList& list) {
 void Director::buildDrawList() { drawTree(drawList_); }
 
 void Director::makeIncomingTextures() {
+    // The frame that built the scene only looks whether it has any to make.
+    const long budget = transition_.restBeforeTextures ? 0 : kTexelsMadePerFrame;
+    transition_.restBeforeTextures = false;
     Scene* scene = transition_.incoming.get();
     bool done = !scene;
     if (scene) {
         // What the scene's first shown frame will draw, as it stands.
         incomingList_.begin(getPixelScale(), visibleSize_.height);
         drawScene(incomingList_, *scene);
-        done = makeTextures(renderer_, incomingList_, ownSizeDetail(), kTexelsMadePerFrame);
+        done = makeTextures(renderer_, incomingList_, ownSizeDetail(), budget);
     }
     if (done || ++transition_.textureFrames >= kMaxTextureFrames) transition_.makingTextures = false;
 }

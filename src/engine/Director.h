@@ -94,7 +94,8 @@ public:
     /// Longest a fade stays on black waiting for its scene's pictures (seconds of frames).
     static constexpr float kMaxBlackWait = 2.0f;
     /// In a window a fade holds on black at its middle while the new scene's textures are made, about this
-    /// many texels a frame (one large picture), so the frame that first shows the scene makes none...
+    /// many texels a frame (one large picture; none in the frame that built the scene), so the frame that
+    /// first shows the scene makes none...
     static constexpr long kTexelsMadePerFrame = 1L << 20;
     /// ...for at most this many frames (a texture the renderer cannot make is not waited for).
     static constexpr int kMaxTextureFrames = 30;
@@ -194,7 +195,7 @@ private:
         std::function<bool()> ready;
         float duration = 0, elapsed = 0, waitedBlack = 0;
         // The black middle of a fade in a window, while the new scene's textures are made.
-        bool makingTextures = false, texturesMade = false;
+        bool makingTextures = false, texturesMade = false, restBeforeTextures = false;
         int textureFrames = 0;
     } transition_;
     DrawList incomingList_;

@@ -61,9 +61,9 @@ TEST_F(SceneTexturesTest, ANewScenesTexturesAreMadeOnBlackFramesBeforeItIsFirstS
         int fadeFrames;  // from the request to the end of the fade
     } rows[] = {
         // Three pictures of a frame's budget each, then four small ones: made on the middle frame and three
-        // more black ones.
+        // more black ones; after the frame that builds the scene, which makes none.
         {"window, scene built before the fade", true, false, 12 + 3},
-        {"window, scene built at the fade's middle", true, true, 12 + 3},
+        {"window, scene built at the fade's middle", true, true, 12 + 4},
         {"headless, scene built before the fade", false, false, 12},
         {"headless, scene built at the fade's middle", false, true, 12},
     };
