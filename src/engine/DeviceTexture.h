@@ -14,7 +14,7 @@ namespace eng {
 
 /// The same, `width` x `height` texels, at most the picture's own size: each texel is the mean of the
 /// picture's pixels it covers (their colours weighted by alpha, so clear pixels darken no edge). Pictures
-/// kept as RGB24 or RGBA32 are resampled; any other format is made at its own size.
+/// kept as RGB24 or RGBA32 are shrunk (shrinkPicture); any other format is made at its own size.
 [[nodiscard]] SdlTexturePtr createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
 
 }  // namespace eng
