@@ -15,6 +15,7 @@
 #include <future>
 #include <list>
 #include <mutex>
+#include <semaphore>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -198,10 +199,39 @@ struct DecodedPicture {
     float texelsPerPixel = 1;
 };
 
+// Pixels of the PNG file at `path` as its header gives them; 0 when it cannot be read (decoding says why).
+long pngPixels(const std::string& path) {
+    uint8_t head[24] = {};
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return 0;
+    const size_t got = SDL_RWread(file, head, 1, sizeof head);
+    SDL_RWclose(file);
+    if (got != sizeof head) return 0;
+    auto bigEndian = [&](int at) {
+        return static_cast<long>(uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3]);
+    };
+    return bigEndian(16) * bigEndian(20);  // IHDR's width and height follow the signature and its header
+}
+
+// A large picture decoded to be shrunk holds its full-size pixels until then: at most this many do at
+// once (four side by side made the window's peak memory). Never destroyed, as the decoding threads.
+std::counting_semaphore<>& largeDecodeTurns() {
+    static auto* turns = new std::counting_semaphore<>(2);
+    return *turns;
+}
+
 // Decodes one picture and brings it to the textures' pixel format, a large one shrunk to what `detail`
 // output pixels per picture pixel need; safe off the main thread.
 DecodedPicture decodePicture(const std::string& path, float detail) {
     DecodedPicture out;
+    const bool shrinking = detail < 1 && pngPixels(path) >= Texture::kDrawnDetailFromPixels;
+    if (shrinking) largeDecodeTurns().acquire();
+    struct Turn {
+        bool taken;
+        ~Turn() {
+            if (taken) largeDecodeTurns().release();
+        }
+    } turn{shrinking};
     out.surface = toKeptFormat(loadCheckedPicture(path, out.why));
     if (!out.surface) return out;
     out.width = out.surface->w;
