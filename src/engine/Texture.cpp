@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -265,7 +266,18 @@ struct DecodeJob {
     std::string path;
     float detail;
     std::promise<DecodedPicture> result;
+    std::shared_ptr<std::atomic<int>> state;
 };
+
+// Where a decoding job is: waiting in the queue, taken by a thread, or called off before a thread took it.
+// Only a job still waiting can be called off, so decoded pixels are always freed on the thread that asks
+// for them, never on a decoding thread.
+enum JobState : int { kQueued, kStarted, kCalledOff };
+
+bool callOff(std::atomic<int>& state) {
+    int queued = kQueued;
+    return state.compare_exchange_strong(queued, kCalledOff);
+}
 
 // Threads decoding at most at once: a screen's large pictures decode side by side, and a list of ninety
 // small ones does not start ninety threads.
@@ -298,7 +310,9 @@ int decodeQueuedPictures(void*) {
             job = std::move(queue.jobs.front());
             queue.jobs.pop_front();
         }
-        job->result.set_value(decodePicture(job->path, job->detail));
+        int queued = kQueued;
+        const bool start = job->state->compare_exchange_strong(queued, kStarted);
+        job->result.set_value(start ? decodePicture(job->path, job->detail) : DecodedPicture{});
     }
 }
 
@@ -316,15 +330,16 @@ void keepPictureFormats() {
 // Decodes `path` on an SDL thread (one of at most kDecodeThreads, started as needed). SDL keeps per-thread
 // state (its error text, set by a failed decode) that it frees only for threads it started itself; a
 // std::thread would leak it at every damaged picture.
-std::future<DecodedPicture> decodeOnWorker(const std::string& path) {
+std::future<DecodedPicture> decodeOnWorker(const std::string& path, std::shared_ptr<std::atomic<int>> state) {
     const float detail = decodeDetailFor(path);
 #ifdef __EMSCRIPTEN__
     // No worker threads in the browser: the picture is decoded between frames by decodeOnePending, or by
     // addImage when it is needed first.
+    (void)state;
     return std::async(std::launch::deferred, decodePicture, path, detail);
 #endif
     keepPictureFormats();
-    auto job = std::make_unique<DecodeJob>(DecodeJob{path, detail, {}});
+    auto job = std::make_unique<DecodeJob>(DecodeJob{path, detail, {}, std::move(state)});
     std::future<DecodedPicture> future = job->result.get_future();
     DecodeQueue& queue = decodeQueue();
     std::unique_lock hold(queue.lock);
@@ -354,6 +369,7 @@ std::shared_ptr<Texture> fileTexture(DecodedPicture decoded, const std::string& 
 struct PendingPicture {
     std::string path;  // where the search paths found it when the decoding started
     std::future<DecodedPicture> picture;
+    std::shared_ptr<std::atomic<int>> state;  // a JobState
 };
 
 }  // namespace
@@ -522,7 +538,8 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         std::string path = FileUtils::instance().fullPathForFilename(name, /*quiet=*/true);
         if (path.empty()) continue;
         if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path) continue;
-        impl_->pending.emplace(name, PendingPicture{path, decodeOnWorker(path)});
+        auto state = std::make_shared<std::atomic<int>>(kQueued);
+        impl_->pending.emplace(name, PendingPicture{path, decodeOnWorker(path, state), state});
     }
 }
 
@@ -636,6 +653,16 @@ size_t TextureCache::cachedPixelBytes() const {
 }
 
 void TextureCache::dropUnusedRecent() {
+    // Decodings ahead that no hold asks for any more (a finger that touched an icon and left it): those
+    // done join the recent pictures (and go below), those still waiting for a thread are called off, one
+    // under way joins the recent pictures when done.
+    impl_->settlePending();
+    for (auto it = impl_->pending.begin(); it != impl_->pending.end();) {
+        if (!impl_->holds.count(it->first) && callOff(*it->second.state))
+            it = impl_->pending.erase(it);
+        else
+            ++it;
+    }
     for (auto it = impl_->recent.begin(); it != impl_->recent.end();) {
         if (it->texture.use_count() > 1) {  // a sprite, an animation or a hold has it too
             ++it;

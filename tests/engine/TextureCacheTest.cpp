@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/Director.h"
@@ -130,6 +132,41 @@ TEST_F(TextureCacheTest, APictureStaysWhileUsedHeldOrRecentAndGoesAfter) {
     EXPECT_FALSE(cache.hasImage("card.png"));
     EXPECT_TRUE(cache.hasImage("third.png"));
     EXPECT_TRUE(cache.hasImage("other.png"));
+}
+
+TEST_F(TextureCacheTest, ASwitchLetsGoOfTheDecodingsNobodyHoldsAndKeepsTheHeldOnes) {
+    enginetest::TempDir dir;
+    std::vector<std::string> touched;
+    for (int i = 0; i < 16; ++i) {
+        touched.push_back("touched" + std::to_string(i) + ".png");
+        writePicture(dir.path(), touched.back(), 512, 512, static_cast<Uint8>(i));
+    }
+    writePicture(dir.path(), "opened.png", 512, 512, 255);
+    FileUtils::instance().addSearchPath(dir.path().string());
+    auto& cache = TextureCache::instance();
+
+    // Pictures decoded ahead for screens that never come (a finger on icons), then a screen opened.
+    cache.prefetch(touched);
+    PictureHold opened = cache.hold({"opened.png"});
+    cache.dropUnusedRecent();
+    const long decodes = cache.mainThreadDecodes();
+    for (int wait = 0; wait < 500 && !opened.isReady(); ++wait) SDL_Delay(10);
+    ASSERT_TRUE(opened.isReady());
+    EXPECT_FALSE(cache.addImage("opened.png")->isPlaceholder());
+    EXPECT_EQ(cache.mainThreadDecodes(), decodes) << "the held picture was decoded ahead, not called off";
+
+    // Those a decoding thread had begun finish and go at a later switch; none stays.
+    auto anyTouchedResident = [&] {
+        for (const std::string& name : touched)
+            if (cache.isResident(name)) return true;
+        return false;
+    };
+    for (int wait = 0; wait < 500 && anyTouchedResident(); ++wait) {
+        SDL_Delay(10);
+        cache.dropUnusedRecent();
+    }
+    EXPECT_FALSE(anyTouchedResident());
+    EXPECT_TRUE(cache.hasImage("opened.png"));
 }
 
 TEST_F(TextureCacheTest, OpaquePicturesKeepThreeBytesAPixel) {
