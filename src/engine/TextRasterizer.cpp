@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/SdlThreadReady.h"
 
 namespace {
 constexpr eng::LogTag kLog{"text"};
@@ -511,6 +512,7 @@ void prepareFontsInBackground(std::vector<std::string> families, bool withChines
     };
     FontCache& fonts = cache();  // made here, so it outlives the thread and joins it at exit
     if (fonts.preparing != nullptr) return;
+    readySdlForThreads();
     auto* job = new Job{std::move(families), withChineseFallback};
     auto run = [](void* data) -> int {
         const std::unique_ptr<Job> owned(static_cast<Job*>(data));

@@ -24,6 +24,7 @@
 #include "Log.h"
 #include "PictureCheck.h"
 #include "PictureShrink.h"
+#include "SdlThreadReady.h"
 
 namespace {
 constexpr eng::LogTag kLog{"picture"};
@@ -316,17 +317,6 @@ int decodeQueuedPictures(void*) {
     }
 }
 
-// SDL shares one pixel format object among all surfaces of a format, made with the first and freed with the
-// last, behind a lock that ThreadSanitizer cannot see into. The formats pictures are decoded to and kept in
-// are made once, before the first decoding thread starts, and kept, so no thread meets one being made.
-void keepPictureFormats() {
-    static const bool kept = [] {
-        for (Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_RGBA32}) SDL_AllocFormat(format);
-        return true;
-    }();
-    (void)kept;
-}
-
 // Decodes `path` on an SDL thread (one of at most kDecodeThreads, started as needed). SDL keeps per-thread
 // state (its error text, set by a failed decode) that it frees only for threads it started itself; a
 // std::thread would leak it at every damaged picture.
@@ -338,7 +328,7 @@ std::future<DecodedPicture> decodeOnWorker(const std::string& path, std::shared_
     (void)state;
     return std::async(std::launch::deferred, decodePicture, path, detail);
 #endif
-    keepPictureFormats();
+    readySdlForThreads();
     auto job = std::make_unique<DecodeJob>(DecodeJob{path, detail, {}, std::move(state)});
     std::future<DecodedPicture> future = job->result.get_future();
     DecodeQueue& queue = decodeQueue();
