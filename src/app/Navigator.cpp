@@ -21,15 +21,12 @@ struct Slots {
     Navigator::HomeFactory home;
     Navigator::GameFactory game;
     Navigator::ResultsFactory results;
+    std::function<std::vector<std::string>()> homePictures;
 };
 
 Slots& slots() {
     static Slots s;
     return s;
-}
-
-void open(std::unique_ptr<eng::Scene> scene) {
-    if (scene) eng::Director::instance().replaceScene(std::move(scene), Navigator::kFadeSeconds);
 }
 
 // The next screen's pictures are decoded on worker threads during the fade's first half (most are under way
@@ -64,7 +61,7 @@ void openWhenDecoded(std::function<std::unique_ptr<eng::Scene>()> build, const s
 }  // namespace
 
 void Navigator::setFactories(HomeFactory home, GameFactory game, ResultsFactory results) {
-    slots() = {std::move(home), std::move(game), std::move(results)};
+    slots() = Slots{std::move(home), std::move(game), std::move(results), {}};
 }
 
 std::unique_ptr<eng::Scene> Navigator::homeScene() {
@@ -91,7 +88,15 @@ std::unique_ptr<eng::Scene> Navigator::resultsScene(int gameNo, int score, int b
     return slots().results(gameNo, score, backgroundDraw);
 }
 
-void Navigator::openHome() { open(homeScene()); }
+void Navigator::setHomePictures(std::function<std::vector<std::string>()> pictures) {
+    slots().homePictures = std::move(pictures);
+}
+
+void Navigator::openHome() {
+    // Its pictures have mostly been let go while a game ran: decoded again ahead, not in the frame that builds it.
+    const auto& pictures = slots().homePictures;
+    openWhenDecoded([] { return homeScene(); }, pictures ? pictures() : std::vector<std::string>{});
+}
 void Navigator::openGame(int gameNo) {
     if (!slots().game) {
         eng::log(kLog, "no game %d to open (slot not filled)", gameNo);

@@ -3,6 +3,8 @@
 // games call it without knowing each other; the shell fills its slots at launch with the real scenes.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace eng {
 class Scene;
@@ -25,13 +27,16 @@ public:
 
     /// Fills the slots (the shell at launch; tests with their own).
     static void setFactories(HomeFactory home, GameFactory game, ResultsFactory results);
+    /// The pictures the home screen shows as it opens, decoded ahead when it is opened (none when unset).
+    static void setHomePictures(std::function<std::vector<std::string>()> pictures);
 
     /// The scenes themselves, each built now; null when the slot is empty or the scene cannot be built.
     [[nodiscard]] static std::unique_ptr<eng::Scene> homeScene();
     [[nodiscard]] static std::unique_ptr<eng::Scene> gameScene(int gameNo, int backgroundDraw);
     [[nodiscard]] static std::unique_ptr<eng::Scene> resultsScene(int gameNo, int score, int backgroundDraw);
 
-    /// Replaces the running scene through a 0.2 s fade (nothing happens when the scene cannot be built).
+    /// Replaces the running scene through a 0.2 s fade; the home scene is built at the fade's middle, once its
+    /// opening pictures are decoded (on worker threads). Nothing happens when it cannot be built.
     static void openHome();
     /// Replaces the running scene through a 0.2 s fade; at the fade's middle the game draws its background
     /// (drawGameBackground), and its scene is built once every picture it can show with that background is

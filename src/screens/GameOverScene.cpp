@@ -15,7 +15,6 @@
 #include "engine/Menu.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
-#include "screens/HomeScene.h"
 
 namespace {
 constexpr eng::LogTag kLog{"results"};
@@ -182,7 +181,7 @@ void GameOverScene::menuRestartCallback(eng::Node*) {
 
 void GameOverScene::menuHomeCallback(eng::Node*) {
     click();
-    eng::Director::instance().replaceScene(HomeScene::createScene(), kSceneFadeSeconds);
+    Navigator::openHome();
 }
 
 void GameOverScene::menuMoreGamesCallback(eng::Node*) { click(); }

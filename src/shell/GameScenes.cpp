@@ -52,4 +52,5 @@ void GameScenes::installNavigator() {
                             [](int gameNo, int score, int backgroundDraw) {
                                 return GameOverScene::createScene(gameNo, score, backgroundDraw);
                             });
+    Navigator::setHomePictures([] { return HomeScene::openingPictures(); });
 }

@@ -1,7 +1,8 @@
 // Once Play is pressed, no picture is decoded on the main thread: every picture a game can show (its
 // backgrounds, animation frames, particle textures, the results screen and the game again after Restart)
 // was decoded ahead on the worker threads. Each game is opened from the home screen and played by its bot
-// through two runs, game over and Restart included.
+// through two runs, game over and Restart included, then the results screen's Home goes back to the home
+// screen, whose pictures the game let go.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/Texture.h"
 #include "games/MiniGameScene.h"
 #include "harness/BotDriver.h"
+#include "screens/GameOverScene.h"
+#include "screens/HomeScene.h"
 #include "support/AppFixture.h"
 #include "support/GameRows.h"
 
@@ -41,6 +44,10 @@ TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
     ASSERT_EQ(driver.completedRuns(), 2);
     ASSERT_GE(decodesAtPlay, 0) << "Play was never pressed";
     // The results screen of the second run is up, so its pictures and the Restarted game's have been shown.
+    ASSERT_NE(layer<GameOverScene>(), nullptr);
+    tapNode(findByName("home"));
+    finishTransition();
+    ASSERT_NE(layer<HomeScene>(), nullptr);
     const long decodedInPlay = cache.mainThreadDecodes() - decodesAtPlay;
     std::string names;
     if (decodedInPlay > 0) {
@@ -49,7 +56,7 @@ TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
              i < last.size(); ++i)
             names += " " + last[i];
     }
-    EXPECT_EQ(decodedInPlay, 0) << "decoded on the main thread after Play:" << names;
+    EXPECT_EQ(decodedInPlay, 0) << "decoded on the main thread after Play (until home again):" << names;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PlayDecodesTest, allGames(), GameRowName());

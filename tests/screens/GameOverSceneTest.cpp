@@ -5,7 +5,6 @@
 #include "app/GameCatalogue.h"
 #include "engine/Label.h"
 #include "screens/GameOverScene.h"
-#include "screens/HomeScene.h"
 #include "support/GameRows.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"
@@ -188,6 +187,7 @@ TEST_F(GameOverSceneTest, HomeOpensANewHomeScreenAndMoreAndReviewOnlyClick) {
     EXPECT_EQ(countRequests("open url: " + std::string(AppIdentity::storePageUrl())), 0);
     tapNode(findByName("home"));
     finishTransition();
-    EXPECT_NE(layer<HomeScene>(), nullptr) << "the results screen opens the home screen itself";
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::home());
+    EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::home()}) << "opened once";
     EXPECT_EQ(GameCatalogue::finishedGames(), 1) << "pressing buttons counts nothing";
 }
