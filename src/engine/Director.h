@@ -87,7 +87,8 @@ public:
     void runWithScene(std::unique_ptr<Scene> scene);
     /// Replaces the running scene through a fade through black of the given duration; the old scene is
     /// released at its end. In a window the black middle lasts a few frames longer while the new scene's
-    /// textures are made (kTexelsMadePerFrame), the new scene still until it is first shown. A request during a fade waits for it to finish (the latest request wins).
+    /// textures are made (kTexelsMadePerFrame), the new scene still until it is first shown. A request
+    /// during a fade waits for it to finish (the latest request wins).
     void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0);
     /// Builds a scene when it is needed.
     using SceneBuilder = std::function<std::unique_ptr<Scene>()>;

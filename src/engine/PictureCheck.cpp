@@ -80,4 +80,13 @@ SurfacePtr loadCheckedPicture(const std::string& path, std::string& why) {
     return decodeCheckedPicture(bytes.data(), bytes.size(), why);
 }
 
+uint64_t declaredPixels(const std::string& path) {
+    // The signature, then the IHDR chunk's length and type, then its width and height.
+    uint8_t head[sizeof kPngSignature + 16] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return 0;
+    if (std::memcmp(head, kPngSignature, sizeof kPngSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return 0;
+    return uint64_t{bigEndian32(head + 16)} * bigEndian32(head + 20);
+}
+
 }  // namespace eng

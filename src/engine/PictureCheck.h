@@ -28,4 +28,8 @@ inline constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 /// Reads and decodes the picture file at `path` through the same checks; null with the reason in `why`.
 [[nodiscard]] SurfacePtr loadCheckedPicture(const std::string& path, std::string& why);
 
+/// The pixels (width x height) the PNG file at `path` declares in its header, read without decoding it; 0
+/// when it cannot be read or is no PNG (decoding it says why).
+[[nodiscard]] uint64_t declaredPixels(const std::string& path);
+
 }  // namespace eng

@@ -86,7 +86,6 @@ Texture::~Texture() {
     releaseDeviceTexture();
 }
 
-
 void Texture::setDisplayRenderer(SDL_Renderer* renderer) { displayRenderer = renderer; }
 
 // Every renderer texture made so far.
@@ -201,20 +200,6 @@ struct DecodedPicture {
     float texelsPerPixel = 1;
 };
 
-// Pixels of the PNG file at `path` as its header gives them; 0 when it cannot be read (decoding says why).
-long pngPixels(const std::string& path) {
-    uint8_t head[24] = {};
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return 0;
-    const size_t got = SDL_RWread(file, head, 1, sizeof head);
-    SDL_RWclose(file);
-    if (got != sizeof head) return 0;
-    auto bigEndian = [&](int at) {
-        return static_cast<long>(uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3]);
-    };
-    return bigEndian(16) * bigEndian(20);  // IHDR's width and height follow the signature and its header
-}
-
 // A large picture decoded to be shrunk holds its full-size pixels until then: at most this many do at
 // once (four side by side made the window's peak memory). Never destroyed, as the decoding threads.
 std::counting_semaphore<>& largeDecodeTurns() {
@@ -226,7 +211,7 @@ std::counting_semaphore<>& largeDecodeTurns() {
 // output pixels per picture pixel need; safe off the main thread.
 DecodedPicture decodePicture(const std::string& path, float detail) {
     DecodedPicture out;
-    const bool shrinking = detail < 1 && pngPixels(path) >= Texture::kDrawnDetailFromPixels;
+    const bool shrinking = detail < 1 && declaredPixels(path) >= static_cast<uint64_t>(Texture::kDrawnDetailFromPixels);
     if (shrinking) largeDecodeTurns().acquire();
     struct Turn {
         bool taken;

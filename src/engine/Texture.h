@@ -138,8 +138,9 @@ public:
     /// How many bytes of recently used, otherwise unused pictures the cache keeps (tests shrink it).
     void setRecentBudget(size_t bytes);
     /// Lets go of the recently used pictures that nothing uses or holds now, and calls off the decodings
-    /// ahead that no hold asks for and no thread has begun: before a new screen's pictures are decoded, and once the screen a fade
-    /// replaced is released (the director), so they do not pile up on those of the screens before.
+    /// ahead that no hold asks for and no thread has begun: before a new screen's pictures are decoded,
+    /// and once the screen a fade replaced is released (the director), so they do not pile up on those of
+    /// the screens before.
     void dropUnusedRecent();
     /// Starts decoding these pictures on worker threads, so that a later addImage finds them ready instead
     /// of decoding them in the middle of a frame. Names already cached or being decoded, and names the

@@ -34,8 +34,6 @@ public:
     static constexpr float kPixelContentScale = GameFrame::kPixelContentScale;
     /// Units the end-of-game shake moves its node right and down.
     static constexpr float kShakeReach = 10;
-    /// Seconds of the fade between scenes.
-    static constexpr float kSceneFadeSeconds = 0.2f;
 
     ~MiniGameScene() override;
 
@@ -126,6 +124,10 @@ protected:
     bool gameStarted = false;
     int32_t score = 0;
 
+    /// The background draw made as the game opened (drawGameBackground), set by create before init; none:
+    /// init draws.
+    std::optional<int> backgroundDraw_;
+
 private:
     static std::unique_ptr<eng::Scene> makeScene(const Frame& frame);
     void registerUpdate();
@@ -141,11 +143,5 @@ private:
     eng::PictureHold pictures_;
     eng::PictureHold resultsPictures_;
     std::string drawnBackground_;
-
-protected:
-    /// The background draw made as the game opened (drawGameBackground), set before init; none: init draws.
-    std::optional<int> backgroundDraw_;
-
-private:
     bool handedOver_ = false;
 };

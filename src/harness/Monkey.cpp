@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "harness/Autoplayer.h"
+#include "app/Navigator.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
@@ -102,7 +103,7 @@ void Monkey::checkStuck(eng::Director& d) {
                      game->getGameNumber(), name.c_str());
         }
         lastChangeAt_ = d.getTotalTime();
-        d.replaceScene(HomeScene::createScene(), HomeScene::kSceneFadeSeconds);
+        d.replaceScene(HomeScene::createScene(), Navigator::kFadeSeconds);
         return;
     }
     const double frozen = d.getTotalTime() - lastScreenChangeAt_;

@@ -17,9 +17,6 @@ struct GameFrame;
 
 class GameOverScene : public eng::LayerColor {
 public:
-    /// Seconds of the fade to the next scene.
-    static constexpr float kSceneFadeSeconds = 0.2f;
-
     GameOverScene();
     ~GameOverScene() override;
 

@@ -13,8 +13,6 @@
 
 class HomeScene : public eng::Layer {
 public:
-    /// Seconds of the fade to a game.
-    static constexpr float kSceneFadeSeconds = 0.2f;
     /// Node name of the sound switch sprite (its taps are told apart by it).
     static constexpr const char* kSoundButtonName = "soundbutton";
 

@@ -10,6 +10,7 @@
 #include "engine/Texture.h"
 #include "TempDir.h"
 #include "support/RowName.h"
+#include "support/PictureFile.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -265,11 +266,9 @@ TEST_F(ParticleSystemTest, HeadlessScreenshotShowsTheParticles) {
     enginetest::TempDir dir;
     const std::string path = (dir / "particles.png").string();
     ASSERT_TRUE(eng::Director::instance().saveScreenshot(path));
-    SDL_Surface* shot = IMG_Load(path.c_str());
+    const eng::SurfacePtr shot = loadRgbaPicture(path);
     ASSERT_NE(shot, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(shot);
-    ASSERT_NE(rgba, nullptr);
+    SDL_Surface* rgba = shot.get();
     // The emitter covers the middle of the 384 x 512 picture (design 1536 x 2048 at a quarter):
     // births over x 468..1068, y 874..1174 in design units, drifting at most 45 units plus half a particle,
     // so the middle holds orange and the margins stay black.
@@ -284,7 +283,6 @@ TEST_F(ParticleSystemTest, HeadlessScreenshotShowsTheParticles) {
             if (!inside && (x < 90 || x > 294 || y < 190 || y > 322) && lit) ++litOutside;
         }
     }
-    SDL_FreeSurface(rgba);
     EXPECT_GT(orangeInside, 184 * 112 / 4) << "too few particle pixels in " << path;
     EXPECT_EQ(litOutside, 0);
     if (const char* keep = std::getenv("OCTOTAP_KEEP_SCREENSHOTS")) {

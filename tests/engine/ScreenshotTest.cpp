@@ -1,4 +1,3 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include "engine/LogCapture.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "support/PictureFile.h"
 #include "support/RowName.h"
 #include "TempDir.h"
 
@@ -44,10 +44,9 @@ TEST_F(ScreenshotTest, TintedRotatedSpriteLabelWithOutlineAndColourLayerLandWher
     step();
     auto path = (std::filesystem::temp_directory_path() / "octotap_screenshot_test.png").string();
     ASSERT_TRUE(d.saveScreenshot(path));
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    const SurfacePtr shotPixels = loadRgbaPicture(path);
+    ASSERT_NE(shotPixels, nullptr);
+    SDL_Surface* shot = shotPixels.get();
     ASSERT_EQ(shot->w, 400);
     // Pixel rows run top down: design y 300 is row 100.
     auto red = pixelAt(shot, 100, 100 - 40);   // inside the upright bar
@@ -66,7 +65,6 @@ TEST_F(ScreenshotTest, TintedRotatedSpriteLabelWithOutlineAndColourLayerLandWher
         }
     EXPECT_GT(green, 100);
     EXPECT_GT(whiteish, 100);
-    SDL_FreeSurface(shot);
     std::filesystem::remove(path);
 }
 
@@ -114,10 +112,9 @@ TEST_P(ScreenshotOrientationTest, AxisAlignedPictureKeepsItsQuartersInEveryOrien
     s->setScale(c.scaleX, c.scaleY);
     step();
     ASSERT_TRUE(d.saveScreenshot(path));
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    const SurfacePtr shotPixels = loadRgbaPicture(path);
+    ASSERT_NE(shotPixels, nullptr);
+    SDL_Surface* shot = shotPixels.get();
     auto expectAt = [&](int x, int y, SDL_Color want, const char* where) {
         SDL_Color got = pixelAt(shot, x, y);
         EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
@@ -127,7 +124,6 @@ TEST_P(ScreenshotOrientationTest, AxisAlignedPictureKeepsItsQuartersInEveryOrien
     expectAt(250, 150, c.tr, "top right");
     expectAt(150, 250, c.bl, "bottom left");
     expectAt(250, 250, c.br, "bottom right");
-    SDL_FreeSurface(shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,10 +154,9 @@ TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
     step();
     auto path = (std::filesystem::temp_directory_path() / "octotap_big_turned_test.png").string();
     ASSERT_TRUE(d.saveScreenshot(path));
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    const SurfacePtr shotPixels = loadRgbaPicture(path);
+    ASSERT_NE(shotPixels, nullptr);
+    SDL_Surface* shot = shotPixels.get();
     // Quarter centres 250 px from the middle move by under 25 px at 5 degrees.
     const struct { int x, y; Uint8 r, g, b; } probes[] = {
         {768 - 250, 1024 - 250, 255, 0, 0}, {768 + 250, 1024 - 250, 0, 255, 0},
@@ -171,7 +166,6 @@ TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
         EXPECT_TRUE(got.r == p.r && got.g == p.g && got.b == p.b)
             << "at " << p.x << "," << p.y << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
     }
-    SDL_FreeSurface(shot);
     std::filesystem::remove(path);
 }
 
@@ -208,10 +202,9 @@ TEST_P(ScreenshotEdgeReachTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) 
     EXPECT_FLOAT_EQ(s->getEdgeReach(), 100);
     step();
     ASSERT_TRUE(d.saveScreenshot(path));
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    const SurfacePtr shotPixels = loadRgbaPicture(path);
+    ASSERT_NE(shotPixels, nullptr);
+    SDL_Surface* shot = shotPixels.get();
     const SDL_Color left = mirrored ? SDL_Color{0, 255, 0, 255} : SDL_Color{255, 0, 0, 255};
     const SDL_Color right = mirrored ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
     for (int x : {1, 50, 98}) {
@@ -221,7 +214,6 @@ TEST_P(ScreenshotEdgeReachTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) 
         got = pixelAt(shot, 299 - x, 100);
         EXPECT_TRUE(got.r == right.r && got.g == right.g && got.b == right.b) << "right strip at " << 299 - x;
     }
-    SDL_FreeSurface(shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Facings, ScreenshotEdgeReachTest,

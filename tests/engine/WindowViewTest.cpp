@@ -2,7 +2,6 @@
 // game, and what focus and visibility events do to the app.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
 
 #include <array>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "engine/Texture.h"
 #include "engine/Touch.h"
 #include "engine/WindowEvents.h"
+#include "support/PictureFile.h"
 #include "support/RowName.h"
 
 using namespace eng;
@@ -90,14 +90,12 @@ TEST_P(WindowResizeTest, ASceneBuiltForOneWindowShowsWholeInAResizedOneWithBands
     enginetest::TempDir dir;
     const std::string png = (dir.path() / "shot.png").string();
     ASSERT_TRUE(d.saveScreenshot(png));
-    SDL_Surface* shot = IMG_Load(png.c_str());
+    const eng::SurfacePtr shot = loadRgbaPicture(png);
     ASSERT_NE(shot, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(shot);
+    SDL_Surface* rgba = shot.get();
     const SDL_Color band = pixelAt(rgba, r.bandX, r.bandY), middle = pixelAt(rgba, r.w / 2, r.h / 2);
     EXPECT_EQ((std::array<int, 3>{band.r, band.g, band.b}), r.band);
     EXPECT_EQ((std::array<int, 3>{middle.r, middle.g, middle.b}), (std::array<int, 3>{30, 60, 200}));
-    SDL_FreeSurface(rgba);
 }
 
 // Side bands take the picture's side columns; bands above and below the mean of its top and bottom rows.

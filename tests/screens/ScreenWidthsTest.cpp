@@ -1,7 +1,6 @@
 // Every screen from a tall phone to a wide window: the backgrounds cover the whole visible area, and our
 // cards, panels and titles, with everything placed on them, stay inside it with a margin.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,23 +9,20 @@
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"
 #include "support/RowName.h"
+#include "support/PictureFile.h"
 #include "support/ScreenWidthsFixture.h"
 
 namespace {
 
 /// The lowest row, counted from the top, that the picture paints (alpha above 16), or -1.
 int lowestPaintedRow(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return -1;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    const eng::SurfacePtr rgba = loadRgbaPicture(path);
     if (!rgba) return -1;
     int lowest = -1;
     const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
         for (int x = 0; x < rgba->w; ++x)
             if (pixels[y * rgba->pitch + x * 4 + 3] > 16) lowest = y;
-    SDL_FreeSurface(rgba);
     return lowest;
 }
 

@@ -2,7 +2,6 @@
 // Screens from a tall phone to a wide window: where a node lands on the screen, and the checks that a
 // background covers the whole visible area and that a card or panel, with everything on it, keeps inside.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "support/GameTestFixture.h"
+#include "support/PictureFile.h"
 
 /// A 9:19.5 phone and a 16:9 window, at the fixed visible height of 2048.
 struct ScreenWidth {
@@ -49,10 +49,7 @@ inline bool inside(const Box& in, const Box& out, float slack = 0.5f) {
 /// of the 31 around it in its column: a wide window draws those columns out, so a star or any other small
 /// detail on them becomes a line across the screen. A gradient or a hill's edge steps by a few levels.
 inline int edgeColumnSpike(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return -1;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    const eng::SurfacePtr rgb = loadRgbaPicture(path);
     if (!rgb) return -1;
     int worst = 0;
     const auto* pixels = static_cast<const uint8_t*>(rgb->pixels);
@@ -68,7 +65,6 @@ inline int edgeColumnSpike(const std::string& path) {
             worst = std::max(worst, std::abs(column[static_cast<size_t>(y)] - window[window.size() / 2]));
         }
     }
-    SDL_FreeSurface(rgb);
     return worst;
 }
 
