@@ -127,7 +127,8 @@ void BM_RawRenderGeometry(benchmark::State& state) {
                 out.tex_coord = uv[k];
             }
         }
-        SDL_RenderGeometry(target.renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        SDL_RenderGeometry(target.renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
         SDL_RenderFlush(target.renderer);
     }
     SDL_DestroyTexture(tex);
@@ -159,8 +160,9 @@ void BM_ActionStep(benchmark::State& state) {
     for (int i = 0; i < kActions; ++i) {
         auto n = eng::Node::create();
         n->setPosition(static_cast<float>(i % 1536), static_cast<float>(i % 2048));
-        n->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::MoveBy::create(0.5f, {10, 0}), eng::RotateBy::create(0.25f, 90), eng::MoveBy::create(0.5f, {-10, 0}))));
+        n->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::MoveBy::create(0.5f, {10, 0}),
+                                                                      eng::RotateBy::create(0.25f, 90),
+                                                                      eng::MoveBy::create(0.5f, {-10, 0}))));
         scene->addChild(std::move(n));
     }
     d.runWithScene(std::move(scene));
@@ -207,8 +209,10 @@ void BM_ResultsScreenSettingsWrites(benchmark::State& state) {
         ++n;
         for (const char* key : keys) {
             store.setIntegerForKey(key, n);
-            if (inBackground) store.flushInBackground();
-            else benchmark::DoNotOptimize(store.flush());
+            if (inBackground)
+                store.flushInBackground();
+            else
+                benchmark::DoNotOptimize(store.flush());
         }
         state.PauseTiming();
         store.waitForWrites();  // the next screen's writes find the writer idle, as they would in play

@@ -34,9 +34,12 @@ int main(int argc, char** argv) {
     bool tour = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--game" && i + 1 < argc) game = std::atoi(argv[++i]);
-        else if (a == "--frames" && i + 1 < argc) frames = std::atoll(argv[++i]);
-        else if (a == "--tour") tour = true;
+        if (a == "--game" && i + 1 < argc)
+            game = std::atoi(argv[++i]);
+        else if (a == "--frames" && i + 1 < argc)
+            frames = std::atoll(argv[++i]);
+        else if (a == "--tour")
+            tour = true;
         else {
             std::fprintf(stderr, "usage: bench_play --game N [--frames N] | --tour\n");
             return 2;
@@ -108,14 +111,17 @@ int main(int argc, char** argv) {
     const auto f = octotap::RunStats::summarise(frameMs);
     const auto p = octotap::RunStats::summarise(physicsMs);
     if (tour)
-        std::printf("{\"tour\": true, \"frames\": %zu, \"runs\": %d, \"longest_frame_ms\": %.3f, \"longest_on\": \"%s\", "
-                    "\"peak_rss_mb\": %.1f}\n",
-                    frameMs.size(), bot.completedRuns(), longest, longestOn.c_str(), static_cast<double>(usage.ru_maxrss) / 1024.0);
+        std::printf(
+            "{\"tour\": true, \"frames\": %zu, \"runs\": %d, \"longest_frame_ms\": %.3f, \"longest_on\": \"%s\", "
+            "\"peak_rss_mb\": %.1f}\n",
+            frameMs.size(), bot.completedRuns(), longest, longestOn.c_str(),
+            static_cast<double>(usage.ru_maxrss) / 1024.0);
     else
-        std::printf("{\"game\": %d, \"frames\": %zu, \"runs\": %d, \"frame_median_ms\": %.4f, \"frame_p99_ms\": %.4f, "
-                    "\"frame_max_ms\": %.3f, \"physics_frames\": %zu, \"physics_median_ms\": %.4f, "
-                    "\"physics_p99_ms\": %.4f, \"physics_max_ms\": %.4f, \"bodies_max\": %zu}\n",
-                    game, frameMs.size(), bot.completedRuns(), f.median, f.p99, f.max, physicsMs.size(), p.median,
-                    p.p99, p.max, bodiesMax);
+        std::printf(
+            "{\"game\": %d, \"frames\": %zu, \"runs\": %d, \"frame_median_ms\": %.4f, \"frame_p99_ms\": %.4f, "
+            "\"frame_max_ms\": %.3f, \"physics_frames\": %zu, \"physics_median_ms\": %.4f, "
+            "\"physics_p99_ms\": %.4f, \"physics_max_ms\": %.4f, \"bodies_max\": %zu}\n",
+            game, frameMs.size(), bot.completedRuns(), f.median, f.p99, f.max, physicsMs.size(), p.median, p.p99, p.max,
+            bodiesMax);
     return 0;
 }

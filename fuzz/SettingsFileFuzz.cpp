@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     fs::remove_all(folder(), ec);
     fs::create_directories(folder(), ec);
-    std::ofstream(folder() / "settings.txt", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(folder() / "settings.txt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     eng::UserDefault& store = eng::UserDefault::instance();
     store.setDataDir(folder());
     const bool sound = store.getBoolForKey("SOUNDKEY", true);

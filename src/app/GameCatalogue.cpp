@@ -101,6 +101,6 @@ std::vector<std::string> GameCatalogue::firstPictures(int gameNo) {
 }
 
 std::vector<std::string> GameCatalogue::resultsPictures() {
-    return {"gameoverbg.png", "newbest.png", "restart.png", "restart2.png", "home.png", "home2.png",
-            "more.png",       "more2.png",   "review.png",  "review2.png"};
+    return {"gameoverbg.png", "newbest.png", "restart.png", "restart2.png", "home.png",
+            "home2.png",      "more.png",    "more2.png",   "review.png",   "review2.png"};
 }

@@ -19,10 +19,10 @@ public:
     static constexpr int kGameCount = 8;
 
     // --- persisted keys (the store holds nothing else) ---
-    static constexpr const char* kSoundKey = "SOUNDKEY";             ///< bool, default true
-    static constexpr const char* kGameTimesKey = "GAMETIMESKEY";     ///< int, default 0: finished games
-    static constexpr const char* kReviewKey = "REVIEWKEY";           ///< bool, default false
-    static constexpr const char* kAskReviewKey = "ASKREVIEWKEY";     ///< int, default 0: home-screen visits
+    static constexpr const char* kSoundKey = "SOUNDKEY";          ///< bool, default true
+    static constexpr const char* kGameTimesKey = "GAMETIMESKEY";  ///< int, default 0: finished games
+    static constexpr const char* kReviewKey = "REVIEWKEY";        ///< bool, default false
+    static constexpr const char* kAskReviewKey = "ASKREVIEWKEY";  ///< int, default 0: home-screen visits
 
     /// True for 1 to 8.
     [[nodiscard]] static bool isGameNumber(int gameNo);

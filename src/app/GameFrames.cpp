@@ -18,24 +18,24 @@ constexpr const char* kSwipeFistBackground[] = {"swipefistbg.png"};
 #define SMOKE_PUFF "sfsmoke1.png", "sfsmoke2.png", "sfsmoke3.png", "sfsmoke4.png"
 // The pixel games' overlay buttons, spikes, clouds and platforms, and the five heroes
 // (one is drawn at random) with their pieces, jump dust and score digits.
-#define PIXEL_FRAME                                                                                           \
-    "pixelplay.png", "pixelplay2.png", "pixelhome.png", "pixelhome2.png", "ding1.png", "ding2.png",        \
-        "cloud.png", "cloud2.png",                                                                            \
-        "platform1.png", "platform2.png", "platform3.png", "hero1small.png", "hero2small.png",                \
-        "hero3small.png", "hero4small.png", "hero5small.png", "hero1si.png", "hero2si.png", "hero3si.png",    \
-        "hero4si.png", "hero5si.png", "suikuai1.png", "suikuai2.png", "suikuai3.png", "suikuai4.png",         \
-        "suikuai5.png", "jump1.png", "jump2.png", "jump3.png", "jump4.png", "jump5.png", "da0.png", "da1.png", \
-        "da2.png", "da3.png", "da4.png", "da5.png", "da6.png", "da7.png", "da8.png", "da9.png",               \
-        "particle_death.plist"
+#define PIXEL_FRAME                                                                                                   \
+    "pixelplay.png", "pixelplay2.png", "pixelhome.png", "pixelhome2.png", "ding1.png", "ding2.png", "cloud.png",      \
+        "cloud2.png", "platform1.png", "platform2.png", "platform3.png", "hero1small.png", "hero2small.png",          \
+        "hero3small.png", "hero4small.png", "hero5small.png", "hero1si.png", "hero2si.png", "hero3si.png",            \
+        "hero4si.png", "hero5si.png", "suikuai1.png", "suikuai2.png", "suikuai3.png", "suikuai4.png", "suikuai5.png", \
+        "jump1.png", "jump2.png", "jump3.png", "jump4.png", "jump5.png", "da0.png", "da1.png", "da2.png", "da3.png",  \
+        "da4.png", "da5.png", "da6.png", "da7.png", "da8.png", "da9.png", "particle_death.plist"
 
-constexpr const char* kSwipeFistAhead[] = {
-    "tips1.png", OVERLAY_BUTTONS, SMOKE_PUFF, "sfbar.png", "sfbarboard.png", "sfblock.png",
-    "sfblockdec.png", "sfherofront1.png", "sfherofront2.png", "sfheroback1.png", "sfheroback2.png",
-    "sfheroleft1.png", "sfheroleft2.png", "sfheroright1.png", "sfheroright2.png", "sfenemyfront1.png",
-    "sfenemyfront2.png", "sfenemyback1.png", "sfenemyback2.png", "sfenemyleft1.png", "sfenemyleft2.png",
-    "sfattackeffect1.png", "sfattackeffect2.png", "sfattackeffect3.png", "sfpowerattack1.png",
-    "sfpowerattack2.png", "sfpowerattack3.png", "sfpowerattack4.png", "sfpowerattack5.png",
-    "fire_particle.plist"};
+constexpr const char* kSwipeFistAhead[] = {"tips1.png",           OVERLAY_BUTTONS,       SMOKE_PUFF,
+                                           "sfbar.png",           "sfbarboard.png",      "sfblock.png",
+                                           "sfblockdec.png",      "sfherofront1.png",    "sfherofront2.png",
+                                           "sfheroback1.png",     "sfheroback2.png",     "sfheroleft1.png",
+                                           "sfheroleft2.png",     "sfheroright1.png",    "sfheroright2.png",
+                                           "sfenemyfront1.png",   "sfenemyfront2.png",   "sfenemyback1.png",
+                                           "sfenemyback2.png",    "sfenemyleft1.png",    "sfenemyleft2.png",
+                                           "sfattackeffect1.png", "sfattackeffect2.png", "sfattackeffect3.png",
+                                           "sfpowerattack1.png",  "sfpowerattack2.png",  "sfpowerattack3.png",
+                                           "sfpowerattack4.png",  "sfpowerattack5.png",  "fire_particle.plist"};
 constexpr GameFrame kSwipeFist{
     .gameNumber = 1,
     .sceneClass = "SwipeFistGameScene",
@@ -53,8 +53,8 @@ constexpr GameFrame kSwipeFist{
 
 constexpr const char* kBackToBankBackground[] = {"backtobankbg.png"};
 constexpr const char* kBackToBankAhead[] = {
-    "tips2.png",  OVERLAY_BUTTONS, SMOKE_PUFF,   "btbbank1.png", "btbbank2.png",          "btbbird1.png",
-    "btbbird2.png", "btbpig.png",  "btbpin.png", "btbstar.png",  "falloff_particle.plist"};
+    "tips2.png",    OVERLAY_BUTTONS, SMOKE_PUFF,   "btbbank1.png", "btbbank2.png",          "btbbird1.png",
+    "btbbird2.png", "btbpig.png",    "btbpin.png", "btbstar.png",  "falloff_particle.plist"};
 constexpr GameFrame kBackToBank{
     .gameNumber = 2,
     .sceneClass = "BackToBankGameScene",
@@ -92,8 +92,8 @@ constexpr GameFrame kDragonBall{
 };
 
 constexpr const char* kStepsHeroBackground[] = {"stepherobg.png"};
-constexpr const char* kStepsHeroAhead[] = {"tips4.png", OVERLAY_BUTTONS, SMOKE_PUFF, "shhero.png", "shstep.png",
-                                           "firefloor_particle.plist"};
+constexpr const char* kStepsHeroAhead[] = {"tips4.png",  OVERLAY_BUTTONS, SMOKE_PUFF,
+                                           "shhero.png", "shstep.png",    "firefloor_particle.plist"};
 constexpr GameFrame kStepsHero{
     .gameNumber = 4,
     .sceneClass = "StepsHeroGameScene",
@@ -108,9 +108,9 @@ constexpr GameFrame kStepsHero{
 };
 
 constexpr const char* kComeFlyBackground[] = {"comeflybg.png"};
-constexpr const char* kComeFlyAhead[] = {
-    "tips5.png",  OVERLAY_BUTTONS, SMOKE_PUFF,  "cfbar.png",        "cfbarboard.png",     "cfbody.png",
-    "cfwing.png", "cfcoin.png",    "cfstar.png", "cfpillbottle.png", "cfenemy.png", "star_particle.plist"};
+constexpr const char* kComeFlyAhead[] = {"tips5.png",      OVERLAY_BUTTONS,    SMOKE_PUFF,    "cfbar.png",
+                                         "cfbarboard.png", "cfbody.png",       "cfwing.png",  "cfcoin.png",
+                                         "cfstar.png",     "cfpillbottle.png", "cfenemy.png", "star_particle.plist"};
 constexpr GameFrame kComeFly{
     .gameNumber = 5,
     .sceneClass = "ComeFlyGameScene",
@@ -142,17 +142,18 @@ constexpr GameFrame kStickHero{
 };
 
 constexpr const char* kPixelSwordAhead[] = {
-    "pixeltips7.png", PIXEL_FRAME,        "hero1attack.png",   "hero2attack.png",   "hero3attack.png",
-    "hero4attack.png", "hero5attack.png",  "enemy1.png",        "enemy2.png",        "enemy3.png",
-    "enemy4.png",      "enemy5.png",       "suikuaienemy.png",  "suikuaienemy3.png", "suikuaienemy4.png",
-    "suikuaienemy5.png", "attack1.png",    "attack2.png",       "attack3.png",       "attack4.png",
-    "hits.png",        "hitsattack1.png",  "hitsattack2.png",   "hitsattack3.png",   "hitsattack4.png",
-    "000.png",         "001.png",          "002.png",           "003.png",           "004.png",
-    "005.png",         "006.png",          "007.png",           "008.png",           "009.png",
-    "particle_enemydeath.plist"};
-constexpr const char* kPixelJumpAhead[] = {"pixeltips8.png", PIXEL_FRAME,   "banzi1.png", "banzi2.png", "banzi3.png",
-                                           "banzi4.png",     "banzi5.png",  "coin.png",   "bar.png",    "bar2.png",
-                                           "pow.png"};
+    "pixeltips7.png",   PIXEL_FRAME,         "hero1attack.png",   "hero2attack.png",
+    "hero3attack.png",  "hero4attack.png",   "hero5attack.png",   "enemy1.png",
+    "enemy2.png",       "enemy3.png",        "enemy4.png",        "enemy5.png",
+    "suikuaienemy.png", "suikuaienemy3.png", "suikuaienemy4.png", "suikuaienemy5.png",
+    "attack1.png",      "attack2.png",       "attack3.png",       "attack4.png",
+    "hits.png",         "hitsattack1.png",   "hitsattack2.png",   "hitsattack3.png",
+    "hitsattack4.png",  "000.png",           "001.png",           "002.png",
+    "003.png",          "004.png",           "005.png",           "006.png",
+    "007.png",          "008.png",           "009.png",           "particle_enemydeath.plist"};
+constexpr const char* kPixelJumpAhead[] = {"pixeltips8.png", PIXEL_FRAME,  "banzi1.png", "banzi2.png",
+                                           "banzi3.png",     "banzi4.png", "banzi5.png", "coin.png",
+                                           "bar.png",        "bar2.png",   "pow.png"};
 
 constexpr GameFrame kPixelSword{
     .gameNumber = 7,

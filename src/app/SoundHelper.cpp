@@ -9,9 +9,9 @@ constexpr float kMusicVolume = 0.3f;
 
 // Preload order; the first entries are the ones heard most often.
 constexpr const char* kEffects[] = {
-    "pushbutton.wav", "hit.wav",      "falloff.wav",   "slide.wav",     "swipe.wav",    "sword.wav",
-    "eat.wav",        "coinget.wav",  "shorthit.wav",  "powercry.wav",  "deathcry.wav", "newrecord.wav",
-    "manjump.wav",    "man2jump.wav", "man3jump.wav",  "man4jump.wav",  "man5jump.wav",
+    "pushbutton.wav", "hit.wav",      "falloff.wav",  "slide.wav",    "swipe.wav",    "sword.wav",
+    "eat.wav",        "coinget.wav",  "shorthit.wav", "powercry.wav", "deathcry.wav", "newrecord.wav",
+    "manjump.wav",    "man2jump.wav", "man3jump.wav", "man4jump.wav", "man5jump.wav",
 };
 
 constexpr const char* kHeroJumps[] = {"manjump.wav", "man2jump.wav", "man3jump.wav", "man4jump.wav", "man5jump.wav"};

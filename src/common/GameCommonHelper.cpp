@@ -14,11 +14,16 @@ struct DigitStyle {
 
 DigitStyle digitStyle(int style) {
     switch (style) {
-        case 1: return {"0", true, false};
-        case 2: return {"", true, false};
-        case 3: return {"da", true, true};
-        case 4: return {"00", true, false};
-        default: return {};
+        case 1:
+            return {"0", true, false};
+        case 2:
+            return {"", true, false};
+        case 3:
+            return {"da", true, true};
+        case 4:
+            return {"00", true, false};
+        default:
+            return {};
     }
 }
 
@@ -98,5 +103,7 @@ std::string GameCommonHelper::getHeroDeathTextureName(int tag) { return heroPict
 std::string GameCommonHelper::getHeroSuiKuaiTextureName(int tag) { return heroPicture("suikuai", tag, ".png"); }
 
 std::unique_ptr<eng::Animate> GameCommonHelper::getHeroAttackAnimation() { return effectAnimation("attack", 4); }
-std::unique_ptr<eng::Animate> GameCommonHelper::getHeroHitsAttackAnimation() { return effectAnimation("hitsattack", 4); }
+std::unique_ptr<eng::Animate> GameCommonHelper::getHeroHitsAttackAnimation() {
+    return effectAnimation("hitsattack", 4);
+}
 std::unique_ptr<eng::Animate> GameCommonHelper::getHeroJumpAnimation() { return effectAnimation("jump", 5); }

@@ -49,8 +49,10 @@ void ScaleTo::startWithTarget(Node* target) {
     fromY_ = target->getScaleY();
 }
 void ScaleTo::update(float t) {
-    if (t >= 1) target_->setScale(toX_, toY_);
-    else target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+    if (t >= 1)
+        target_->setScale(toX_, toY_);
+    else
+        target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
 }
 
 // --- FadeTo / FadeOut / FadeIn ---
@@ -83,7 +85,9 @@ void TintTo::update(float t) {
 std::unique_ptr<DelayTime> DelayTime::create(float d) { return std::make_unique<DelayTime>(d); }
 
 // --- instant actions ---
-std::unique_ptr<CallFunc> CallFunc::create(std::function<void()> fn) { return std::make_unique<CallFunc>(std::move(fn)); }
+std::unique_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
+    return std::make_unique<CallFunc>(std::move(fn));
+}
 void CallFunc::execute() {
     if (fn_) fn_();
 }
@@ -151,8 +155,10 @@ float Spawn::step(float dt) {
     for (auto& a : actions_) {
         if (a->isDone()) continue;
         float left = a->step(dt);
-        if (a->isDone()) leftover = std::min(leftover, left);
-        else allDone = false;
+        if (a->isDone())
+            leftover = std::min(leftover, left);
+        else
+            allDone = false;
         if (!target_->isRunning() || isStopped()) return 0;
     }
     if (!allDone) return 0;

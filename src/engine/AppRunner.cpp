@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 #include "Application.h"
 #include "Director.h"
@@ -159,8 +159,7 @@ void waitIdle(Uint32 ms) { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); 
 void paceFrame(Uint32 ms) { SDL_Delay(ms); }
 
 int runFrameLoop(const std::function<bool()>& runOnce, const std::function<int()>& finish, const RunOptions&) {
-    while (runOnce()) {
-    }
+    while (runOnce()) {}
     return finish();
 }
 #define LOOP_STATE

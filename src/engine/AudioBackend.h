@@ -32,4 +32,4 @@ public:
     virtual void playEffect(const std::string& path, float pitch, float pan, float gain) = 0;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -70,4 +70,4 @@ void AudioEngine::playEffect(const std::string& name, float pitch, float pan, fl
     if (const std::string path = resolve(name, "effect"); !path.empty()) backend().playEffect(path, pitch, pan, gain);
 }
 
-} // namespace eng
+}  // namespace eng

@@ -60,4 +60,4 @@ private:
     float musicVolume_ = 1.0f;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -28,7 +28,7 @@ double wallClock() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-} // namespace
+}  // namespace
 
 double Clock::now() {
     State& s = state();
@@ -63,4 +63,4 @@ void Clock::setSource(std::function<double()> source) {
     s.source = std::move(source);
 }
 
-} // namespace eng
+}  // namespace eng

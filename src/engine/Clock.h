@@ -16,4 +16,4 @@ public:
     static void setSource(std::function<double()> source);
 };
 
-} // namespace eng
+}  // namespace eng

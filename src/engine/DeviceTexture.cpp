@@ -47,7 +47,8 @@ SdlTexturePtr createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface) 
             const uint8_t* src = pixels + static_cast<ptrdiff_t>(top + y) * surface->pitch;
             uint32_t* dst = band.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
             for (int x = 0; x < w; ++x, src += 3)
-                dst[x] = 0xFF000000u | uint32_t{src[0]} << redShift | uint32_t{src[1]} << 8 | uint32_t{src[2]} << blueShift;
+                dst[x] =
+                    0xFF000000u | uint32_t{src[0]} << redShift | uint32_t{src[1]} << 8 | uint32_t{src[2]} << blueShift;
         }
         const SDL_Rect rect{0, top, w, rows};
         if (SDL_UpdateTexture(texture.get(), &rect, band.data(), w * 4) != 0) return nullptr;
@@ -59,7 +60,8 @@ SdlTexturePtr createDeviceTexture(SDL_Renderer* renderer, SDL_Surface* surface, 
     const bool smaller = width > 0 && height > 0 && width <= surface->w && height <= surface->h &&
                          (width < surface->w || height < surface->h);
     if (smaller)
-        if (const SurfacePtr shrunk = shrinkPicture(surface, width, height)) return createDeviceTexture(renderer, shrunk.get());
+        if (const SurfacePtr shrunk = shrinkPicture(surface, width, height))
+            return createDeviceTexture(renderer, shrunk.get());
     return createDeviceTexture(renderer, surface);
 }
 

@@ -31,9 +31,7 @@ TouchListener* liveListener(Node* node, const TouchListener* claimed) {
 }
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 bool hasActions(const Node* n) { return n->hasActions(); }
 bool wantsUpdate(const Node* n) { return n->isUpdateScheduled(); }
 bool hasListeners(const Node* n) { return !n->touchListeners().empty(); }
@@ -194,8 +192,8 @@ void Director::advanceTransition(float dt) {
         if (transition_.elapsed + 1e-6f < half) return;
         // Frames in a window follow real time: the black screen waits for the decoding, not a frame.
         transition_.waitedBlack += transition_.elapsed - half;
-        const bool waitForIt = renderer_ && transition_.ready && !transition_.ready() &&
-                               transition_.waitedBlack + 1e-4f < kMaxBlackWait;
+        const bool waitForIt =
+            renderer_ && transition_.ready && !transition_.ready() && transition_.waitedBlack + 1e-4f < kMaxBlackWait;
         if (waitForIt) {
             transition_.elapsed = half;
             return;
@@ -238,8 +236,12 @@ void Director::queueKey(Key key, bool down) {
     const bool arrow = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
     if (arrow && ((scene && scene->swipeKeys()) || key == Key::Up || key == Key::Down)) {
         if (!down) return;
-        const Vec2 from = scene && scene->swipeKeys() ? scene->swipeKeys()() : Vec2{layout.width / 2, layout.height / 2};
-        const Vec2 dir = key == Key::Up ? Vec2{0, 1} : key == Key::Down ? Vec2{0, -1} : key == Key::Left ? Vec2{-1, 0} : Vec2{1, 0};
+        const Vec2 from =
+            scene && scene->swipeKeys() ? scene->swipeKeys()() : Vec2{layout.width / 2, layout.height / 2};
+        const Vec2 dir = key == Key::Up     ? Vec2{0, 1}
+                         : key == Key::Down ? Vec2{0, -1}
+                         : key == Key::Left ? Vec2{-1, 0}
+                                            : Vec2{1, 0};
         const int id = kKeyTouchId + static_cast<int>(key);
         queueTouch(TouchPhase::Down, id, from);
         queueTouch(TouchPhase::Move, id, {from.x + dir.x * kKeySwipeLength, from.y + dir.y * kKeySwipeLength});
@@ -310,7 +312,7 @@ void Director::deliverInput() {
             if (!listenerAlive(c)) continue;
             auto& fn = e.phase == TouchPhase::Move ? c.listener->onTouchMoved
                        : e.phase == TouchPhase::Up ? c.listener->onTouchEnded
-                                                    : c.listener->onTouchCancelled;
+                                                   : c.listener->onTouchCancelled;
             if (fn) fn(touch);
             if (transition_.active) break;
         }

@@ -116,7 +116,9 @@ public:
     /// Queues a touch event; it is delivered at the start of the next frame.
     void queueTouch(TouchPhase phase, int id, Vec2 location);
     /// Sees every touch event as it is queued, with the frame that will deliver it (recording).
-    void setTouchObserver(std::function<void(TouchPhase, int, Vec2, uint64_t frame)> fn) { touchObserver_ = std::move(fn); }
+    void setTouchObserver(std::function<void(TouchPhase, int, Vec2, uint64_t frame)> fn) {
+        touchObserver_ = std::move(fn);
+    }
     [[nodiscard]] int activeTouchCount() const { return static_cast<int>(touches_.size()); }
     /// A key pressed (down) or released, turned into the input of a one-touch game: Tap is a touch at the
     /// centre held while the key is down, Left and Right touch the middle of the left and right halves,

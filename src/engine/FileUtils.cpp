@@ -27,7 +27,7 @@ std::string normalFolder(const fs::path& p) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 FileUtils& FileUtils::instance() {
     static FileUtils* fileUtils = new FileUtils();  // never destroyed: usable from other statics' destructors
@@ -124,9 +124,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name, bool quiet) 
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string& name) {
-    return !fullPathForFilename(name).empty();
-}
+bool FileUtils::isFileExist(const std::string& name) { return !fullPathForFilename(name).empty(); }
 
 std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& fullPath) const {
     // An empty path is what a failed lookup hands on; that miss was already logged.
@@ -180,4 +178,4 @@ void FileUtils::purgeCachedEntries() {
     cache_.clear();
 }
 
-} // namespace eng
+}  // namespace eng

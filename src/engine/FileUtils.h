@@ -70,4 +70,4 @@ private:
     std::unordered_set<std::string> reportedMissing_;
 };
 
-} // namespace eng
+}  // namespace eng

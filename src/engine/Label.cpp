@@ -5,8 +5,8 @@
 
 namespace eng {
 
-std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName,
-                                                   float fontSize, float maxLineWidth, TextAlign align) {
+std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                                   float maxLineWidth, TextAlign align) {
     auto l = std::make_unique<Label>();
     l->text_ = text;
     l->style_.fontName = fontName;

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -95,7 +95,7 @@ void write(LogTag tag, Level level, const char* fmt, va_list args) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void log(LogTag tag, const char* fmt, ...) {
     va_list args;
@@ -129,4 +129,4 @@ LogSink setLogSink(LogSink sink) {
     return previous;
 }
 
-} // namespace eng
+}  // namespace eng

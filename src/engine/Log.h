@@ -35,4 +35,4 @@ void setLogVerbose(bool verbose);
 /// The sink is called outside the log lock; a sink that logs itself writes to stderr, not to itself.
 LogSink setLogSink(LogSink sink);
 
-} // namespace eng
+}  // namespace eng

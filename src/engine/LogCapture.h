@@ -33,8 +33,9 @@ public:
     /// Number of captured lines that contain `part`.
     [[nodiscard]] size_t count(const std::string& part) const {
         std::lock_guard lock(state_->mutex);
-        return static_cast<size_t>(std::count_if(state_->lines.begin(), state_->lines.end(),
-            [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+        return static_cast<size_t>(std::count_if(state_->lines.begin(), state_->lines.end(), [&](const std::string& l) {
+            return l.find(part) != std::string::npos;
+        }));
     }
     /// True when some captured line contains `part`.
     [[nodiscard]] bool contains(const std::string& part) const { return count(part) > 0; }
@@ -53,4 +54,4 @@ private:
     LogSink previous_;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -23,7 +23,7 @@ float clampOr(float value, float lo, float hi, float fallback) {
 
 int mixerVolume(float unit) { return static_cast<int>(std::lround(unit * MIX_MAX_VOLUME)); }
 
-} // namespace
+}  // namespace
 
 void MixerAudioBackend::MixerDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 void MixerAudioBackend::MixerDeleter::operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
@@ -173,8 +173,6 @@ void MixerAudioBackend::playEffect(const std::string& path, float pitch, float p
     if (Mix_PlayChannel(ch, c, 0) < 0) log(kLog, "cannot play effect '%s': %s", path.c_str(), Mix_GetError());
 }
 
-int MixerAudioBackend::playingEffects() const {
-    return state_ == DeviceState::Open ? Mix_Playing(-1) : 0;
-}
+int MixerAudioBackend::playingEffects() const { return state_ == DeviceState::Open ? Mix_Playing(-1) : 0; }
 
-} // namespace eng
+}  // namespace eng

@@ -80,4 +80,4 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Mix_Music, MixerDeleter>> tracks_;
 };
 
-} // namespace eng
+}  // namespace eng

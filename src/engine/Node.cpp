@@ -52,10 +52,11 @@ void Node::addChildNode(std::unique_ptr<Node> child, int z) {
 
 void Node::sortChildren() const {
     if (!childrenOrderDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
-        if (a->z_ != b->z_) return a->z_ < b->z_;
-        return a->arrival_ < b->arrival_;
-    });
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                         if (a->z_ != b->z_) return a->z_ < b->z_;
+                         return a->arrival_ < b->arrival_;
+                     });
     childrenOrderDirty_ = false;
 }
 
@@ -125,7 +126,10 @@ Affine Node::getNodeToParentTransform() const {
     // translate(position) * rotate(clockwise) * scale * translate(-anchor in points)
     float rad = rotation_ * static_cast<float>(M_PI) / 180.0f;
     float cs = std::cos(rad), sn = std::sin(rad);
-    if (rotation_ == 0) { cs = 1; sn = 0; }
+    if (rotation_ == 0) {
+        cs = 1;
+        sn = 0;
+    }
     Size size = getContentSize();
     float ax = anchor_.x * size.width, ay = anchor_.y * size.height;
     Affine t;
@@ -163,8 +167,10 @@ Rect Node::getBoundingBox() const {
     Vec2 c[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({s.width, s.height}), t.apply({0, s.height})};
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (auto& p : c) {
-        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
@@ -221,8 +227,7 @@ void Node::stepActions(float dt) {
         a->step(dt);
     }
     --actionsStepping_;
-    if (!actionsStepping_)
-        std::erase_if(actions_, [](auto& a) { return a->isStopped() || a->isDone(); });
+    if (!actionsStepping_) std::erase_if(actions_, [](auto& a) { return a->isStopped() || a->isDone(); });
 }
 
 TouchListener* Node::addTouchListener(std::unique_ptr<TouchListener> listener) {

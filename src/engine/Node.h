@@ -72,7 +72,10 @@ public:
     void removeAllChildren();
 
     // --- transform ---
-    void setPosition(Vec2 p) { position_ = p; transformChanged(); }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        transformChanged();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
@@ -81,21 +84,43 @@ public:
     [[nodiscard]] float getPositionY() const { return position_.y; }
     /// Relative change of position (the move-by actions use it).
     void moveBy(Vec2 delta) { setPosition(position_ + delta); }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; transformChanged(); }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        transformChanged();
+    }
     [[nodiscard]] Vec2 getAnchorPoint() const { return anchor_; }
     /// Degrees, clockwise positive.
-    void setRotation(float degrees) { rotation_ = degrees; transformChanged(); }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformChanged();
+    }
     [[nodiscard]] float getRotation() const { return rotation_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; transformChanged(); }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; transformChanged(); }
-    void setScaleX(float sx) { scaleX_ = sx; transformChanged(); }
-    void setScaleY(float sy) { scaleY_ = sy; transformChanged(); }
+    void setScale(float s) {
+        scaleX_ = scaleY_ = s;
+        transformChanged();
+    }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        transformChanged();
+    }
+    void setScaleX(float sx) {
+        scaleX_ = sx;
+        transformChanged();
+    }
+    void setScaleY(float sy) {
+        scaleY_ = sy;
+        transformChanged();
+    }
     /// The x scale (the uniform scale when both are equal).
     [[nodiscard]] float getScale() const { return scaleX_; }
     [[nodiscard]] float getScaleX() const { return scaleX_; }
     [[nodiscard]] float getScaleY() const { return scaleY_; }
     /// Size in design units, before scaling.
-    virtual void setContentSize(Size s) { contentSize_ = s; transformChanged(); }
+    virtual void setContentSize(Size s) {
+        contentSize_ = s;
+        transformChanged();
+    }
     [[nodiscard]] virtual Size getContentSize() const { return contentSize_; }
     void setLocalZOrder(int z);
     [[nodiscard]] int getLocalZOrder() const { return z_; }

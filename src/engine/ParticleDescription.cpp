@@ -3,14 +3,14 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
-#include <pugixml.hpp>
 #include <zlib.h>
+#include <pugixml.hpp>
 
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -33,7 +33,9 @@ struct ParseError {
 };
 
 std::string_view trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return s;
@@ -77,7 +79,8 @@ double numberValue(const pugi::xml_node& value, const std::string& key) {
 // Every float in the struct is later multiplied and added; keep them in a range where that stays finite.
 float floatValue(const pugi::xml_node& value, const std::string& key) {
     const double v = numberValue(value, key);
-    if (std::fabs(v) > 1e9) throw ParseError{"key '" + key + "' value " + quoted(value.child_value()) + " is out of range"};
+    if (std::fabs(v) > 1e9)
+        throw ParseError{"key '" + key + "' value " + quoted(value.child_value()) + " is out of range"};
     return static_cast<float>(v);
 }
 
@@ -204,12 +207,13 @@ const std::unordered_map<std::string, Setter>& setters() {
             };
         };
         auto colour = [&t](const std::string& prefix, ParticleColor ParticleDescription::*field) {
-            const std::pair<const char*, float ParticleColor::*> parts[] = {
-                {"Red", &ParticleColor::r}, {"Green", &ParticleColor::g}, {"Blue", &ParticleColor::b}, {"Alpha", &ParticleColor::a}};
+            const std::pair<const char*, float ParticleColor::*> parts[] = {{"Red", &ParticleColor::r},
+                                                                            {"Green", &ParticleColor::g},
+                                                                            {"Blue", &ParticleColor::b},
+                                                                            {"Alpha", &ParticleColor::a}};
             for (const auto& [name, part] : parts) {
-                t[prefix + name] = [field, part = part](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
-                    (d.*field).*part = floatValue(v, k);
-                };
+                t[prefix + name] = [field, part = part](ParticleDescription& d, const pugi::xml_node& v,
+                                                        const std::string& k) { (d.*field).*part = floatValue(v, k); };
             }
         };
         t["maxParticles"] = [](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
@@ -303,7 +307,7 @@ ParticleDescription parseDict(const pugi::xml_node& dict) {
     return d;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ParticleDescription> parseParticleDescription(std::string_view xml, std::string* error) {
     const auto fail = [error](std::string message) -> std::optional<ParticleDescription> {
@@ -357,11 +361,11 @@ std::optional<ParticleDescription> loadParticleDescription(const std::string& na
     const auto bytes = FileUtils::instance().readFile(path);
     if (!bytes) return fail("particle description '" + name + "' could not be read from '" + path + "'");
     std::string error;
-    auto description = parseParticleDescription(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
+    auto description =
+        parseParticleDescription(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
     if (!description) return fail("particle description '" + name + "' is broken: " + error);
     description->sourcePath = path;
     return description;
 }
 
-} // namespace eng
+}  // namespace eng

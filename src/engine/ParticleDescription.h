@@ -28,58 +28,58 @@ struct ParticleColor {
 struct ParticleDescription {
     enum class EmitterType { Gravity = 0, Radial = 1 };
 
-    int maxParticles = 0;                ///< particles alive at once at most
-    float angle = 90.0f;                 ///< emission direction, degrees
+    int maxParticles = 0;  ///< particles alive at once at most
+    float angle = 90.0f;   ///< emission direction, degrees
     float angleVariance = 0.0f;
-    float duration = -1.0f;              ///< seconds the emitter runs; -1 = for ever
+    float duration = -1.0f;  ///< seconds the emitter runs; -1 = for ever
     EmitterType emitterType = EmitterType::Gravity;
-    int blendFuncSource = 770;           ///< GL blend factor enum (770 = SRC_ALPHA, 1 = ONE, ...)
-    int blendFuncDestination = 771;      ///< GL blend factor enum (771 = ONE_MINUS_SRC_ALPHA, ...)
+    int blendFuncSource = 770;       ///< GL blend factor enum (770 = SRC_ALPHA, 1 = ONE, ...)
+    int blendFuncDestination = 771;  ///< GL blend factor enum (771 = ONE_MINUS_SRC_ALPHA, ...)
 
     ParticleColor startColor;
     ParticleColor startColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
     ParticleColor finishColor{1.0f, 1.0f, 1.0f, 0.0f};
     ParticleColor finishColorVariance{0.0f, 0.0f, 0.0f, 0.0f};
 
-    float startParticleSize = 0.0f;      ///< edge length of the particle's square, units
+    float startParticleSize = 0.0f;  ///< edge length of the particle's square, units
     float startParticleSizeVariance = 0.0f;
-    float finishParticleSize = -1.0f;    ///< -1 = keeps its start size
+    float finishParticleSize = -1.0f;  ///< -1 = keeps its start size
     float finishParticleSizeVariance = 0.0f;
 
-    float sourcePositionX = 0.0f;        ///< where the file's author placed the emitter (kept, not applied)
+    float sourcePositionX = 0.0f;  ///< where the file's author placed the emitter (kept, not applied)
     float sourcePositionY = 0.0f;
     float sourcePositionVarianceX = 0.0f;  ///< spawn spread around the emitter, units
     float sourcePositionVarianceY = 0.0f;
 
-    float rotationStart = 0.0f;          ///< particle spin at birth and at death, degrees
+    float rotationStart = 0.0f;  ///< particle spin at birth and at death, degrees
     float rotationStartVariance = 0.0f;
     float rotationEnd = 0.0f;
     float rotationEndVariance = 0.0f;
 
     // Gravity emitter.
-    float gravityX = 0.0f;               ///< units/s²
+    float gravityX = 0.0f;  ///< units/s²
     float gravityY = 0.0f;
-    float speed = 0.0f;                  ///< units/s
+    float speed = 0.0f;  ///< units/s
     float speedVariance = 0.0f;
-    float radialAcceleration = 0.0f;     ///< along the line from the emitter, units/s²
+    float radialAcceleration = 0.0f;  ///< along the line from the emitter, units/s²
     float radialAccelerationVariance = 0.0f;
-    float tangentialAcceleration = 0.0f; ///< across that line, units/s²
+    float tangentialAcceleration = 0.0f;  ///< across that line, units/s²
     float tangentialAccelerationVariance = 0.0f;
-    bool rotationIsDir = false;          ///< the particle turns to face where it moves
+    bool rotationIsDir = false;  ///< the particle turns to face where it moves
 
     // Radial emitter: particles circle the emitter, going from maxRadius to minRadius.
-    float maxRadius = 0.0f;              ///< units
+    float maxRadius = 0.0f;  ///< units
     float maxRadiusVariance = 0.0f;
     float minRadius = 0.0f;
     float minRadiusVariance = 0.0f;
-    float rotatePerSecond = 0.0f;        ///< degrees/s around the emitter
+    float rotatePerSecond = 0.0f;  ///< degrees/s around the emitter
     float rotatePerSecondVariance = 0.0f;
 
-    float particleLifespan = 0.0f;       ///< seconds
+    float particleLifespan = 0.0f;  ///< seconds
     float particleLifespanVariance = 0.0f;
 
-    std::string textureFileName;               ///< picture name, looked up like any picture ("" = none)
-    std::vector<uint8_t> textureImageData;     ///< embedded picture file (PNG bytes), already inflated
+    std::string textureFileName;            ///< picture name, looked up like any picture ("" = none)
+    std::vector<uint8_t> textureImageData;  ///< embedded picture file (PNG bytes), already inflated
 
     /// Where the file was read from ("" when parsed from memory); its folder is searched for the texture.
     std::string sourcePath;
@@ -110,4 +110,4 @@ void forgetFailedParticleDescriptions();
 /// and the reason and returns nullopt.
 [[nodiscard]] std::optional<ParticleDescription> loadParticleDescription(const std::string& name);
 
-} // namespace eng
+}  // namespace eng

@@ -25,7 +25,7 @@ bool fileExists(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
-} // namespace
+}  // namespace
 
 BlendMode blendModeFromFactors(int source, int destination) {
     constexpr int kZero = 0, kOne = 1, kOneMinusSrcAlpha = 771;
@@ -75,7 +75,8 @@ std::string textureFileOf(const ParticleDescription& desc) {
     if (name.empty()) return {};
     std::vector<std::filesystem::path> candidates;
     if (!desc.sourcePath.empty()) candidates.push_back(std::filesystem::path(desc.sourcePath).parent_path() / name);
-    for (const std::string& folder : FileUtils::instance().searchPaths()) candidates.push_back(std::filesystem::path(folder) / name);
+    for (const std::string& folder : FileUtils::instance().searchPaths())
+        candidates.push_back(std::filesystem::path(folder) / name);
     for (const auto& candidate : candidates)
         if (fileExists(candidate)) return candidate.string();
     return {};
@@ -106,7 +107,9 @@ void ParticleSystem::loadTexture() {
     if (!name.empty()) texture_ = cache.addImage(name);
 }
 
-void ParticleSystem::setTexture(const std::string& pictureName) { texture_ = TextureCache::instance().addImage(pictureName); }
+void ParticleSystem::setTexture(const std::string& pictureName) {
+    texture_ = TextureCache::instance().addImage(pictureName);
+}
 
 void ParticleSystem::setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
 
@@ -117,7 +120,8 @@ void ParticleSystem::setGravity(Vec2 gravity) {
 
 void ParticleSystem::setTotalParticles(int count) {
     desc_.maxParticles = std::clamp(count, 0, kMaxParticlesLimit);
-    if (static_cast<int>(particles_.size()) > desc_.maxParticles) particles_.resize(static_cast<size_t>(desc_.maxParticles));
+    if (static_cast<int>(particles_.size()) > desc_.maxParticles)
+        particles_.resize(static_cast<size_t>(desc_.maxParticles));
 }
 
 void ParticleSystem::resetSystem() {
@@ -137,18 +141,24 @@ float ParticleSystem::uniform() { return std::uniform_real_distribution<float>(-
 
 Vec2 ParticleSystem::emitterPoint() const {
     switch (positionType_) {
-        case PositionType::Free: return getNodeToWorldTransform().apply({0, 0});
-        case PositionType::Relative: return getNodeToParentTransform().apply({0, 0});
-        case PositionType::Grouped: break;
+        case PositionType::Free:
+            return getNodeToWorldTransform().apply({0, 0});
+        case PositionType::Relative:
+            return getNodeToParentTransform().apply({0, 0});
+        case PositionType::Grouped:
+            break;
     }
     return {0, 0};
 }
 
 Affine ParticleSystem::simulationToWorld(const Affine& nodeToWorld) const {
     switch (positionType_) {
-        case PositionType::Free: return Affine{};
-        case PositionType::Relative: return nodeToWorld * getNodeToParentTransform().inverse();
-        case PositionType::Grouped: break;
+        case PositionType::Free:
+            return Affine{};
+        case PositionType::Relative:
+            return nodeToWorld * getNodeToParentTransform().inverse();
+        case PositionType::Grouped:
+            break;
     }
     return nodeToWorld;
 }
@@ -177,8 +187,9 @@ Particle ParticleSystem::makeParticle(Vec2 at) {
     p.da = (clamp01(f.a + fv.a * uniform()) - p.a) * perSecond;
 
     p.size = std::max(0.0f, d.startParticleSize + d.startParticleSizeVariance * uniform());
-    const float endSize =
-        d.finishParticleSize < 0 ? p.size : std::max(0.0f, d.finishParticleSize + d.finishParticleSizeVariance * uniform());
+    const float endSize = d.finishParticleSize < 0
+                              ? p.size
+                              : std::max(0.0f, d.finishParticleSize + d.finishParticleSizeVariance * uniform());
     p.deltaSize = (endSize - p.size) * perSecond;
 
     p.rotation = d.rotationStart + d.rotationStartVariance * uniform();
@@ -245,7 +256,8 @@ void ParticleSystem::update(float dt) {
         if (radial) {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.deltaRadius * dt;
-            p.position = p.origin - Vec2(std::cos(p.angle * kRadiansPerDegree), std::sin(p.angle * kRadiansPerDegree)) * p.radius;
+            p.position = p.origin -
+                         Vec2(std::cos(p.angle * kRadiansPerDegree), std::sin(p.angle * kRadiansPerDegree)) * p.radius;
         } else {
             Vec2 out = p.position - p.origin;
             const float length = out.length();
@@ -282,7 +294,8 @@ void ParticleSystem::draw(DrawList& list, const Affine& world, float opacity) {
     if (!valid_ || particles_.empty() || opacity <= 0) return;
     const Affine toWorld = simulationToWorld(world);
     // Free particles are in scene units already; they still shrink and grow with the emitter's scale.
-    const float sizeScale = positionType_ == PositionType::Free ? std::sqrt(std::fabs(world.a * world.d - world.b * world.c)) : 1.0f;
+    const float sizeScale =
+        positionType_ == PositionType::Free ? std::sqrt(std::fabs(world.a * world.d - world.b * world.c)) : 1.0f;
     Texture* texture = texture_ ? texture_.get() : TextureCache::instance().white().get();
     const Color3B tint = getColor();
     static constexpr SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -293,11 +306,14 @@ void ParticleSystem::draw(DrawList& list, const Affine& world, float opacity) {
         // Clockwise rotation in a y-up space.
         const float c = std::cos(p.rotation * kRadiansPerDegree);
         const float s = std::sin(p.rotation * kRadiansPerDegree);
-        const auto corner = [&](float x, float y) { return toWorld.apply(p.position + Vec2(x * c + y * s, -x * s + y * c)); };
+        const auto corner = [&](float x, float y) {
+            return toWorld.apply(p.position + Vec2(x * c + y * s, -x * s + y * c));
+        };
         const Vec2 corners[4] = {corner(-half, -half), corner(half, -half), corner(half, half), corner(-half, half)};
-        const SDL_Color color{toByte(p.r * tint.r / 255.0f), toByte(p.g * tint.g / 255.0f), toByte(p.b * tint.b / 255.0f), toByte(alpha)};
+        const SDL_Color color{toByte(p.r * tint.r / 255.0f), toByte(p.g * tint.g / 255.0f),
+                              toByte(p.b * tint.b / 255.0f), toByte(alpha)};
         list.addQuad(texture, blend_, corners, uv, color);
     }
 }
 
-} // namespace eng
+}  // namespace eng

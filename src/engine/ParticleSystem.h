@@ -16,17 +16,17 @@ class Texture;
 
 /// One live particle. Position is in the system's simulation space (see PositionType).
 struct Particle {
-    Vec2 position;          ///< centre, design units
-    Vec2 origin;            ///< where it was emitted (radial acceleration and orbits are around it)
-    Vec2 velocity;          ///< gravity emitter: units/s
+    Vec2 position;  ///< centre, design units
+    Vec2 origin;    ///< where it was emitted (radial acceleration and orbits are around it)
+    Vec2 velocity;  ///< gravity emitter: units/s
     float radialAccel = 0, tangentialAccel = 0;  ///< units/s²
-    float angle = 0, degreesPerSecond = 0;        ///< radial emitter: orbit angle (degrees) and its rate
-    float radius = 0, deltaRadius = 0;            ///< radial emitter: units and units/s
-    float r = 1, g = 1, b = 1, a = 1;             ///< colour 0..1
-    float dr = 0, dg = 0, db = 0, da = 0;         ///< colour change per second
-    float size = 0, deltaSize = 0;                ///< edge length (units) and its change per second
-    float rotation = 0, deltaRotation = 0;        ///< degrees clockwise, and degrees/s
-    float timeToLive = 0;                         ///< seconds left
+    float angle = 0, degreesPerSecond = 0;       ///< radial emitter: orbit angle (degrees) and its rate
+    float radius = 0, deltaRadius = 0;           ///< radial emitter: units and units/s
+    float r = 1, g = 1, b = 1, a = 1;            ///< colour 0..1
+    float dr = 0, dg = 0, db = 0, da = 0;        ///< colour change per second
+    float size = 0, deltaSize = 0;               ///< edge length (units) and its change per second
+    float rotation = 0, deltaRotation = 0;       ///< degrees clockwise, and degrees/s
+    float timeToLive = 0;                        ///< seconds left
 };
 
 /// Particle emitter node; owned by its parent like any node. It steps itself once per frame while in
@@ -144,4 +144,4 @@ private:
 /// The engine blend mode closest to a pair of GL blend factors from a description (770/771 = alpha).
 [[nodiscard]] BlendMode blendModeFromFactors(int source, int destination);
 
-} // namespace eng
+}  // namespace eng

@@ -98,7 +98,8 @@ void PhysicsBody::nodeEntered() {
     Scene* scene = node_->getScene();
     PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
     if (!world) {
-        log(kLog, "physics body on node '%s' is in a scene without a physics world; it neither moves nor touches anything",
+        log(kLog,
+            "physics body on node '%s' is in a scene without a physics world; it neither moves nor touches anything",
             node_->getName().c_str());
         return;
     }

@@ -128,10 +128,10 @@ private:
     float angularVelocity_ = 0;
     int tag_ = 0;
 
-    float attachScaleX_ = 1, attachScaleY_ = 1;  ///< The node's own scale when the body was attached.
-    Pose synced_;                                 ///< The node pose the simulated body last matched.
-    float builtKx_ = 1, builtKy_ = 1;             ///< Shape scale the fixture was last built with.
-    float stepX_ = 0, stepY_ = 0, stepAngle_ = 0; ///< Simulated transform (metres) before the step.
+    float attachScaleX_ = 1, attachScaleY_ = 1;    ///< The node's own scale when the body was attached.
+    Pose synced_;                                  ///< The node pose the simulated body last matched.
+    float builtKx_ = 1, builtKy_ = 1;              ///< Shape scale the fixture was last built with.
+    float stepX_ = 0, stepY_ = 0, stepAngle_ = 0;  ///< Simulated transform (metres) before the step.
 };
 
 }  // namespace eng

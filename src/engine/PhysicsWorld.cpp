@@ -18,9 +18,7 @@ namespace eng {
 
 namespace {
 
-PhysicsBody* bodyOf(b2Fixture* f) {
-    return reinterpret_cast<PhysicsBody*>(f->GetBody()->GetUserData().pointer);
-}
+PhysicsBody* bodyOf(b2Fixture* f) { return reinterpret_cast<PhysicsBody*>(f->GetBody()->GetUserData().pointer); }
 
 bool reports(const PhysicsBody& a, const PhysicsBody& b) {
     return (a.getCategoryBitmask() & b.getContactTestBitmask()) && (b.getCategoryBitmask() & a.getContactTestBitmask());
@@ -59,8 +57,7 @@ public:
         const PhysicsBody* a = bodyOf(c->GetFixtureA());
         const PhysicsBody* b = bodyOf(c->GetFixtureB());
         if (!a || !b) return;
-        if (!collides(*a, *b) || world_.rejected_.count(pairKey(a->serial(), b->serial())))
-            c->SetEnabled(false);
+        if (!collides(*a, *b) || world_.rejected_.count(pairKey(a->serial(), b->serial()))) c->SetEnabled(false);
     }
 
 private:
@@ -103,7 +100,8 @@ void PhysicsWorld::setSubsteps(int substeps) {
     substeps_ = substeps;
 }
 
-PhysicsContactListener* PhysicsWorld::addContactListener(Node* owner, std::unique_ptr<PhysicsContactListener> listener) {
+PhysicsContactListener* PhysicsWorld::addContactListener(Node* owner,
+                                                         std::unique_ptr<PhysicsContactListener> listener) {
     if (!owner || !listener) {
         log(kLog, "addContactListener: %s is missing; nothing attached", owner ? "the listener" : "the owner node");
         return nullptr;

@@ -107,7 +107,10 @@ SurfacePtr shrinkPicture(SDL_Surface* picture, int width, int height) {
             // The colours' sums carry alpha / 256 where the alpha's carries alpha: the colour is their ratio.
             const uint64_t weightOfColour = sum[3] >> 8;
             for (size_t c = 0; c < 3; ++c)
-                dst[c] = weightOfColour ? static_cast<uint8_t>(std::min<uint64_t>(255, (sum[c] + weightOfColour / 2) / weightOfColour)) : 0;
+                dst[c] =
+                    weightOfColour
+                        ? static_cast<uint8_t>(std::min<uint64_t>(255, (sum[c] + weightOfColour / 2) / weightOfColour))
+                        : 0;
             dst[3] = rounded(sum[3], 2 * kWeightBits);
         }
     }

@@ -41,7 +41,7 @@ int draw(State& s) {
     return static_cast<int>(s.lcg >> 33);
 }
 
-} // namespace
+}  // namespace
 
 void Random::seed(unsigned seedValue) {
     State& s = state();
@@ -86,4 +86,4 @@ void Random::setSource(std::function<int()> source) {
     s.source = std::move(source);
 }
 
-} // namespace eng
+}  // namespace eng

@@ -25,4 +25,4 @@ public:
     static void setSource(std::function<int()> source);
 };
 
-} // namespace eng
+}  // namespace eng

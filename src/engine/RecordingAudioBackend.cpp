@@ -11,7 +11,7 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
+}  // namespace
 
 void RecordingAudioBackend::setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -86,4 +86,4 @@ std::vector<std::string> RecordingAudioBackend::effectsPlayed() const {
     return out;
 }
 
-} // namespace eng
+}  // namespace eng

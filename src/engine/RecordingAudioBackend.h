@@ -14,14 +14,14 @@ namespace eng {
 struct AudioEvent {
     enum class Kind { PreloadMusic, PlayMusic, SetMusicVolume, PauseMusic, ResumeMusic, PreloadEffect, PlayEffect };
     Kind kind = Kind::PlayEffect;
-    std::string path;       ///< full path as passed in ("" for volume, pause and resume)
-    std::string fileName;   ///< last component of `path`, e.g. "hit.wav"
-    bool loop = false;      ///< PlayMusic only
-    float pitch = 1.0f;     ///< PlayEffect only
-    float pan = 0.0f;       ///< PlayEffect only, -1 left to 1 right
-    float gain = 1.0f;      ///< PlayEffect only, 0 to 1
-    float volume = 0.0f;    ///< SetMusicVolume only, 0 to 1 as passed (not clamped)
-    double time = 0.0;      ///< the clock's reading when the call came (seconds, or whatever the clock counts)
+    std::string path;      ///< full path as passed in ("" for volume, pause and resume)
+    std::string fileName;  ///< last component of `path`, e.g. "hit.wav"
+    bool loop = false;     ///< PlayMusic only
+    float pitch = 1.0f;    ///< PlayEffect only
+    float pan = 0.0f;      ///< PlayEffect only, -1 left to 1 right
+    float gain = 1.0f;     ///< PlayEffect only, 0 to 1
+    float volume = 0.0f;   ///< SetMusicVolume only, 0 to 1 as passed (not clamped)
+    double time = 0.0;     ///< the clock's reading when the call came (seconds, or whatever the clock counts)
 };
 
 /// Records instead of playing. Owned by whoever installs it (usually AudioEngine); lives as its owner says.
@@ -75,4 +75,4 @@ private:
     float musicVolume_ = 1.0f;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -19,7 +19,9 @@ public:
     /// into a handle unnoticed.
     explicit Ref(T* p) : ptr_(p), life_(p ? std::weak_ptr<const bool>(p->lifeToken()) : std::weak_ptr<const bool>()) {}
     template <class U>
-    Ref(const Ref<U>& o) : ptr_(o.get()), life_(o.get() ? std::weak_ptr<const bool>(o.get()->lifeToken()) : std::weak_ptr<const bool>()) {}
+    Ref(const Ref<U>& o)
+        : ptr_(o.get()),
+          life_(o.get() ? std::weak_ptr<const bool>(o.get()->lifeToken()) : std::weak_ptr<const bool>()) {}
 
     /// The node, or nullptr when it is gone.
     [[nodiscard]] T* get() const { return life_.expired() ? nullptr : ptr_; }
@@ -30,7 +32,10 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
 
 private:
     T* checked() const {

@@ -8,19 +8,21 @@
 
 #include "Texture.h"
 
-
 namespace eng {
 
 static SDL_BlendMode sdlBlend(BlendMode b) {
     switch (b) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
         case BlendMode::Premultiplied:
             return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
         case BlendMode::Alpha:
-        default: return SDL_BLENDMODE_BLEND;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 
@@ -52,9 +54,12 @@ bool copyAlignedQuad(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex*
         const SDL_FPoint& p = v[i].position;
         const bool left = near(p.x, minX), right = near(p.x, maxX), top = near(p.y, minY), bottom = near(p.y, maxY);
         if (!(left || right) || !(top || bottom)) return false;
-        if (left && top) tl = &v[i];
-        else if (right && top) tr = &v[i];
-        else if (left && bottom) bl = &v[i];
+        if (left && top)
+            tl = &v[i];
+        else if (right && top)
+            tr = &v[i];
+        else if (left && bottom)
+            bl = &v[i];
     }
     if (!tl || !tr || !bl || maxX - minX <= 0 || maxY - minY <= 0) return false;
 
@@ -101,10 +106,14 @@ void drawQuadInPieces(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex
     // v[0], v[1], v[3] span the parallelogram: p(s, t) = v0 + s (v1 - v0) + t (v3 - v0).
     auto lerp = [&](float s, float t) {
         SDL_Vertex out = v[0];
-        out.position.x = v[0].position.x + s * (v[1].position.x - v[0].position.x) + t * (v[3].position.x - v[0].position.x);
-        out.position.y = v[0].position.y + s * (v[1].position.y - v[0].position.y) + t * (v[3].position.y - v[0].position.y);
-        out.tex_coord.x = v[0].tex_coord.x + s * (v[1].tex_coord.x - v[0].tex_coord.x) + t * (v[3].tex_coord.x - v[0].tex_coord.x);
-        out.tex_coord.y = v[0].tex_coord.y + s * (v[1].tex_coord.y - v[0].tex_coord.y) + t * (v[3].tex_coord.y - v[0].tex_coord.y);
+        out.position.x =
+            v[0].position.x + s * (v[1].position.x - v[0].position.x) + t * (v[3].position.x - v[0].position.x);
+        out.position.y =
+            v[0].position.y + s * (v[1].position.y - v[0].position.y) + t * (v[3].position.y - v[0].position.y);
+        out.tex_coord.x =
+            v[0].tex_coord.x + s * (v[1].tex_coord.x - v[0].tex_coord.x) + t * (v[3].tex_coord.x - v[0].tex_coord.x);
+        out.tex_coord.y =
+            v[0].tex_coord.y + s * (v[1].tex_coord.y - v[0].tex_coord.y) + t * (v[3].tex_coord.y - v[0].tex_coord.y);
         return out;
     };
     const float ax = v[1].position.x - v[0].position.x, ay = v[1].position.y - v[0].position.y;
@@ -119,7 +128,9 @@ void drawQuadInPieces(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex
     std::vector<SDL_Vertex> grid;
     grid.reserve(static_cast<size_t>((n + 1) * (n + 1)));
     for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) grid.push_back(lerp(static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n)));
+        for (int i = 0; i <= n; ++i)
+            grid.push_back(
+                lerp(static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n)));
     std::vector<int> idx;
     idx.reserve(static_cast<size_t>(6 * n * n));
     for (int j = 0; j < n; ++j)
@@ -127,7 +138,8 @@ void drawQuadInPieces(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex
             const int a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
             idx.insert(idx.end(), {a, b, c, a, c, d});
         }
-    SDL_RenderGeometry(renderer, tex, grid.data(), static_cast<int>(grid.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer, tex, grid.data(), static_cast<int>(grid.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 /// The most output pixels per picture pixel the batch shows its picture at, not below `least`: along each
@@ -139,7 +151,8 @@ float batchDetail(SDL_Renderer* renderer, const DrawList& list, const DrawBatch&
     float detail = least;
     auto along = [&](const SDL_Vertex& from, const SDL_Vertex& to) {
         const float pixels = std::hypot(to.position.x - from.position.x, to.position.y - from.position.y);
-        const float texels = std::hypot((to.tex_coord.x - from.tex_coord.x) * tw, (to.tex_coord.y - from.tex_coord.y) * th);
+        const float texels =
+            std::hypot((to.tex_coord.x - from.tex_coord.x) * tw, (to.tex_coord.y - from.tex_coord.y) * th);
         if (texels > 0) detail = std::max(detail, pixels / texels);
     };
     const SDL_Vertex* v = list.vertices().data() + b.firstVertex;
@@ -173,7 +186,8 @@ void submitDrawList(SDL_Renderer* renderer, const DrawList& list, float ownSizeD
     // rectangle copy when it is axis-aligned and in small pieces when it is turned.
     const bool software = isSoftware(renderer);
     for (const DrawBatch& b : list.batches()) {
-        SDL_Texture* tex = b.texture ? b.texture->sdlTexture(renderer, batchDetail(renderer, list, b, ownSizeDetail)) : nullptr;
+        SDL_Texture* tex =
+            b.texture ? b.texture->sdlTexture(renderer, batchDetail(renderer, list, b, ownSizeDetail)) : nullptr;
         if (tex) {
             SDL_SetTextureBlendMode(tex, sdlBlend(b.blend));
         } else {

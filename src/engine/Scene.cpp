@@ -42,8 +42,8 @@ bool LayerColor::initWithColor(Color4B c) {
 
 void LayerColor::draw(DrawList& list, const Affine& world, float opacity) {
     if (opacity <= 0) return;
-    drawTexturedQuad(list, TextureCache::instance().white().get(), BlendMode::Alpha, world, getContentSize(), getColor(),
-                     opacity);
+    drawTexturedQuad(list, TextureCache::instance().white().get(), BlendMode::Alpha, world, getContentSize(),
+                     getColor(), opacity);
 }
 
 }  // namespace eng

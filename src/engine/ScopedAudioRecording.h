@@ -30,4 +30,4 @@ private:
     std::unique_ptr<AudioBackend> previous_;
 };
 
-} // namespace eng
+}  // namespace eng

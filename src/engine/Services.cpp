@@ -52,7 +52,7 @@ std::string languageFromEnvironment() {
     return locale.substr(0, locale.find_first_of("_.@"));
 }
 
-} // namespace
+}  // namespace
 
 int Services::languageCode() {
     State& s = state();
@@ -66,9 +66,7 @@ int Services::languageCode() {
     return code;
 }
 
-void Services::setLanguageOverride(std::optional<int> code) {
-    state().languageOverride = code;
-}
+void Services::setLanguageOverride(std::optional<int> code) { state().languageOverride = code; }
 
 void Services::openURL(const std::string& url) {
     try {
@@ -80,13 +78,9 @@ void Services::openURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) log(kLog, "cannot open url %s: %s", url.c_str(), SDL_GetError());
 }
 
-void Services::setAllowSystemCalls(bool allow) {
-    state().allowSystemCalls = allow;
-}
+void Services::setAllowSystemCalls(bool allow) { state().allowSystemCalls = allow; }
 
-bool Services::allowSystemCalls() {
-    return state().allowSystemCalls;
-}
+bool Services::allowSystemCalls() { return state().allowSystemCalls; }
 
 void Services::showBanner(int position) {
     state().bannerPosition = position;
@@ -98,17 +92,11 @@ void Services::hideBanner() {
     request("banner hidden");
 }
 
-void Services::showFullScreenAd() {
-    request("full-screen ad shown");
-}
+void Services::showFullScreenAd() { request("full-screen ad shown"); }
 
-std::optional<int> Services::bannerPosition() {
-    return state().bannerPosition;
-}
+std::optional<int> Services::bannerPosition() { return state().bannerPosition; }
 
-const std::vector<std::string>& Services::requests() {
-    return state().requests;
-}
+const std::vector<std::string>& Services::requests() { return state().requests; }
 
 void Services::clearRequests() {
     State& s = state();
@@ -116,4 +104,4 @@ void Services::clearRequests() {
     s.bannerPosition.reset();
 }
 
-} // namespace eng
+}  // namespace eng

@@ -40,4 +40,4 @@ public:
     static void clearRequests();
 };
 
-} // namespace eng
+}  // namespace eng

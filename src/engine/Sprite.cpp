@@ -31,14 +31,15 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
     if (texture_) {
         float csf = Director::instance().getContentScaleFactor();
-        setContentSize({static_cast<float>(texture_->pixelWidth()) / csf, static_cast<float>(texture_->pixelHeight()) / csf});
+        setContentSize(
+            {static_cast<float>(texture_->pixelWidth()) / csf, static_cast<float>(texture_->pixelHeight()) / csf});
     } else {
         setContentSize({0, 0});
     }
 }
 
-void drawTexturedQuad(DrawList& list, Texture* texture, BlendMode blend, const Affine& world, Size size,
-                      Color3B color, float opacity, bool flipX, bool flipY) {
+void drawTexturedQuad(DrawList& list, Texture* texture, BlendMode blend, const Affine& world, Size size, Color3B color,
+                      float opacity, bool flipX, bool flipY) {
     Vec2 corners[4] = {world.apply({0, 0}), world.apply({size.width, 0}), world.apply({size.width, size.height}),
                        world.apply({0, size.height})};
     float u0 = flipX ? 1.f : 0.f, u1 = flipX ? 0.f : 1.f;

@@ -50,7 +50,7 @@ private:
 };
 
 /// Appends one textured quad covering (0, 0)-(size) of a node's content space.
-void drawTexturedQuad(DrawList& list, Texture* texture, BlendMode blend, const Affine& world, Size size,
-                      Color3B color, float opacity, bool flipX = false, bool flipY = false);
+void drawTexturedQuad(DrawList& list, Texture* texture, BlendMode blend, const Affine& world, Size size, Color3B color,
+                      float opacity, bool flipX = false, bool flipY = false);
 
 }  // namespace eng

@@ -133,10 +133,10 @@ std::u32string cleanText(std::u32string cps) {
 
 // Scripts written without spaces: a line may break between any two of their characters.
 bool isCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF)      // radicals, CJK punctuation, kana, bopomofo, ideographs
-           || (c >= 0xF900 && c <= 0xFAFF)   // compatibility ideographs
-           || (c >= 0xFE30 && c <= 0xFE4F)   // compatibility forms
-           || (c >= 0xFF00 && c <= 0xFFEF)   // full-width forms
+    return (c >= 0x2E80 && c <= 0x9FFF)        // radicals, CJK punctuation, kana, bopomofo, ideographs
+           || (c >= 0xF900 && c <= 0xFAFF)     // compatibility ideographs
+           || (c >= 0xFE30 && c <= 0xFE4F)     // compatibility forms
+           || (c >= 0xFF00 && c <= 0xFFEF)     // full-width forms
            || (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
@@ -248,8 +248,7 @@ public:
         TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
         if (font == nullptr) {
             if (failedFiles_.insert(face.path).second)
-                log(kLog, "cannot open font file '%s' (face %d): %s",
-                            face.path.c_str(), face.index, TTF_GetError());
+                log(kLog, "cannot open font file '%s' (face %d): %s", face.path.c_str(), face.index, TTF_GetError());
         } else if (outline > 0) {
             TTF_SetFontOutline(font, outline);
         }

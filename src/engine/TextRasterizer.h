@@ -30,7 +30,8 @@ struct TextStyle {
     float outlineWidth = 0;
 };
 
-/// Renders UTF-8 text into a new RGBA32 surface (straight, not premultiplied alpha). pixelScale multiplies every size (the content scale factor).
+/// Renders UTF-8 text into a new RGBA32 surface (straight, not premultiplied alpha). pixelScale multiplies every size
+/// (the content scale factor).
 ///
 /// Layout: lines are wrapped greedily at maxLineWidth (at spaces, between CJK characters, and inside a word
 /// only when the word alone is wider than the line) and at "\n". The block is as wide as its widest line;

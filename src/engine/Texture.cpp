@@ -70,7 +70,8 @@ Texture::Texture(SurfacePtr surface, std::string name) : name_(std::move(name)) 
     }
 }
 
-Texture::Texture(SurfacePtr surface, std::string name, int width, int height) : Texture(std::move(surface), std::move(name)) {
+Texture::Texture(SurfacePtr surface, std::string name, int width, int height)
+    : Texture(std::move(surface), std::move(name)) {
     if (!surface_ || width <= surface_->w) return;
     surfaceTexelsPerPixel_ = static_cast<float>(surface_->w) / static_cast<float>(width);
     width_ = width;
@@ -225,7 +226,8 @@ DecodedPicture decodePicture(const std::string& path, float detail) {
     out.height = out.surface->h;
     const float k = texelsFor(static_cast<long>(out.width) * out.height, detail);
     if (k < 1)
-        if (SurfacePtr smaller = shrinkPicture(out.surface.get(), texelsAlong(out.width, k), texelsAlong(out.height, k))) {
+        if (SurfacePtr smaller =
+                shrinkPicture(out.surface.get(), texelsAlong(out.width, k), texelsAlong(out.height, k))) {
             out.surface = std::move(smaller);
             out.texelsPerPixel = k;
         }
@@ -498,7 +500,8 @@ std::shared_ptr<Texture> TextureCache::placeholder() {
             for (int x = 0; x < size; x += cell) {
                 bool odd = ((x / cell) + (y / cell)) % 2;
                 SDL_Rect r{x, y, cell, cell};
-                SDL_FillRect(s.get(), &r, odd ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 20, 20, 20, 255));
+                SDL_FillRect(s.get(), &r,
+                             odd ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 20, 20, 20, 255));
             }
         impl_->placeholder = std::make_shared<Texture>(std::move(s), "<missing>");
         impl_->placeholder->markPlaceholder();
@@ -555,7 +558,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
         if (path.empty()) {
             if (impl_->missingLogged.insert(name).second) log(kLog, "missing picture: %s", name.c_str());
         } else {
-            log(kLog, "refused picture %s (%s): %s; showing the placeholder", name.c_str(), path.c_str(), decoded.why.c_str());
+            log(kLog, "refused picture %s (%s): %s; showing the placeholder", name.c_str(), path.c_str(),
+                decoded.why.c_str());
             impl_->failedPath[name] = path;
         }
         return placeholder();  // not cached under the name, so a later search path can still supply it
@@ -604,7 +608,8 @@ bool TextureCache::isDecoded(const std::vector<std::string>& names) const {
     for (const std::string& name : names) {
         auto p = impl_->pending.find(name);
         // Not in flight: in memory, or missing or refused, which asking for it finds out at once.
-        if (p != impl_->pending.end() && p->second.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (p != impl_->pending.end() &&
+            p->second.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return false;
     }
     return true;
@@ -678,7 +683,9 @@ bool TextureCache::hasImage(const std::string& name) const {
     return impl_->made.count(name) != 0 || impl_->liveFile(name) != nullptr;
 }
 
-bool TextureCache::isResident(const std::string& name) const { return hasImage(name) || impl_->pending.count(name) != 0; }
+bool TextureCache::isResident(const std::string& name) const {
+    return hasImage(name) || impl_->pending.count(name) != 0;
+}
 
 void TextureCache::removeAll() {
     impl_->dropPending();

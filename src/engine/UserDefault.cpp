@@ -7,17 +7,17 @@
 #include <emscripten.h>
 #endif
 
-#include <atomic>
-#include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-#include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 constexpr eng::LogTag kLog{"settings"};
@@ -37,11 +37,21 @@ bool isUtf8(const std::string& s) {
         const auto c = static_cast<unsigned char>(s[i]);
         size_t extra = 0;
         unsigned cp = 0;
-        if (c < 0x80) { ++i; continue; }
-        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1Fu; }
-        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0Fu; }
-        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07u; }
-        else return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07u;
+        } else
+            return false;
         if (i + extra >= s.size()) return false;  // cut off in the middle of a character
         for (size_t k = 1; k <= extra; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + k]);
@@ -50,7 +60,8 @@ bool isUtf8(const std::string& s) {
         }
         // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not text.
         if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
         i += extra + 1;
     }
     return true;
@@ -180,9 +191,7 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-fs::path folderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
+fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 // The file a chain of symbolic links at `file` ends in (the file itself when it is not a link).
 fs::path linkTarget(const fs::path& file) {
@@ -292,16 +301,14 @@ std::string storeText(const std::map<std::string, std::variant<bool, int>>& valu
     return text;
 }
 
-} // namespace
+}  // namespace
 
 UserDefault& UserDefault::instance() {
     static UserDefault* store = new UserDefault();  // never destroyed: usable from other statics' destructors
     return *store;
 }
 
-bool UserDefault::isValidKey(const std::string& key) {
-    return validKey(key);
-}
+bool UserDefault::isValidKey(const std::string& key) { return validKey(key); }
 
 fs::path UserDefault::defaultDataDir() {
     if (const char* env = std::getenv("OCTOTAP_DATA_DIR"); env != nullptr && env[0] != '\0') return fs::path(env);
@@ -314,8 +321,7 @@ fs::path UserDefault::defaultDataDir() {
     fs::path dir;
     try {
         dir = fs::path(pref);
-    } catch (...) {
-    }
+    } catch (...) {}
     SDL_free(pref);
     return dir;
 }
@@ -385,8 +391,8 @@ bool UserDefault::openLocked(const fs::path& file) {
     }
     // One damaged line must not cost the player every other record: keep the good lines, keep the file
     // aside for a person to look at, and write the good values back at once so they survive the next start.
-    log(kLog, "settings file %s is corrupt (%s); kept its %zu good value(s), the rest start from defaults", file.c_str(),
-        joined(bad).c_str(), values_.size());
+    log(kLog, "settings file %s is corrupt (%s); kept its %zu good value(s), the rest start from defaults",
+        file.c_str(), joined(bad).c_str(), values_.size());
     if (keepAsideLocked() && !values_.empty()) {
         ++changes_;
         flushLocked();
@@ -645,4 +651,4 @@ bool UserDefault::finishWrites() {
     return flush();  // values set without a save too, so nothing is lost at the end
 }
 
-} // namespace eng
+}  // namespace eng

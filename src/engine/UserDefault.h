@@ -30,9 +30,11 @@ public:
     [[nodiscard]] bool getBoolForKey(const std::string& key, bool def);
     /// The integer stored under `key`, or `def` when the key is missing, holds a boolean or is not a valid key.
     [[nodiscard]] int getIntegerForKey(const std::string& key, int def);
-    /// Stores a boolean in memory (the key takes the boolean type); call flush() to save. Bad keys are logged and ignored.
+    /// Stores a boolean in memory (the key takes the boolean type); call flush() to save. Bad keys are logged and
+    /// ignored.
     void setBoolForKey(const std::string& key, bool value);
-    /// Stores an integer in memory (the key takes the integer type); call flush() to save. Bad keys are logged and ignored.
+    /// Stores an integer in memory (the key takes the integer type); call flush() to save. Bad keys are logged and
+    /// ignored.
     void setIntegerForKey(const std::string& key, int value);
 
     /// Saves to disk (temp file, fsync, rename, fsync folder). True when the file now holds every value;
@@ -109,13 +111,13 @@ private:
     bool writerStop_ = false;
     bool opened_ = false;
     uint64_t filesWritten_ = 0;
-    uint64_t changes_ = 0;       // counts changes to `values_`
-    uint64_t savedChanges_ = 0;  // the change count the file holds, when onDisk_
-    bool onDisk_ = false;        // the file holds `values_` as of savedChanges_
+    uint64_t changes_ = 0;        // counts changes to `values_`
+    uint64_t savedChanges_ = 0;   // the change count the file holds, when onDisk_
+    bool onDisk_ = false;         // the file holds `values_` as of savedChanges_
     bool mustKeepAside_ = false;  // a bad file could not be moved away yet: never write over it
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     std::set<std::string> unsaved_;  // keys changed since the file last held every value
 };
 
-} // namespace eng
+}  // namespace eng

@@ -68,15 +68,28 @@ namespace {
 bool gameKey(SDL_Keycode code, Key& key) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Back; return true;
+        case SDLK_AC_BACK:
+            key = Key::Back;
+            return true;
         case SDLK_SPACE:
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = Key::Tap; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        default: return false;
+        case SDLK_KP_ENTER:
+            key = Key::Tap;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -84,19 +97,37 @@ bool gameKey(SDL_Keycode code, Key& key) {
 
 bool WindowEvents::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_APP_WILLENTERBACKGROUND: UserDefault::instance().finishWrites(); break;
+        case SDL_QUIT:
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+            UserDefault::instance().finishWrites();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: syncFrameSize(); break;
-                case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
-                case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    syncFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    unfocused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    unfocused_ = false;
+                    break;
+                default:
+                    break;
             }
             updateBackground();
             break;
@@ -126,11 +157,13 @@ bool WindowEvents::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            touch(static_cast<int>(TouchPhase::Down), 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            touch(static_cast<int>(TouchPhase::Down), 0, static_cast<float>(e.button.x),
+                  static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            touch(static_cast<int>(TouchPhase::Move), 0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            touch(static_cast<int>(TouchPhase::Move), 0, static_cast<float>(e.motion.x),
+                  static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
@@ -152,7 +185,8 @@ bool WindowEvents::handle(const SDL_Event& e) {
             if (onTouch) onTouch(static_cast<int>(phase), id, p.x, p.y);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return true;
 }

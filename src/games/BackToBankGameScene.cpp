@@ -94,8 +94,8 @@ void BackToBankGameScene::startGame() {
     }
 
     topBank->setPhysicsBody(eng::PhysicsBody::createBox(bankSize, contactOnly(kBankCategory, kPigCategory, false)));
-    bottomBank->setPhysicsBody(eng::PhysicsBody::createBox({w, bankH + kBottomBankExtra},
-                                                           contactOnly(kBankCategory, kPigCategory, false)));
+    bottomBank->setPhysicsBody(
+        eng::PhysicsBody::createBox({w, bankH + kBottomBankExtra}, contactOnly(kBankCategory, kPigCategory, false)));
     topBankBottom_ = h - bankH;
     bottomBankTop_ = bankH + kBottomBankExtra;
 
@@ -115,7 +115,6 @@ void BackToBankGameScene::startGame() {
     trail->setAngle(90);
     trail->setPosition(pigSize.width / 2, 0);
     pigTrail = eng::Ref(pigNode->addChild(std::move(trail), kTrailZ));
-
 
     auto s = eng::Sprite::create("btbstar.png");
     s->setPosition(w / 2, kStarLowY);
@@ -186,7 +185,8 @@ void BackToBankGameScene::spawnBird() {
     const int v = r4 % 3 + r5 % 3 + 1;
 
     const float w = visibleSize.width, h = visibleSize.height;
-    const float y = kCrowBandBottom + static_cast<float>(t) * (h - kCrowBandBottom - kCrowBandTopMargin) / kCrowBandParts;
+    const float y =
+        kCrowBandBottom + static_cast<float>(t) * (h - kCrowBandBottom - kCrowBandTopMargin) / kCrowBandParts;
 
     auto bird = eng::Sprite::create("btbbird1.png");
     const eng::Size birdSize = bird->getContentSize();
@@ -206,8 +206,7 @@ void BackToBankGameScene::spawnBird() {
     if (r6 % 2 == 0) {
         bird->setPosition(-w / 4, y);
         crow = addChild(std::move(bird), kCrowZ);
-        crow->runAction(
-            eng::Sequence::create(eng::MoveBy::create(seconds, {3 * w / 2, 0}), eng::RemoveSelf::create()));
+        crow->runAction(eng::Sequence::create(eng::MoveBy::create(seconds, {3 * w / 2, 0}), eng::RemoveSelf::create()));
         crow->runAction(wings());
         trail->setAngle(180);
         trail->setPosition(0, scale * birdH / 10);
@@ -250,8 +249,7 @@ void BackToBankGameScene::bankTurn(eng::Node* bank) {
     canTap = false;
     playSound(SoundHelper::playSwipeSound);
     reversePig();
-    if (bank)
-        bank->runAction(eng::Animate::create({"btbbank1.png", "btbbank2.png", "btbbank1.png"}, 1.0f / 15.0f));
+    if (bank) bank->runAction(eng::Animate::create({"btbbank1.png", "btbbank2.png", "btbbank1.png"}, 1.0f / 15.0f));
     callLater(kTapBlockSeconds, [this] { resetTap(); });
 }
 
@@ -263,8 +261,8 @@ void BackToBankGameScene::crowHit() {
     // The view shake, then the results screen 1.1 s after the hit.
     runViewShake(this, 0.8f);
     if (eng::Sprite* p = pig.get()) {
-        const eng::Vec2 at = p->getPhysicsBody() ? p->getPhysicsBody()->getPosition()
-                                                 : p->convertToWorldSpaceAR({0, 0});
+        const eng::Vec2 at =
+            p->getPhysicsBody() ? p->getPhysicsBody()->getPosition() : p->convertToWorldSpaceAR({0, 0});
         addSmokePuff(this, convertToNodeSpace(at), 0.1f, kSmokeZ);
         p->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
     }

@@ -34,7 +34,6 @@ public:
     /// Seconds during which taps are ignored after the pig turns at a bank.
     static constexpr float kTapBlockSeconds = 0.1f;
 
-
     /// Pig speed and crow interval for a score (the difficulty table).
     struct Difficulty {
         float pigSpeed;       ///< units per displayed frame

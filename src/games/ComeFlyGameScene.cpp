@@ -93,11 +93,16 @@ struct Leg {
 // The five enemy patrols; each returns to where it started. The first crosses the whole screen width.
 std::vector<Leg> patrolLegs(int kind, float w) {
     switch (kind) {
-        case 0: return {{{-w / 2, 0}, 3}, {{w, 0}, 6}, {{-w / 2, 0}, 3}};
-        case 1: return {{{0, -500}, 3}, {{0, 1000}, 6}, {{0, -500}, 3}};
-        case 2: return {{{-250, 0}, 2}, {{0, -500}, 4}, {{500, 0}, 4}, {{0, 500}, 4}, {{-250, 0}, 2}};
-        case 3: return {{{-500, -250}, 2}, {{1000, 0}, 4}, {{-500, 250}, 2}};
-        default: return {{{-250, 0}, 2}, {{0, -500}, 4}, {{500, 500}, 4}, {{0, -500}, 4}, {{-250, 500}, 2}};
+        case 0:
+            return {{{-w / 2, 0}, 3}, {{w, 0}, 6}, {{-w / 2, 0}, 3}};
+        case 1:
+            return {{{0, -500}, 3}, {{0, 1000}, 6}, {{0, -500}, 3}};
+        case 2:
+            return {{{-250, 0}, 2}, {{0, -500}, 4}, {{500, 0}, 4}, {{0, 500}, 4}, {{-250, 0}, 2}};
+        case 3:
+            return {{{-500, -250}, 2}, {{1000, 0}, 4}, {{-500, 250}, 2}};
+        default:
+            return {{{-250, 0}, 2}, {{0, -500}, 4}, {{500, 500}, 4}, {{0, -500}, 4}, {{-250, 500}, 2}};
     }
 }
 
@@ -152,8 +157,9 @@ void ComeFlyGameScene::buildHero() {
     const eng::Size bodySize = body->getContentSize();
     body->setPosition(w / 2, 0);
     body->runAction(eng::MoveBy::create(kRiseSeconds, {0, h / 3}));
-    body->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::MoveBy::create(kHoverSeconds, {0, kHoverHeight}), eng::MoveBy::create(kHoverSeconds, {0, -kHoverHeight}))));
+    body->runAction(
+        eng::RepeatForever::create(eng::Sequence::create(eng::MoveBy::create(kHoverSeconds, {0, kHoverHeight}),
+                                                         eng::MoveBy::create(kHoverSeconds, {0, -kHoverHeight}))));
 
     auto left = eng::Sprite::create("cfwing.png");
     left->setName("leftwing");
@@ -296,8 +302,8 @@ void ComeFlyGameScene::spawnCoinAndPillbottle() {
     const float w = visibleSize.width, h = visibleSize.height;
     auto line = eng::Sprite::create("cfstar.png");
     line->setOpacity(0);
-    addCourseObject(std::move(line), {w / 2, nextSpawnY}, kTriggerZ,
-                    eng::PhysicsBody::createBox({w, kTriggerHeight}), kTriggerCategory);
+    addCourseObject(std::move(line), {w / 2, nextSpawnY}, kTriggerZ, eng::PhysicsBody::createBox({w, kTriggerHeight}),
+                    kTriggerCategory);
 
     const Layout& layout = kLayouts[eng::Random::next() % 10];
     for (eng::Vec2 offset : layout.coins) addCoinSpriteForNodeAtPos(offset);
@@ -307,13 +313,15 @@ void ComeFlyGameScene::spawnCoinAndPillbottle() {
 }
 
 void ComeFlyGameScene::addCoinSpriteForNodeAtPos(eng::Vec2 offset) {
-    addCourseObject(eng::Sprite::createWithTexture(coinTexture), {visibleSize.width / 2 + offset.x, nextSpawnY + offset.y},
-                    kPickupZ, eng::PhysicsBody::createCircle(kPickupRadius), kCoinCategory);
+    addCourseObject(eng::Sprite::createWithTexture(coinTexture),
+                    {visibleSize.width / 2 + offset.x, nextSpawnY + offset.y}, kPickupZ,
+                    eng::PhysicsBody::createCircle(kPickupRadius), kCoinCategory);
 }
 
 void ComeFlyGameScene::addPillbottleSpriteForNodeAtPos(eng::Vec2 offset) {
-    addCourseObject(eng::Sprite::createWithTexture(pillTexture), {visibleSize.width / 2 + offset.x, nextSpawnY + offset.y},
-                    kPickupZ, eng::PhysicsBody::createCircle(kPickupRadius), kPillCategory);
+    addCourseObject(eng::Sprite::createWithTexture(pillTexture),
+                    {visibleSize.width / 2 + offset.x, nextSpawnY + offset.y}, kPickupZ,
+                    eng::PhysicsBody::createCircle(kPickupRadius), kPillCategory);
 }
 
 void ComeFlyGameScene::spawnEnemy() {
@@ -332,8 +340,12 @@ bool ComeFlyGameScene::onContactBegin(eng::PhysicsBody& creature, eng::PhysicsBo
 
     eng::Node* node = other.getNode();
     switch (other.getCategoryBitmask()) {
-        case kPillCategory: collectPill(node); break;
-        case kCoinCategory: collectCoin(node); break;
+        case kPillCategory:
+            collectPill(node);
+            break;
+        case kCoinCategory:
+            collectCoin(node);
+            break;
         case kEnemyCategory:
             // The creature stops dead where it hit; the enemy stays.
             creature.setVelocity({0, 0});
@@ -341,8 +353,11 @@ bool ComeFlyGameScene::onContactBegin(eng::PhysicsBody& creature, eng::PhysicsBo
             endPlay("gameover enemy");
             tumbleHero();
             break;
-        case kTriggerCategory: crossTriggerLine(node); break;
-        default: break;
+        case kTriggerCategory:
+            crossTriggerLine(node);
+            break;
+        default:
+            break;
     }
     return true;
 }

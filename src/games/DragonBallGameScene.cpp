@@ -119,14 +119,14 @@ void DragonBallGameScene::addFloor() {
         // The pictures face right: walking left is shown mirrored.
         if (r3 % 2 == 0) {
             d->setPosition(leftEnd);
-            d->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                eng::MoveTo::create(T, rightEnd), eng::FlipX::create(true), eng::MoveTo::create(T, leftEnd),
-                eng::FlipX::create(false))));
+            d->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::MoveTo::create(T, rightEnd), eng::FlipX::create(true),
+                                      eng::MoveTo::create(T, leftEnd), eng::FlipX::create(false))));
         } else {
             d->setPosition(rightEnd);
-            d->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                eng::FlipX::create(true), eng::MoveTo::create(T, leftEnd), eng::FlipX::create(false),
-                eng::MoveTo::create(T, rightEnd))));
+            d->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::FlipX::create(true), eng::MoveTo::create(T, leftEnd),
+                                      eng::FlipX::create(false), eng::MoveTo::create(T, rightEnd))));
         }
         d->runAction(eng::RepeatForever::create(eng::Animate::create(
             {"dbdragon1.png", "dbdragon2.png", "dbdragon3.png", "dbdragon4.png"}, kDragonFrameSeconds)));
@@ -204,7 +204,8 @@ void DragonBallGameScene::solidifyAndPrune() {
     const float bottom = -visibleSize.height / 4;
     // getChildren is a copy and removal is deferred to the end of the frame: every child is seen once.
     for (eng::Node* child : world->getChildren()) {
-        if (child->getName() == kFloorName && !child->getPhysicsBody() && child->getPositionY() < ballY - kSolidBelowBall) {
+        if (child->getName() == kFloorName && !child->getPhysicsBody() &&
+            child->getPositionY() < ballY - kSolidBelowBall) {
             // The box's top edge lies on the floor's centre line.
             const eng::Size fs = child->getContentSize();
             auto body = eng::PhysicsBody::createBox(fs, {}, {0, -fs.height / 2});
@@ -263,11 +264,13 @@ void DragonBallGameScene::addCloud() {
     // Clouds live in the layer, not the world node: they do not scroll with the tower.
     if (r6 % 2 == 0) {
         cloud->setPosition(-w / 4, y);
-        cloud->runAction(eng::Sequence::create(eng::MoveBy::create(seconds, {3 * w / 2, 0}), eng::RemoveSelf::create()));
+        cloud->runAction(
+            eng::Sequence::create(eng::MoveBy::create(seconds, {3 * w / 2, 0}), eng::RemoveSelf::create()));
     } else {
         cloud->setPosition(5 * w / 4, y);
         cloud->setFlippedX(true);
-        cloud->runAction(eng::Sequence::create(eng::MoveBy::create(seconds, {-3 * w / 2, 0}), eng::RemoveSelf::create()));
+        cloud->runAction(
+            eng::Sequence::create(eng::MoveBy::create(seconds, {-3 * w / 2, 0}), eng::RemoveSelf::create()));
     }
     addChild(std::move(cloud), kCloudZ);
 }

@@ -120,9 +120,9 @@ void MiniGameScene::setupInstruction() {
     scaleAbout(*o, {w / 2, h / 2}, fitToScreen(tips->getContentSize().width, w));
     o->addChild(std::move(tips), 1);
 
-    auto text = eng::Label::createWithSystemFont(
-        language == 1 ? frame_.instructionTextChinese : frame_.instructionTextEnglish, "Arial", kTextFontSize,
-        kTextLineWidth, eng::TextAlign::Center);
+    auto text =
+        eng::Label::createWithSystemFont(language == 1 ? frame_.instructionTextChinese : frame_.instructionTextEnglish,
+                                         "Arial", kTextFontSize, kTextLineWidth, eng::TextAlign::Center);
     text->setTextColor(kTextColour);
     text->setPosition(w / 2, h / 2 + tipsH / 2 - 380);
     o->addChild(std::move(text), 2);
@@ -276,7 +276,8 @@ void MiniGameScene::setupBackground() {
     // A stretched field reaches as far past every edge as the end-of-game shake moves the layer, so the
     // shake never shows black along the left or the top edge.
     if (frame_.stretchBackground && s.width > 0 && s.height > 0)
-        bg->setScale((visibleSize.width + 2 * kShakeReach) / s.width, (visibleSize.height + 2 * kShakeReach) / s.height);
+        bg->setScale((visibleSize.width + 2 * kShakeReach) / s.width,
+                     (visibleSize.height + 2 * kShakeReach) / s.height);
     bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     // A window wider than the picture shows its plain edges drawn out to the screen's, shake included.
     bg->reachWidth(visibleSize.width + 2 * kShakeReach);

@@ -63,8 +63,8 @@ PixelGameSetup::Spikes PixelGameSetup::addSpikeRows(eng::Node& layer, eng::Size 
     top->setScaleX(stretch(w + 10, ts.width));
     top->setAnchorPoint({0.5f, 1});
     top->setPosition(w / 2, h + 5);
-    top->setPhysicsBody(staticBox({ts.width, ts.height / 2}, {0, ts.height / 4}, style.topRestitution,
-                                  kTopSpikesCategory, kAllBits));
+    top->setPhysicsBody(
+        staticBox({ts.width, ts.height / 2}, {0, ts.height / 4}, style.topRestitution, kTopSpikesCategory, kAllBits));
     out.top = layer.addChild(std::move(top), style.z);
 
     auto bottom = eng::Sprite::create("ding2.png");
@@ -72,8 +72,8 @@ PixelGameSetup::Spikes PixelGameSetup::addSpikeRows(eng::Node& layer, eng::Size 
     bottom->setScaleX(stretch(w + style.bottomExtraWidth, bs.width));
     bottom->setAnchorPoint({0.5f, 0});
     bottom->setPosition(w / 2, 0);
-    bottom->setPhysicsBody(staticBox({bs.width, bs.height / 2}, {0, bs.height / 10}, 0, kBottomSpikesCategory,
-                                     kAllBits));
+    bottom->setPhysicsBody(
+        staticBox({bs.width, bs.height / 2}, {0, bs.height / 10}, 0, kBottomSpikesCategory, kAllBits));
     out.bottom = layer.addChild(std::move(bottom), style.z);
     return out;
 }

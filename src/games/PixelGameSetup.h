@@ -25,8 +25,9 @@ public:
 
     /// A static box of `size` design units, `offset` from the centre of its node's picture, that reports its
     /// touches with the hero and pushes the bodies its `collision` mask names.
-    [[nodiscard]] static std::unique_ptr<eng::PhysicsBody> staticBox(eng::Size size, eng::Vec2 offset, float restitution,
-                                                                     uint32_t category, uint32_t collision);
+    [[nodiscard]] static std::unique_ptr<eng::PhysicsBody> staticBox(eng::Size size, eng::Vec2 offset,
+                                                                     float restitution, uint32_t category,
+                                                                     uint32_t collision);
 
     /// A batch of 2 to 5 clouds drifting across `layer` at z 2, some left to right (9 to 15 s), some right
     /// to left (6 to 10 s); each fades and removes itself at the far side. Draws 1 + 3 per cloud.

@@ -138,8 +138,9 @@ void PixelJumpGameScene::addTargetPlatformRandom() {
         targetPlatformY = 7 * h / 8 + 100 - h / 2;
     } else {
         // The gaps widen with the score.
-        const int range = score <= 9 ? static_cast<int>(h / 6) : score <= 29 ? static_cast<int>(h / 4)
-                                                                             : static_cast<int>(h / 3);
+        const int range = score <= 9    ? static_cast<int>(h / 6)
+                          : score <= 29 ? static_cast<int>(h / 4)
+                                        : static_cast<int>(h / 3);
         const int base = static_cast<int>(quarterLineInWorld() + 2 * heroSize_.height);
         const int y = eng::Random::next() % range + base;
         targetPlatformY = static_cast<float>(y);
@@ -164,8 +165,7 @@ void PixelJumpGameScene::addTargetPlatformRandom() {
         const eng::Size cs = coin->getContentSize();
         coin->setName("coin");
         coin->setPosition(ps.width / 2, h * static_cast<float>(c) / 16 + 2 * cs.height);
-        coin->setPhysicsBody(
-            PixelGameSetup::staticBox(cs, {}, eng::PhysicsMaterial{}.restitution, kCoinCategory, 0));
+        coin->setPhysicsBody(PixelGameSetup::staticBox(cs, {}, eng::PhysicsMaterial{}.restitution, kCoinCategory, 0));
         scoringItems.emplace_back(p->addChild(std::move(coin)));
     }
 }
@@ -195,9 +195,9 @@ void PixelJumpGameScene::update(float dt) {
         if (wn && him) {
             auto trail = eng::Sprite::create(GameCommonHelper::getHeroSuiKuaiTextureName(heroTag));
             trail->setPosition(him->getPosition());
-            trail->runAction(eng::Sequence::create(
-                eng::Spawn::create(eng::ScaleTo::create(0.8f, 0.5f), eng::FadeOut::create(0.4f)),
-                eng::RemoveSelf::create()));
+            trail->runAction(
+                eng::Sequence::create(eng::Spawn::create(eng::ScaleTo::create(0.8f, 0.5f), eng::FadeOut::create(0.4f)),
+                                      eng::RemoveSelf::create()));
             wn->addChild(std::move(trail), kTrailZ);
         }
     }
@@ -266,17 +266,26 @@ bool PixelJumpGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody&
     eng::Node* other = high.getNode();
 
     switch (high.getCategoryBitmask()) {
-        case kStartPlatformCategory: landOnStartPlatform(); break;
+        case kStartPlatformCategory:
+            landOnStartPlatform();
+            break;
         case kTargetPlatformCategory:
             if (isScoring(other)) landOnTarget(static_cast<eng::Sprite*>(other));
             break;
         case kCoinCategory:
             if (isScoring(other)) takeCoin(static_cast<eng::Sprite*>(other));
             break;
-        case kSensorCategory: crossSensor(other); break;
-        case kTopSpikesCategory: die(true); break;
-        case kBottomSpikesCategory: die(false); break;
-        default: break;
+        case kSensorCategory:
+            crossSensor(other);
+            break;
+        case kTopSpikesCategory:
+            die(true);
+            break;
+        case kBottomSpikesCategory:
+            die(false);
+            break;
+        default:
+            break;
     }
     return true;
 }

@@ -39,7 +39,6 @@ public:
     /// The height a jump at `speed` rises under this game's gravity.
     [[nodiscard]] static float riseForSpeed(float speed) { return speed * speed / 10000; }
 
-
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play or once gone ---
     [[nodiscard]] eng::Sprite* getWorldNode() const { return worldNode.get(); }
     [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }

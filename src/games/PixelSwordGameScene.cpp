@@ -34,10 +34,14 @@ float patrolHeight(int step, float h) { return h / 3 + 300 + (2 * h / 3 - 500) *
 /// The texture of an enemy's burst, by its kind.
 const char* enemyPieces(int kind) {
     switch (kind) {
-        case 3: return "suikuaienemy3.png";
-        case 4: return "suikuaienemy4.png";
-        case 5: return "suikuaienemy5.png";
-        default: return "suikuaienemy.png";
+        case 3:
+            return "suikuaienemy3.png";
+        case 4:
+            return "suikuaienemy4.png";
+        case 5:
+            return "suikuaienemy5.png";
+        default:
+            return "suikuaienemy.png";
     }
 }
 
@@ -128,9 +132,9 @@ void PixelSwordGameScene::addEnemyRandom() {
     const eng::Vec2 first = fromLeft ? left : right, second = fromLeft ? right : left;
     const auto leg = static_cast<float>(legSeconds);
     enemy->setPosition(fromLeft ? 0 : w, startY);
-    enemy->runAction(eng::Sequence::create(
-        eng::MoveTo::create(entrySeconds, first),
-        eng::RepeatForever::create(eng::Sequence::create(eng::MoveTo::create(leg, second), eng::MoveTo::create(leg, first)))));
+    enemy->runAction(eng::Sequence::create(eng::MoveTo::create(entrySeconds, first),
+                                           eng::RepeatForever::create(eng::Sequence::create(
+                                               eng::MoveTo::create(leg, second), eng::MoveTo::create(leg, first)))));
     eng::Sprite* added = addChild(std::move(enemy), kEnemyZ);
     patrol_ = {eng::Ref<eng::Sprite>(added), e, y, legSeconds, m};
 }
@@ -172,10 +176,17 @@ void PixelSwordGameScene::resetHero() {
 bool PixelSwordGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
     if (low.getCategoryBitmask() != kHeroCategory) return true;
     switch (high.getCategoryBitmask()) {
-        case kPlatformCategory: land(); break;
-        case kEnemyCategory: kill(high.getNode()); break;
-        case kTopSpikesCategory: die(); break;
-        default: break;  // the bottom spikes are only a floor
+        case kPlatformCategory:
+            land();
+            break;
+        case kEnemyCategory:
+            kill(high.getNode());
+            break;
+        case kTopSpikesCategory:
+            die();
+            break;
+        default:
+            break;  // the bottom spikes are only a floor
     }
     return true;
 }
@@ -224,7 +235,8 @@ void PixelSwordGameScene::addKillEffect(const char* firstFrame, std::unique_ptr<
                                         eng::Vec2 position) {
     auto effect = eng::Sprite::create(firstFrame);
     effect->setPosition(position);
-    effect->runAction(eng::Sequence::create(std::move(animation), eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
+    effect->runAction(
+        eng::Sequence::create(std::move(animation), eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
     addChild(std::move(effect), kEffectZ);
 }
 

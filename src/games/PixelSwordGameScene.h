@@ -47,7 +47,6 @@ public:
         int entry = 0;
     };
 
-
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
     [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
     [[nodiscard]] int getHeroTag() const { return heroTag; }

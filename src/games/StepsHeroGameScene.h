@@ -25,7 +25,6 @@ public:
     /// Feet below this screen y are in the fire.
     static constexpr float kBurnLine = 350;
 
-
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
     [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
     /// The hero; its position is its feet (anchor at the middle of its bottom edge), world-node space.

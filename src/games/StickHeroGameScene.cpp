@@ -75,7 +75,6 @@ void StickHeroGameScene::startGame() {
     wn->addChild(std::move(first), kColumnZ);
 
     spawnNextColumn();
-
 }
 
 void StickHeroGameScene::spawnNextColumn() {
@@ -203,8 +202,8 @@ void StickHeroGameScene::land(bool perfect) {
 }
 
 void StickHeroGameScene::showPerfectLabel() {
-    auto label = eng::Label::createWithSystemFont(language == 1 ? "完美一棍 ＋1" : "Perfect +1", "Arial",
-                                                  kPerfectFontSize);
+    auto label =
+        eng::Label::createWithSystemFont(language == 1 ? "完美一棍 ＋1" : "Perfect +1", "Arial", kPerfectFontSize);
     label->setTextColor(eng::Color4B::WHITE);
     label->enableOutline(kOutlineColour, kOutlineWidth);
     label->setPosition(visibleSize.width / 2, visibleSize.height / 2);

@@ -22,7 +22,6 @@ public:
     /// A tip closer than this to the marker's centre earns the perfect bonus.
     static constexpr float kPerfectRadius = 20;
 
-
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
     [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
     [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }

@@ -19,13 +19,13 @@ constexpr int kActorZ = 20;           // hero and enemies
 constexpr int kEffectZ = 22;          // strikes, bursts, smoke
 constexpr int kHudZ = 100;
 constexpr int kBarFillZ = 101;
-constexpr int kFireZ = -1;            // inside the hero, behind his picture
+constexpr int kFireZ = -1;  // inside the hero, behind his picture
 
 // The crossing sits this far below the top of the screen.
 constexpr float kCrossingBelowTop = 1200;
 constexpr int kArmBlocks = 7;
-constexpr float kBodySide = 100;         // hero and enemy boxes
-constexpr float kStrikeRadius = 40;      // directional strike circles
+constexpr float kBodySide = 100;     // hero and enemy boxes
+constexpr float kStrikeRadius = 40;  // directional strike circles
 constexpr float kSpinDegrees = 720;
 constexpr float kSpinSeconds = 0.4f;
 
@@ -61,7 +61,7 @@ struct DifficultyRow {
     float interval;
 };
 constexpr DifficultyRow kDifficulty[] = {
-    {0, 0.8f, 1.0f}, {6, 0.7f, 0.9f}, {18, 0.6f, 0.8f}, {36, 0.5f, 0.7f},
+    {0, 0.8f, 1.0f},  {6, 0.7f, 0.9f},  {18, 0.6f, 0.8f},  {36, 0.5f, 0.7f},
     {60, 0.4f, 0.6f}, {90, 0.3f, 0.5f}, {126, 0.2f, 0.4f},
 };
 
@@ -187,7 +187,6 @@ void SwipeFistGameScene::startGame() {
     powerBarFrame = eng::Ref(addChild(std::move(frameSprite), kHudZ));
 
     scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kHudZ));
-
 }
 
 void SwipeFistGameScene::update(float dt) {
@@ -216,8 +215,8 @@ void SwipeFistGameScene::spawnEnemies() {
     // Each enemy keeps the pause of the moment it was spawned.
     auto walk = eng::Spawn::create(eng::Animate::create({look.frame1, look.frame2}, kWalkFrameSeconds),
                                    eng::MoveBy::create(kStepSeconds, look.step));
-    enemy->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(std::move(walk), eng::DelayTime::create(enemyStepPause))));
+    enemy->runAction(
+        eng::RepeatForever::create(eng::Sequence::create(std::move(walk), eng::DelayTime::create(enemyStepPause))));
 
     enemy->setPhysicsBody(eng::PhysicsBody::createBox(
         {kBodySide, kBodySide},
@@ -251,7 +250,8 @@ void SwipeFistGameScene::hitHero(eng::PhysicsBody* enemyBody) {
     const KnockRow* row = knockRow(enemyBody->getCategoryBitmask());
     if (eng::Sprite* h = hero.get()) {
         if (eng::PhysicsBody* body = h->getPhysicsBody()) body->setVelocity(even ? row->heroEven : row->heroOdd);
-        h->runAction(eng::Sequence::create(eng::RotateBy::create(kSpinSeconds, kSpinDegrees), eng::RemoveSelf::create()));
+        h->runAction(
+            eng::Sequence::create(eng::RotateBy::create(kSpinSeconds, kSpinDegrees), eng::RemoveSelf::create()));
     }
 }
 
@@ -269,7 +269,8 @@ void SwipeFistGameScene::hitEnemy(eng::PhysicsBody* enemyBody) {
     const KnockRow* row = knockRow(enemyBody->getCategoryBitmask());
     enemyBody->setVelocity(even ? row->enemyEven : row->enemyOdd);
     if (enemy)
-        enemy->runAction(eng::Sequence::create(eng::RotateBy::create(kSpinSeconds, kSpinDegrees), eng::RemoveSelf::create()));
+        enemy->runAction(
+            eng::Sequence::create(eng::RotateBy::create(kSpinSeconds, kSpinDegrees), eng::RemoveSelf::create()));
 }
 
 void SwipeFistGameScene::enterPowerModeIfFull() {
@@ -367,7 +368,8 @@ void SwipeFistGameScene::runDirectionalAttack(const StrikeLook& look) {
     effect->setRotation(look.rotation);
     eng::Sprite* e = addChild(std::move(effect), kEffectZ);
     addPhysicalBodyForAttack(e);
-    e->runAction(eng::Sequence::create(eng::Animate::create(kStrikeFrames, kStrikeFrameSeconds), eng::RemoveSelf::create()));
+    e->runAction(
+        eng::Sequence::create(eng::Animate::create(kStrikeFrames, kStrikeFrameSeconds), eng::RemoveSelf::create()));
 }
 
 void SwipeFistGameScene::runLeftAttackAnimation() {
@@ -402,10 +404,10 @@ void SwipeFistGameScene::runPowerAttackAnimation() {
     burst->setPosition(h->getPosition());
     std::vector<std::string> frames;
     for (int i = 1; i <= 5; ++i) frames.push_back("sfpowerattack" + std::to_string(i) + ".png");
-    burst->runAction(eng::Sequence::create(
-        eng::Spawn::create(eng::Animate::create(std::move(frames), kBurstFrameSeconds),
-                           eng::ScaleTo::create(kBurstGrowSeconds, kBurstScale)),
-        eng::RemoveSelf::create()));
+    burst->runAction(
+        eng::Sequence::create(eng::Spawn::create(eng::Animate::create(std::move(frames), kBurstFrameSeconds),
+                                                 eng::ScaleTo::create(kBurstGrowSeconds, kBurstScale)),
+                              eng::RemoveSelf::create()));
     burst->setPhysicsBody(eng::PhysicsBody::createCircle(burst->getContentSize().width / 2, kStrikeBody));
     addChild(std::move(burst), kEffectZ);
 }

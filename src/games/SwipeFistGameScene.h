@@ -31,7 +31,6 @@ public:
     /// A touch must move further than this (units, along its main axis) to strike.
     static constexpr float kSwipeThreshold = 20;
 
-
     // --- read-only view of play (tests, the bot) ---
     [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
     [[nodiscard]] bool getIsPowerMode() const { return isPowerMode; }
@@ -91,9 +90,7 @@ private:
     bool isGameOver = false;
     eng::Ref<eng::Sprite> hero;
     /// The arrow keys swipe from the hero.
-    std::optional<eng::Vec2> arrowKeySwipeOrigin() const override {
-        return hero ? hero->getPosition() : heroHome_;
-    }
+    std::optional<eng::Vec2> arrowKeySwipeOrigin() const override { return hero ? hero->getPosition() : heroHome_; }
     eng::Ref<eng::Sprite> powerBarFrame;
     eng::Ref<eng::Sprite> powerBar;
     eng::Ref<eng::Label> scoreLabel;

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "games/BackToBankGameScene.h"
+#include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 
 namespace octotap {
 

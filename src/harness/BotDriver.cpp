@@ -69,8 +69,8 @@ void BotDriver::drag(eng::Director& d, eng::Vec2 from, eng::Vec2 to, int moves) 
     const unsigned long long next = d.getTotalFrames() + 1;
     pending_.push_back({next, static_cast<int>(eng::TouchPhase::Down), from});
     for (int i = 1; i <= moves; ++i)
-        pending_.push_back({next + static_cast<unsigned long long>(i),
-                            static_cast<int>(eng::TouchPhase::Move), from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves))});
+        pending_.push_back({next + static_cast<unsigned long long>(i), static_cast<int>(eng::TouchPhase::Move),
+                            from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves))});
     pending_.push_back({next + static_cast<unsigned long long>(moves) + 1, static_cast<int>(eng::TouchPhase::Up), to});
     lastPressAt_ = d.getTotalTime();
 }
@@ -105,19 +105,27 @@ void BotDriver::beforeFrame(eng::Director& d) {
     // Only play may take long; with nobody to open a game the home screen may wait for ever.
     const bool waitsForPlayer = kind == ScreenKind::Home && currentGame() == 0;
     if (!inPlay && !waitsForPlayer && shown > kMenuStuckSeconds) {
-        eng::log(kLog, "stuck on %s: no way on for %.0f s", kind == ScreenKind::Home ? "the home screen"
-                                                          : kind == ScreenKind::Results ? "the results screen"
-                                                          : kind == ScreenKind::Game ? "the instruction overlay"
-                                                                                     : "an unknown screen",
+        eng::log(kLog, "stuck on %s: no way on for %.0f s",
+                 kind == ScreenKind::Home      ? "the home screen"
+                 : kind == ScreenKind::Results ? "the results screen"
+                 : kind == ScreenKind::Game    ? "the instruction overlay"
+                                               : "an unknown screen",
                  shown);
         stuck_ = finished_ = true;
         return;
     }
     switch (kind) {
-        case ScreenKind::Home: onHome(d, *layer, shown); break;
-        case ScreenKind::Game: onGame(d, *layer, shown); break;
-        case ScreenKind::Results: onResults(d, *layer, shown); break;
-        case ScreenKind::Other: break;
+        case ScreenKind::Home:
+            onHome(d, *layer, shown);
+            break;
+        case ScreenKind::Game:
+            onGame(d, *layer, shown);
+            break;
+        case ScreenKind::Results:
+            onResults(d, *layer, shown);
+            break;
+        case ScreenKind::Other:
+            break;
     }
     sendDue(d);
 }

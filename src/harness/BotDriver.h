@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "harness/Autoplayer.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
+#include "harness/Autoplayer.h"
 
 namespace eng {
 class Director;

@@ -18,12 +18,12 @@
 #include <random>
 #include <vector>
 
-#include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
 #include "games/ComeFlyGameScene.h"
+#include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 
 namespace octotap {
 namespace {
@@ -142,10 +142,14 @@ private:
             if (!b) continue;
             const uint32_t cat = b->getCategoryBitmask();
             Kind kind;
-            if (cat == Game::kCoinCategory) kind = Kind::Coin;
-            else if (cat == Game::kPillCategory) kind = Kind::Pill;
-            else if (cat == Game::kEnemyCategory) kind = Kind::Enemy;
-            else continue;
+            if (cat == Game::kCoinCategory)
+                kind = Kind::Coin;
+            else if (cat == Game::kPillCategory)
+                kind = Kind::Pill;
+            else if (cat == Game::kEnemyCategory)
+                kind = Kind::Enemy;
+            else
+                continue;
             auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.node.get() == n; });
             if (it == seen_.end()) {
                 Seen s;
@@ -252,8 +256,10 @@ private:
                 s.energy -= Game::kTapCost;
             }
             if (!flying) continue;  // hovering: nothing changes that matters
-            if (s.x < -Game::kWrapMargin) s.x = w_ + Game::kWrapMargin;
-            else if (s.x > w_ + Game::kWrapMargin) s.x = -Game::kWrapMargin;
+            if (s.x < -Game::kWrapMargin)
+                s.x = w_ + Game::kWrapMargin;
+            else if (s.x > w_ + Game::kWrapMargin)
+                s.x = -Game::kWrapMargin;
             const float screenY = s.y - s.camera;
             if (screenY > h_ / 2) s.camera += screenY - h_ / 2;
             if (screenY < 0) return -1e6 + 1000.0 * k;
@@ -271,8 +277,10 @@ private:
                     clearance = std::min(clearance, std::max(dx, dy));
                 } else if (dx < 0 && dy < 0) {
                     taken |= 1u << i;
-                    if (th.kind == Kind::Coin) ++coins;
-                    else s.energy = std::min(s.energy + Game::kPillEnergy, Game::kMaxEnergy);
+                    if (th.kind == Kind::Coin)
+                        ++coins;
+                    else
+                        s.energy = std::min(s.energy + Game::kPillEnergy, Game::kMaxEnergy);
                 }
             }
         }

@@ -16,12 +16,12 @@
 #include <random>
 #include <vector>
 
-#include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
 #include "games/DragonBallGameScene.h"
+#include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 
 namespace octotap {
 namespace {
@@ -96,9 +96,9 @@ struct Plan {
 struct Outcome {
     bool dead = false;
     int deathFrame = std::numeric_limits<int>::max();
-    int landings = 0;      // landings after the press on a floor not landed on before
-    int settledFrame = -1; // frame the plan was judged complete
-    int upFrame = -1;      // frame the finger lifted
+    int landings = 0;       // landings after the press on a floor not landed on before
+    int settledFrame = -1;  // frame the plan was judged complete
+    int upFrame = -1;       // frame the finger lifted
 };
 
 class World {
@@ -249,7 +249,6 @@ private:
         }
         return false;
     }
-
 };
 
 class DragonBallAutoplayer final : public GameBot<Game> {

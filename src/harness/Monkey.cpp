@@ -6,13 +6,13 @@
 #include <memory>
 #include <typeinfo>
 
-#include "harness/Autoplayer.h"
 #include "app/Navigator.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "games/MiniGameScene.h"
+#include "harness/Autoplayer.h"
 #include "screens/HomeScene.h"
 
 namespace {
@@ -27,7 +27,8 @@ constexpr float kOutside = 120;
 }  // namespace
 
 Monkey::Monkey(uint64_t seed, long long events, std::function<bool(int)> hasBot)
-    : rng_(seed), hasBot_(hasBot ? std::move(hasBot) : [](int gameNo) { return makeAutoplayer(gameNo) != nullptr; }),
+    : rng_(seed),
+      hasBot_(hasBot ? std::move(hasBot) : [](int gameNo) { return makeAutoplayer(gameNo) != nullptr; }),
       total_(events) {}
 
 std::string Monkey::layerName(eng::Scene* scene) {
@@ -48,10 +49,18 @@ eng::Vec2 Monkey::randomPoint(eng::Size vs) {
         // Just outside one edge.
         const float out = kOutside * unit(rng_) + 1;
         switch (rng_() % 4) {
-            case 0: p.x = -out; break;
-            case 1: p.x = vs.width + out; break;
-            case 2: p.y = -out; break;
-            default: p.y = vs.height + out; break;
+            case 0:
+                p.x = -out;
+                break;
+            case 1:
+                p.x = vs.width + out;
+                break;
+            case 2:
+                p.y = -out;
+                break;
+            default:
+                p.y = vs.height + out;
+                break;
         }
     }
     return p;
@@ -132,8 +141,10 @@ void Monkey::beforeFrame(eng::Director& d) {
     for (long long e = 0; e < n && sent_ < total_; ++e) {
         int downCount = 0, freeSlot = -1;
         for (int i = 0; i < kFingers; ++i) {
-            if (fingers_[i].down) ++downCount;
-            else if (freeSlot < 0) freeSlot = i;
+            if (fingers_[i].down)
+                ++downCount;
+            else if (freeSlot < 0)
+                freeSlot = i;
         }
         if (freeSlot >= 0 && (downCount == 0 || rng_() % 100 < 30)) {
             Finger& f = fingers_[freeSlot];

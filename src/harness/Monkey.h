@@ -6,8 +6,9 @@
 //
 // A screen is "stuck" when for kStuckSeconds of game time nothing changed on it (the frame's draw list stayed
 // the same) and no scene change happened, while the monkey kept landing touches on it. A game that random
-// touches keep alive is still being played: its screen keeps changing. A game whose play is not built yet (it has no bot) cannot be lost; the
-// monkey notes it and goes back to the home screen after kUnbuiltPlaySeconds instead of calling it stuck.
+// touches keep alive is still being played: its screen keeps changing. A game whose play is not built yet (it has no
+// bot) cannot be lost; the monkey notes it and goes back to the home screen after kUnbuiltPlaySeconds instead of
+// calling it stuck.
 #include <cstdint>
 #include <functional>
 #include <random>

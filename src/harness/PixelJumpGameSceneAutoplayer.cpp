@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <random>
 
-#include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
 #include "games/PixelJumpGameScene.h"
+#include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 
 namespace octotap {
 namespace {

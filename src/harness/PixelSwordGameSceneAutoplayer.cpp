@@ -2,13 +2,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/PhysicsBody.h"
 #include "engine/Ref.h"
 #include "games/PixelSwordGameScene.h"
+#include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 
 namespace octotap {
 

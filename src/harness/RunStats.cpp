@@ -76,15 +76,14 @@ std::string RunStats::toJson() const {
     j += "    \"updates\": " + summaryJson(updates_) + ",\n";
     j += "    \"physics\": " + summaryJson(physics_) + ",\n";
     j += "    \"draw_list\": " + summaryJson(drawList_);
-    if (!raster_.empty())
-        j += ",\n    \"raster\": " + summaryJson(raster_);
+    if (!raster_.empty()) j += ",\n    \"raster\": " + summaryJson(raster_);
     j += "\n  },\n  \"raster_frames\": " + std::to_string(raster_.size());
     j += ",\n  \"frame_ms\": " + summaryJson(frame_);
     if (firstFrameMs_) j += ",\n  \"first_frame_ms\": " + number(*firstFrameMs_);
     j += ",\n  \"switches\": [";
     for (size_t i = 0; i < switches_.size(); ++i)
-        j += std::string(i ? ", " : "") + "{\"to\": \"" + switches_[i].to + "\", \"longest_frame_ms\": " +
-             number(switches_[i].longestMs) + "}";
+        j += std::string(i ? ", " : "") + "{\"to\": \"" + switches_[i].to +
+             "\", \"longest_frame_ms\": " + number(switches_[i].longestMs) + "}";
     j += "]";
     j += "\n}\n";
     return j;

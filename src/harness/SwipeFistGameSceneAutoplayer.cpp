@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Ref.h"
 #include "games/SwipeFistGameScene.h"
+#include "harness/Autoplayer.h"
+#include "harness/HumanLimits.h"
 
 namespace octotap {
 namespace {
@@ -60,8 +60,8 @@ public:
         if (phase_ == Phase::Moved) {
             director.queueTouch(eng::TouchPhase::Up, kFingerId, fingerStart_ + swipeDelta_);
             phase_ = Phase::Idle;
-            readyFrame_ = frame_ + static_cast<uint64_t>(kRecoveryFrames +
-                                                          std::uniform_int_distribution<int>(0, kRecoverySlackFrames)(random_));
+            readyFrame_ = frame_ + static_cast<uint64_t>(kRecoveryFrames + std::uniform_int_distribution<int>(
+                                                                               0, kRecoverySlackFrames)(random_));
             return;
         }
         if (game.getIsGameOver() || frame_ < readyFrame_) return;
@@ -106,19 +106,28 @@ private:
 
     static float distanceAlongArm(uint32_t side, eng::Vec2 p, eng::Vec2 home) {
         switch (side) {
-            case Game::kEnemyFromAbove: return p.y - home.y;
-            case Game::kEnemyFromBelow: return home.y - p.y;
-            case Game::kEnemyFromLeft: return home.x - p.x;
-            case Game::kEnemyFromRight: return p.x - home.x;
-            default: return -1;
+            case Game::kEnemyFromAbove:
+                return p.y - home.y;
+            case Game::kEnemyFromBelow:
+                return home.y - p.y;
+            case Game::kEnemyFromLeft:
+                return home.x - p.x;
+            case Game::kEnemyFromRight:
+                return p.x - home.x;
+            default:
+                return -1;
         }
     }
     static eng::Vec2 towards(uint32_t side) {
         switch (side) {
-            case Game::kEnemyFromAbove: return {0, 1};
-            case Game::kEnemyFromBelow: return {0, -1};
-            case Game::kEnemyFromLeft: return {-1, 0};
-            default: return {1, 0};
+            case Game::kEnemyFromAbove:
+                return {0, 1};
+            case Game::kEnemyFromBelow:
+                return {0, -1};
+            case Game::kEnemyFromLeft:
+                return {-1, 0};
+            default:
+                return {1, 0};
         }
     }
 

@@ -37,9 +37,12 @@ std::optional<std::vector<ScriptedTouch>> parseTouchScript(std::istream& in, con
             error = path + ":" + std::to_string(lineNo) + ": expected 'FRAME down|move|up X Y' with FRAME >= 1";
             return std::nullopt;
         }
-        if (word == "down") t.phase = 0;
-        else if (word == "move") t.phase = 1;
-        else if (word == "up") t.phase = 2;
+        if (word == "down")
+            t.phase = 0;
+        else if (word == "move")
+            t.phase = 1;
+        else if (word == "up")
+            t.phase = 2;
         else {
             error = path + ":" + std::to_string(lineNo) + ": '" + word + "' is not down, move or up";
             return std::nullopt;

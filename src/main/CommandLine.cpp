@@ -42,7 +42,8 @@ std::string usageText() {
            "  --verbose                debug lines on stderr (scene changes, advertisement requests, ...)\n"
            "  --version                the version, then exit\n"
            "  --help                   this text\n"
-           "keys: Escape back or quit, Space/Enter press, Left/Right the halves (arrows swipe in game 1), F11 fullscreen\n"
+           "keys: Escape back or quit, Space/Enter press, Left/Right the halves (arrows swipe in game 1), F11 "
+           "fullscreen\n"
            "environment: OCTOTAP_DEBUG=1  as --verbose\n"
            "             OCTOTAP_LAUNCH_NS  CLOCK_MONOTONIC nanoseconds at launch, for --stats first_frame_ms\n";
 }
@@ -119,8 +120,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             c.height = static_cast<int>(h);
         } else if (a == "--lang") {
             if (!value(v)) return std::nullopt;
-            if (v == "en") c.language = 0;
-            else if (v == "zh") c.language = 1;
+            if (v == "en")
+                c.language = 0;
+            else if (v == "zh")
+                c.language = 1;
             else {
                 error = "--lang: '" + v + "' is not en or zh";
                 return std::nullopt;
@@ -213,14 +216,16 @@ std::string checkCommandLineFiles(const CommandLine& c) {
             return "--assets " + c.assetsDir + ": not the game's assets folder (it has no res/homebg.png)";
     }
     if (!c.script.empty() && !fs::is_regular_file(c.script, ec))
-        return "--script " + c.script + ": " + (fs::is_directory(c.script, ec) ? "is a folder, not a file" : "no such file");
+        return "--script " + c.script + ": " +
+               (fs::is_directory(c.script, ec) ? "is a folder, not a file" : "no such file");
     if (!c.dataDir.empty() && fs::exists(c.dataDir, ec) && !fs::is_directory(c.dataDir, ec))
         return "--data-dir " + c.dataDir + ": is a file, not a folder";
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--screenshot", &c.screenshot}, {"--stats", &c.stats}, {"--record", &c.record}};
     for (const auto& [option, path] : outputs)
         if (!path->empty())
-            if (const std::string why = unwritable(*path); !why.empty()) return std::string(option) + " " + *path + ": " + why;
+            if (const std::string why = unwritable(*path); !why.empty())
+                return std::string(option) + " " + *path + ": " + why;
     for (const auto& [frame, path] : c.screenshotsAt)
         if (const std::string why = unwritable(path); !why.empty())
             return "--screenshot-at " + std::to_string(frame) + ":" + path + ": " + why;

@@ -10,7 +10,7 @@ namespace octotap {
 struct CommandLine {
     bool help = false;
     bool version = false;
-    bool verbose = false;  ///< debug lines on stderr
+    bool verbose = false;            ///< debug lines on stderr
     std::optional<bool> fullscreen;  ///< --fullscreen / --window; unset: as last time
     bool headless = false;
     long long frames = -1;
@@ -23,8 +23,8 @@ struct CommandLine {
     std::string script;
     // Play harness.
     bool bot = false;
-    int game = 0;  ///< 0: none chosen
-    int runs = 0;  ///< 0: no limit
+    int game = 0;                      ///< 0: none chosen
+    int runs = 0;                      ///< 0: no limit
     std::string afterRun = "restart";  ///< what the bot presses on the results screen: restart or home
     bool tour = false;  ///< the bot opens every game once (a run of each, then Home), then the program ends
     std::string record;

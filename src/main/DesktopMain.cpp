@@ -139,7 +139,8 @@ int runDesktop(int argc, char** argv) {
     const fs::path assets = chooseAssets(cl.assetsDir);
     if (assets.empty()) {
         std::fprintf(stderr, "octotap: cannot find the game's assets next to %s or in %s; use --assets DIR\n",
-                     executableDir().c_str(), (executableDir() / OCTOTAP_INSTALL_ASSETS_REL).lexically_normal().c_str());
+                     executableDir().c_str(),
+                     (executableDir() / OCTOTAP_INSTALL_ASSETS_REL).lexically_normal().c_str());
         return 2;
     }
     eng::FileUtils::instance().setAssetRoot(assets);
@@ -222,7 +223,8 @@ int runDesktop(int argc, char** argv) {
         if (frame == 1) {
             if (monkey) monkey->onSceneChanged(director.getRunningScene(), 0);
             // The first scene was run at launch, before the observer below existed.
-            if (eng::Scene* first = director.getRunningScene()) eng::logDebug(kLog, "scene: %s", Monkey::layerName(first).c_str());
+            if (eng::Scene* first = director.getRunningScene())
+                eng::logDebug(kLog, "scene: %s", Monkey::layerName(first).c_str());
             director.setSceneObserver([&](eng::Scene* s) {
                 eng::logDebug(kLog, "scene: %s", Monkey::layerName(s).c_str());
                 if (screenKindOf(s) == ScreenKind::Results) {
@@ -239,14 +241,14 @@ int runDesktop(int argc, char** argv) {
                     record << formatTouch(t) << '\n';
                 });
             if (stats)
-                director.setFrameObserver([&stats, &director, last = std::chrono::steady_clock::now()](
-                                              const eng::FrameTimings& t) mutable {
-                    stats->addFrame(t);
-                    const auto now = std::chrono::steady_clock::now();
-                    stats->addSwitchFrame(director.isInTransition(),
-                                          std::chrono::duration<double, std::milli>(now - last).count());
-                    last = now;
-                });
+                director.setFrameObserver(
+                    [&stats, &director, last = std::chrono::steady_clock::now()](const eng::FrameTimings& t) mutable {
+                        stats->addFrame(t);
+                        const auto now = std::chrono::steady_clock::now();
+                        stats->addSwitchFrame(director.isInTransition(),
+                                              std::chrono::duration<double, std::milli>(now - last).count());
+                        last = now;
+                    });
         }
         while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
             const ScriptedTouch& t = script[nextScripted++];

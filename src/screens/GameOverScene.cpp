@@ -115,7 +115,8 @@ bool GameOverScene::init() {
     if (const GameFrame* frame = frame_) {
         // The game's own background: the same picture kind, drawn anew when it has several.
         if (!frame->backgrounds.empty()) {
-            backgroundPicture_ = backgroundPicture(*frame, backgroundDraw_ ? *backgroundDraw_ : drawResultsBackground(*frame));
+            backgroundPicture_ =
+                backgroundPicture(*frame, backgroundDraw_ ? *backgroundDraw_ : drawResultsBackground(*frame));
             backgroundHold_ = eng::TextureCache::instance().hold({backgroundPicture_});
         }
     } else {
@@ -138,7 +139,8 @@ bool GameOverScene::init() {
 
     auto item = [this](const char* normal, const char* pressed, const char* name, float x, float y,
                        void (GameOverScene::*handler)(eng::Node*)) {
-        auto i = eng::MenuItemImage::create(normal, pressed, [this, handler](eng::MenuItemImage* it) { (this->*handler)(it); });
+        auto i = eng::MenuItemImage::create(normal, pressed,
+                                            [this, handler](eng::MenuItemImage* it) { (this->*handler)(it); });
         i->setName(name);
         i->setPosition(x, y);
         return i;

@@ -89,7 +89,8 @@ std::vector<std::string> HomeScene::openingPictures() {
                                    "pagedot.png", "currentpagedot.png",
                                    // The snow's flake, named by snow_particle.plist and found beside it.
                                    eng::FileUtils::instance().fullPathForFilename("snowflake.png", true)};
-    for (int gameNo = 1; gameNo <= GameCatalogue::kGameCount; ++gameNo) names.push_back(GameCatalogue::iconPicture(gameNo));
+    for (int gameNo = 1; gameNo <= GameCatalogue::kGameCount; ++gameNo)
+        names.push_back(GameCatalogue::iconPicture(gameNo));
     return names;
 }
 
@@ -182,8 +183,9 @@ void HomeScene::setupGameIcons() {
             const int gameNo = index + 1;
             auto icon = eng::Sprite::create(GameCatalogue::iconPicture(gameNo));
             const int column = j % 2, row = j / 2;
-            icon->setPosition(w * static_cast<float>(i) + w / 2 + (static_cast<float>(column * 2) * columnGap - columnGap) / 2,
-                              h - kFirstRowBelowTop - static_cast<float>(row) * kRowGap);
+            icon->setPosition(
+                w * static_cast<float>(i) + w / 2 + (static_cast<float>(column * 2) * columnGap - columnGap) / 2,
+                h - kFirstRowBelowTop - static_cast<float>(row) * kRowGap);
             icon->setScale(iconScale_);
             icon->setTag(gameNo);
             eng::Sprite* iconNode = p->addChild(std::move(icon), 10);
@@ -196,8 +198,8 @@ void HomeScene::setupGameIcons() {
             iconNode->addChild(std::move(label), 2);
 
             // Slots wobble one after another, a second apart, every 8.4 s.
-            iconNode->runAction(eng::RepeatForever::create(
-                wobble(static_cast<float>(j + 1), static_cast<float>(7 - j), iconScale_)));
+            iconNode->runAction(
+                eng::RepeatForever::create(wobble(static_cast<float>(j + 1), static_cast<float>(7 - j), iconScale_)));
         }
     }
 }
@@ -272,8 +274,8 @@ void HomeScene::onTouchEnded(eng::Touch&, eng::Node* target) {
     } else if (target->getTag() > 0) {
         if (soundOn) SoundHelper::playPushButtonSound();
         const int gameNo = target->getTag();
-        target->runAction(
-            eng::Sequence::create(normalLook(iconScale_), eng::CallFunc::create([this, gameNo] { startGame(gameNo); })));
+        target->runAction(eng::Sequence::create(normalLook(iconScale_),
+                                                eng::CallFunc::create([this, gameNo] { startGame(gameNo); })));
     }
     // A pressed icon always gets its normal look back, also after a drag.
     if (eng::Node* touched = touchedNode.get()) touched->runAction(normalLook(restingScale(touched)));
@@ -329,10 +331,10 @@ void HomeScene::setupReviewPrompt() {
     scaleAbout(*card, {w / 2, h / 2}, fitToScreen(panel->getContentSize().width, w));
     card->addChild(std::move(panel), 2);
 
-    auto text = eng::Label::createWithSystemFont(
-        language == 1 ? "玩的爽吗,打赏个五星评论鼓励下奋斗中的开发者吧?"
-                      : "Have fun, go review at Google Play to encourage the developer?",
-        "Arial", 54, 800, eng::TextAlign::Center);
+    auto text = eng::Label::createWithSystemFont(language == 1
+                                                     ? "玩的爽吗,打赏个五星评论鼓励下奋斗中的开发者吧?"
+                                                     : "Have fun, go review at Google Play to encourage the developer?",
+                                                 "Arial", 54, 800, eng::TextAlign::Center);
     text->setTextColor(kPromptTextColour);
     const float textHeight = text->getContentSize().height;
 

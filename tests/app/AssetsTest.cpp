@@ -101,7 +101,8 @@ Manifest parseManifest(std::istream& in, const std::string& name) {
             }
             if (!ok) {
                 m.errors.push_back(name + ":" + std::to_string(lineNo) + ": bad size rule '" + kind + " " + value +
-                                   "' for " + path + " (use size WxH, min WxH, max WxH, width W, height H or same PICTURE)");
+                                   "' for " + path +
+                                   " (use size WxH, min WxH, max WxH, width W, height H or same PICTURE)");
                 break;
             }
             e.rules.push_back(r);
@@ -146,8 +147,8 @@ std::string checkPicture(const fs::path& file, const std::string& name, const st
         const bool same = o->w == w && o->h == h;
         SDL_FreeSurface(o);
         if (!same) {
-            return name + " is " + std::to_string(w) + "x" + std::to_string(h) + ", must be the size of " + twin + " (" +
-                   want + ")";
+            return name + " is " + std::to_string(w) + "x" + std::to_string(h) + ", must be the size of " + twin +
+                   " (" + want + ")";
         }
     }
     return checkSize(name, w, h, rules);
@@ -165,7 +166,8 @@ std::string checkWav(const fs::path& file, const std::string& name) {
     const double seconds = len / (2.0 * wav.freq);
     const bool fanfare = fs::path(name).filename() == "newrecord.wav";
     if (fanfare ? seconds > 1.5 : seconds >= 0.6) {
-        return name + " lasts " + std::to_string(seconds) + " s, must be " + (fanfare ? "at most 1.5 s" : "under 0.6 s");
+        return name + " lasts " + std::to_string(seconds) + " s, must be " +
+               (fanfare ? "at most 1.5 s" : "under 0.6 s");
     }
     return {};
 }
@@ -245,8 +247,8 @@ std::vector<Entry> manifestEntries() {
 class TempDir {
 public:
     TempDir() {
-        path_ = fs::temp_directory_path() / ("octotap-assets-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter_++));
+        path_ = fs::temp_directory_path() /
+                ("octotap-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         fs::create_directories(path_);
     }
     ~TempDir() { fs::remove_all(path_); }
@@ -304,8 +306,9 @@ TEST(AssetManifest, NoFileNameInTwoAssetFolders) {
 }
 
 TEST(AssetManifest, RejectsMalformedSizeRulesNamingTheLine) {
-    std::istringstream in("res/a.png min 10x10 same res/z.png\n# comment\n\nres/b.png size 10by10\nres/c.png depth 3\n"
-                          "res/d.png width\nres/e.png same res/z.wav\n");
+    std::istringstream in(
+        "res/a.png min 10x10 same res/z.png\n# comment\n\nres/b.png size 10by10\nres/c.png depth 3\n"
+        "res/d.png width\nres/e.png same res/z.wav\n");
     auto m = parseManifest(in, "m.txt");
     ASSERT_EQ(m.entries.size(), 5u);
     ASSERT_EQ(m.errors.size(), 4u);
@@ -343,13 +346,16 @@ TEST_P(PictureSizeCheck, PictureSizeRules) {
     EXPECT_EQ(err.empty(), c.ok) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AssetCheckers, PictureSizeCheck,
-    testing::Values(SizeCase{"exact size", {"size", 160, 200}, true}, SizeCase{"exact size off by one", {"size", 160, 201}, false},
-                    SizeCase{"floor block width", {"width", 160, 0}, true}, SizeCase{"too narrow", {"width", 161, 0}, false},
-                    SizeCase{"height", {"height", 0, 200}, true}, SizeCase{"below minimum", {"min", 2048, 2048}, false},
-                    SizeCase{"within maximum", {"max", 160, 200}, true}, SizeCase{"above maximum", {"max", 159, 300}, false}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(AssetCheckers, PictureSizeCheck,
+                         testing::Values(SizeCase{"exact size", {"size", 160, 200}, true},
+                                         SizeCase{"exact size off by one", {"size", 160, 201}, false},
+                                         SizeCase{"floor block width", {"width", 160, 0}, true},
+                                         SizeCase{"too narrow", {"width", 161, 0}, false},
+                                         SizeCase{"height", {"height", 0, 200}, true},
+                                         SizeCase{"below minimum", {"min", 2048, 2048}, false},
+                                         SizeCase{"within maximum", {"max", 160, 200}, true},
+                                         SizeCase{"above maximum", {"max", 159, 300}, false}),
+                         RowName());
 
 TEST(AssetCheckers, PictureSizeRulesOfATwinAndPicturesThatDoNotLoad) {
     TempDir dir;
@@ -425,11 +431,14 @@ TEST_P(PlistCheck, PlistRules) {
 INSTANTIATE_TEST_SUITE_P(
     AssetCheckers, PlistCheck,
     testing::Values(
-        PlistCase{"complete", "<plist><dict>" + kPlistKeys + "<key>textureFileName</key><string>dot.png</string></dict></plist>", ""},
+        PlistCase{"complete",
+                  "<plist><dict>" + kPlistKeys + "<key>textureFileName</key><string>dot.png</string></dict></plist>",
+                  ""},
         PlistCase{"texture not beside it",
                   "<plist><dict>" + kPlistKeys + "<key>textureFileName</key><string>no.png</string></dict></plist>",
                   "not beside it"},
-        PlistCase{"missing key", "<plist><dict><key>textureFileName</key><string>dot.png</string></dict></plist>", "lacks"},
+        PlistCase{"missing key", "<plist><dict><key>textureFileName</key><string>dot.png</string></dict></plist>",
+                  "lacks"},
         PlistCase{"key without value", "<plist><dict>" + kPlistKeys + "<key>textureFileName</key></dict></plist>",
                   "has no value"},
         PlistCase{"not XML", "<plist><dict>", "not valid XML"}),
@@ -508,8 +517,8 @@ TEST(PixelGameArt, StartPlatformsPutTheHeroWhereItsLeapReachesTheTopSpikes) {
     const float lowestPatrol = screenH / 3 + 300;
     const float bodyOffset[] = {30, 6, 0};
     for (int type = 1; type <= 3; ++type) {
-        const float floor = 2 * bottomSpikes / 3 + pixelGameSize("platform" + std::to_string(type) + ".png").h -
-                            bodyOffset[type - 1];
+        const float floor =
+            2 * bottomSpikes / 3 + pixelGameSize("platform" + std::to_string(type) + ".png").h - bodyOffset[type - 1];
         EXPECT_GT(floor, bottomSpikes) << "platform" << type << ": the hero would stand among the spike points";
         for (int hero = 1; hero <= 5; ++hero) {
             const std::string name = "hero" + std::to_string(hero) + "small.png";

@@ -44,16 +44,17 @@ TEST_P(GameCatalogueEntryTest, GamesByNumber) {
     EXPECT_EQ(GameCatalogue::iconPicture(r.no), "gameicon" + std::to_string(r.no) + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, GameCatalogueEntryTest,
-                         testing::Values(CatalogueEntry{"SwipeFistGameScene", 1, "Deda Zarer", "duva", "SWIPEFISTBEST"},
-                                         CatalogueEntry{"BackToBankGameScene", 2, "Devuv Aravaz", "duzo", "BACKTOBANKBEST"},
-                                         CatalogueEntry{"DragonBallGameScene", 3, "Vovaza Vivu", "zoda", "DRAGONBALLBEST"},
-                                         CatalogueEntry{"StepsHeroGameScene", 4, "Zuza Red", "reza", "STEPSHEROBEST"},
-                                         CatalogueEntry{"ComeFlyGameScene", 5, "Zavi Zav", "zozi", "COMEFLYBEST"},
-                                         CatalogueEntry{"StickHeroGameScene", 6, "Veriz Uviv", "zuzo", "STICKHEROBEST"},
-                                         CatalogueEntry{"PixelSwordGameScene", 7, "Zodod & Oriv", "zodi", "PIXELSWORDBEST"},
-                                         CatalogueEntry{"PixelJumpGameScene", 8, "Rar Uziv", "dari", "PIXELJUMPBEST"}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    EveryGame, GameCatalogueEntryTest,
+    testing::Values(CatalogueEntry{"SwipeFistGameScene", 1, "Deda Zarer", "duva", "SWIPEFISTBEST"},
+                    CatalogueEntry{"BackToBankGameScene", 2, "Devuv Aravaz", "duzo", "BACKTOBANKBEST"},
+                    CatalogueEntry{"DragonBallGameScene", 3, "Vovaza Vivu", "zoda", "DRAGONBALLBEST"},
+                    CatalogueEntry{"StepsHeroGameScene", 4, "Zuza Red", "reza", "STEPSHEROBEST"},
+                    CatalogueEntry{"ComeFlyGameScene", 5, "Zavi Zav", "zozi", "COMEFLYBEST"},
+                    CatalogueEntry{"StickHeroGameScene", 6, "Veriz Uviv", "zuzo", "STICKHEROBEST"},
+                    CatalogueEntry{"PixelSwordGameScene", 7, "Zodod & Oriv", "zodi", "PIXELSWORDBEST"},
+                    CatalogueEntry{"PixelJumpGameScene", 8, "Rar Uziv", "dari", "PIXELJUMPBEST"}),
+    RowName());
 
 TEST_F(GameCatalogueTest, NumbersOutsideOneToEightAreNoGame) {
     for (int bad : {0, 9, -1}) {

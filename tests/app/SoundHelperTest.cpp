@@ -34,21 +34,20 @@ TEST_P(SoundEffectTest, EachEffectPlaysItsFileOnceAtNaturalSettings) {
     EXPECT_FLOAT_EQ(played[0].gain, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Effects, SoundEffectTest,
-    testing::Values(Effect{"PushButton", &SoundHelper::playPushButtonSound, "pushbutton.wav"},
-                    Effect{"FallOff", &SoundHelper::playFallOffSound, "falloff.wav"},
-                    Effect{"Hit", &SoundHelper::playHitSound, "hit.wav"},
-                    Effect{"Slide", &SoundHelper::playSlideSound, "slide.wav"},
-                    Effect{"Swipe", &SoundHelper::playSwipeSound, "swipe.wav"},
-                    Effect{"Sword", &SoundHelper::playSwordSound, "sword.wav"},
-                    Effect{"Eat", &SoundHelper::playEatSound, "eat.wav"},
-                    Effect{"GetCoin", &SoundHelper::playGetCoinSound, "coinget.wav"},
-                    Effect{"ShortHit", &SoundHelper::playShortHitSound, "shorthit.wav"},
-                    Effect{"PowerCry", &SoundHelper::playPowerCrySound, "powercry.wav"},
-                    Effect{"DeathCry", &SoundHelper::playDeathCrySound, "deathcry.wav"},
-                    Effect{"NewRecord", &SoundHelper::playNewRecordSound, "newrecord.wav"}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectTest,
+                         testing::Values(Effect{"PushButton", &SoundHelper::playPushButtonSound, "pushbutton.wav"},
+                                         Effect{"FallOff", &SoundHelper::playFallOffSound, "falloff.wav"},
+                                         Effect{"Hit", &SoundHelper::playHitSound, "hit.wav"},
+                                         Effect{"Slide", &SoundHelper::playSlideSound, "slide.wav"},
+                                         Effect{"Swipe", &SoundHelper::playSwipeSound, "swipe.wav"},
+                                         Effect{"Sword", &SoundHelper::playSwordSound, "sword.wav"},
+                                         Effect{"Eat", &SoundHelper::playEatSound, "eat.wav"},
+                                         Effect{"GetCoin", &SoundHelper::playGetCoinSound, "coinget.wav"},
+                                         Effect{"ShortHit", &SoundHelper::playShortHitSound, "shorthit.wav"},
+                                         Effect{"PowerCry", &SoundHelper::playPowerCrySound, "powercry.wav"},
+                                         Effect{"DeathCry", &SoundHelper::playDeathCrySound, "deathcry.wav"},
+                                         Effect{"NewRecord", &SoundHelper::playNewRecordSound, "newrecord.wav"}),
+                         RowName());
 
 namespace {
 struct HeroJump {

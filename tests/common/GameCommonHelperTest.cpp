@@ -45,7 +45,8 @@ protected:
                 addPicture(prefix + std::string(1, digit) + ".png", digit == '1' ? kOnePixels : kZeroPixels, 60);
         for (int i = 1; i <= 5; ++i) addPicture("jump" + std::to_string(i) + ".png", 30, 30);
         for (int tag = 1; tag <= 5; ++tag)
-            for (const char* kind : {"hero%ismall.png", "hero%iattack.png", "hero%isi.png", "hero%i.png", "name%i.png", "engname%i.png"}) {
+            for (const char* kind :
+                 {"hero%ismall.png", "hero%iattack.png", "hero%isi.png", "hero%i.png", "name%i.png", "engname%i.png"}) {
                 char name[32];
                 std::snprintf(name, sizeof name, kind, tag);
                 addPicture(name, 48, 64);
@@ -93,10 +94,11 @@ TEST_P(DigitNumberTest, DigitsSitOnTheZeroPicturesPitchAndTheWidthCountsEveryCel
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, DigitNumberTest,
-    ::testing::Values(NumberCase{"ZeroStyle1", 0, 1, {"00.png"}},
-                      NumberCase{"TenStyle2", 10, 2, {"1.png", "0.png"}},
+    ::testing::Values(NumberCase{"ZeroStyle1", 0, 1, {"00.png"}}, NumberCase{"TenStyle2", 10, 2, {"1.png", "0.png"}},
                       NumberCase{"TenStyle3", 10, 3, {"da1.png", "da0.png"}},
-                      NumberCase{"HundredThousandStyle4", 100000, 4,
+                      NumberCase{"HundredThousandStyle4",
+                                 100000,
+                                 4,
                                  {"001.png", "000.png", "000.png", "000.png", "000.png", "000.png"}},
                       NumberCase{"MixedDigitsStyle3", 9081, 3, {"da9.png", "da0.png", "da8.png", "da1.png"}}),
     RowName());
@@ -117,7 +119,8 @@ TEST_P(DigitStyleTest, WidthDependsOnlyOnTheNumberOfDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, DigitStyleTest,
-                         ::testing::Values(Style{"Style1", 1}, Style{"Style2", 2}, Style{"Style3", 3}, Style{"Style4", 4}),
+                         ::testing::Values(Style{"Style1", 1}, Style{"Style2", 2}, Style{"Style3", 3},
+                                           Style{"Style4", 4}),
                          RowName());
 
 class UnknownDigitStyleTest : public GameCommonHelperTest, public ::testing::WithParamInterface<Style> {};
@@ -131,7 +134,8 @@ TEST_P(UnknownDigitStyleTest, AnUnknownStyleGivesAnEmptyContainerAndNoWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, UnknownDigitStyleTest,
-                         ::testing::Values(Style{"Style0", 0}, Style{"Style5", 5}, Style{"StyleMinus1", -1}), RowName());
+                         ::testing::Values(Style{"Style0", 0}, Style{"Style5", 5}, Style{"StyleMinus1", -1}),
+                         RowName());
 
 TEST_F(GameCommonHelperTest, HeroCatalogueNamesEachTagsPictures) {
     EXPECT_EQ(GameCommonHelper::getSmallHeroTextureName(3), "hero3small.png");
@@ -164,7 +168,8 @@ TEST_P(UnknownHeroTagTest, ATagOutsideOneToFiveGivesNoNamesAndNoSprites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, UnknownHeroTagTest,
-                         ::testing::Values(HeroTag{"Tag0", 0}, HeroTag{"Tag6", 6}, HeroTag{"TagMinus3", -3}), RowName());
+                         ::testing::Values(HeroTag{"Tag0", 0}, HeroTag{"Tag6", 6}, HeroTag{"TagMinus3", -3}),
+                         RowName());
 
 TEST_F(GameCommonHelperTest, ChangingTheHerosPictureKeepsTheSpriteItsPositionAndItsBody) {
     auto scene = eng::Scene::createWithPhysics();
@@ -178,9 +183,9 @@ TEST_F(GameCommonHelperTest, ChangingTheHerosPictureKeepsTheSpriteItsPositionAnd
     hero->setPhysicsBody(std::move(body));
     step(1);
 
-    for (const std::string& picture : {GameCommonHelper::getHeroAttackTextureName(3),
-                                       GameCommonHelper::getHeroDeathTextureName(3),
-                                       GameCommonHelper::getSmallHeroTextureName(3)}) {
+    for (const std::string& picture :
+         {GameCommonHelper::getHeroAttackTextureName(3), GameCommonHelper::getHeroDeathTextureName(3),
+          GameCommonHelper::getSmallHeroTextureName(3)}) {
         hero->setTexture(picture);
         step(1);
         EXPECT_EQ(pictureOf(hero), picture);

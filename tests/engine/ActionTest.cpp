@@ -50,16 +50,24 @@ TEST_P(ActionEndTest, EachActionReachesItsEndStateOnTime) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, ActionEndTest,
-    testing::Values(
-        EndState{"MoveTo", [] { return MoveTo::create(0.5f, {50, 60}); }, [](Node* n) { return n->getPosition() == Vec2(50, 60); }},
-        EndState{"RotateBy", [] { return RotateBy::create(0.5f, 360); }, [](Node* n) { return std::abs(n->getRotation() - 360) < 1e-3f; }},
-        EndState{"ScaleTo", [] { return ScaleTo::create(0.5f, 1.1f); }, [](Node* n) { return n->getScaleX() == 1.1f && n->getScaleY() == 1.1f; }},
-        EndState{"ScaleToXY", [] { return ScaleTo::create(0.5f, 2, 3); }, [](Node* n) { return n->getScaleX() == 2 && n->getScaleY() == 3; }},
-        EndState{"FadeOut", [] { return FadeOut::create(0.5f); }, [](Node* n) { return n->getOpacity() == 0; }},
-        EndState{"FadeTo", [] { return FadeTo::create(0.5f, 100); }, [](Node* n) { return n->getOpacity() == 100; }}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Actions, ActionEndTest,
+                         testing::Values(EndState{"MoveTo",
+                                                  [] {
+                                                      return MoveTo::create(0.5f, {50, 60});
+                                                  },
+                                                  [](Node* n) { return n->getPosition() == Vec2(50, 60); }},
+                                         EndState{"RotateBy", [] { return RotateBy::create(0.5f, 360); },
+                                                  [](Node* n) { return std::abs(n->getRotation() - 360) < 1e-3f; }},
+                                         EndState{
+                                             "ScaleTo", [] { return ScaleTo::create(0.5f, 1.1f); },
+                                             [](Node* n) { return n->getScaleX() == 1.1f && n->getScaleY() == 1.1f; }},
+                                         EndState{"ScaleToXY", [] { return ScaleTo::create(0.5f, 2, 3); },
+                                                  [](Node* n) { return n->getScaleX() == 2 && n->getScaleY() == 3; }},
+                                         EndState{"FadeOut", [] { return FadeOut::create(0.5f); },
+                                                  [](Node* n) { return n->getOpacity() == 0; }},
+                                         EndState{"FadeTo", [] { return FadeTo::create(0.5f, 100); },
+                                                  [](Node* n) { return n->getOpacity() == 100; }}),
+                         RowName());
 
 TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
     Node* n = runScene()->addChild(Node::create());
@@ -134,7 +142,8 @@ TEST_F(ActionTest, RemoveSelfReleasesTheNodeAndItsListeners) {
     int began = 0;
     l->onTouchBegan = [&](Touch&) { return ++began, true; };
     n->addTouchListener(std::move(l));
-    n->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ADD_FAILURE() << "ran after removal"; })));
+    n->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
+                                  CallFunc::create([&] { ADD_FAILURE() << "ran after removal"; })));
     step(7);
     EXPECT_FALSE(n);
     EXPECT_EQ(scene->getChildrenCount(), 0u);

@@ -1,16 +1,16 @@
 // The audio player as the game sees it: names looked up through the search paths, settings handed on.
 
+#include "TestWav.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/LogCapture.h"
 #include "engine/ScopedAudioRecording.h"
-#include "TestWav.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using eng::AudioEngine;
@@ -63,8 +63,8 @@ TEST_F(AudioEngineTest, NamesAreResolvedAndSettingsReachTheBackendInOrder) {
 
     const auto& ev = rec->events();
     ASSERT_EQ(ev.size(), 6u);
-    const Kind kinds[] = {Kind::PreloadMusic, Kind::PreloadEffect, Kind::PlayMusic,
-                          Kind::SetMusicVolume, Kind::PlayEffect, Kind::PlayEffect};
+    const Kind kinds[] = {Kind::PreloadMusic,   Kind::PreloadEffect, Kind::PlayMusic,
+                          Kind::SetMusicVolume, Kind::PlayEffect,    Kind::PlayEffect};
     for (size_t i = 0; i < ev.size(); ++i) EXPECT_EQ(ev[i].kind, kinds[i]) << "event " << i;
 
     EXPECT_EQ(ev[0].path, pathOf("theme.wav"));
@@ -113,7 +113,7 @@ TEST_F(AudioEngineTest, MusicPauseAndResumeFollowTheChannelState) {
         bool playingAfter;
     };
     // Pausing before anything plays, pausing twice and resuming playing music change nothing.
-    const Step steps[] = {{"pause", false}, {"resume", false}, {"play", true},  {"resume", true},
+    const Step steps[] = {{"pause", false}, {"resume", false}, {"play", true},   {"resume", true},
                           {"pause", false}, {"pause", false},  {"resume", true}, {"play", true}};
     for (const Step& s : steps) {
         const std::string call = s.call;
@@ -141,4 +141,4 @@ TEST_F(AudioEngineTest, SetBackendHandsBackThePreviousOne) {
     audio.setBackend(std::move(saved));
 }
 
-} // namespace
+}  // namespace

@@ -63,4 +63,4 @@ TEST_F(ClockTest, BrokenSourceFallsBackToTheWallClockWithALogLine) {
     EXPECT_EQ(capture.count("[clock]"), 2u);
 }
 
-} // namespace
+}  // namespace

@@ -31,7 +31,8 @@ TEST(DeviceTexture, AnOpaqueRgbPictureDrawsWithEveryTexelsColour) {
     ASSERT_NE(texture, nullptr) << SDL_GetError();
     Uint32 format = 0;
     SDL_QueryTexture(texture.get(), &format, nullptr, nullptr, nullptr);
-    EXPECT_EQ(format, Uint32{SDL_PIXELFORMAT_ABGR8888}) << "not widened by our pass: " << SDL_GetPixelFormatName(format);
+    EXPECT_EQ(format, Uint32{SDL_PIXELFORMAT_ABGR8888})
+        << "not widened by our pass: " << SDL_GetPixelFormatName(format);
     SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer.get());
 
@@ -57,10 +58,17 @@ TEST(DeviceTexture, APictureMadeSmallerHoldsTheMeanOfThePixelsEachTexelCovers) {
         SDL_Color (*pixel)(int x, int y);
         SDL_Color texel;  // every texel's
     } rows[] = {
-        {"opaque: the mean colour", SDL_PIXELFORMAT_RGB24,
-         [](int x, int) { return SDL_Color{static_cast<Uint8>(x % 3 * 90), 30, 200, 255}; }, {90, 30, 200, 255}},
-        {"alpha: clear black pixels leave the colour and take a share of the alpha", SDL_PIXELFORMAT_RGBA32,
-         [](int x, int y) { return (x + y) % 3 == 0 ? SDL_Color{240, 120, 60, 255} : SDL_Color{0, 0, 0, 0}; },
+        {"opaque: the mean colour",
+         SDL_PIXELFORMAT_RGB24,
+         [](int x, int) {
+             return SDL_Color{static_cast<Uint8>(x % 3 * 90), 30, 200, 255};
+         },
+         {90, 30, 200, 255}},
+        {"alpha: clear black pixels leave the colour and take a share of the alpha",
+         SDL_PIXELFORMAT_RGBA32,
+         [](int x, int y) {
+             return (x + y) % 3 == 0 ? SDL_Color{240, 120, 60, 255} : SDL_Color{0, 0, 0, 0};
+         },
          {240, 120, 60, 85}},
     };
     for (const Row& row : rows) {

@@ -22,7 +22,10 @@ public:
 
 std::unique_ptr<TouchListener> listener(std::vector<std::string>& journal, const std::string& who, bool claims) {
     auto l = TouchListener::create();
-    l->onTouchBegan = [&journal, who, claims](Touch&) { journal.push_back(who + " began"); return claims; };
+    l->onTouchBegan = [&journal, who, claims](Touch&) {
+        journal.push_back(who + " began");
+        return claims;
+    };
     l->onTouchMoved = [&journal, who](Touch&) { journal.push_back(who + " moved"); };
     l->onTouchEnded = [&journal, who](Touch&) { journal.push_back(who + " ended"); };
     return l;
@@ -162,7 +165,8 @@ TEST_P(DirectorFrameSizeTest, FixedHeightSetsTheVisibleWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, DirectorFrameSizeTest,
-                         testing::Values(FrameSize{"TheDesignSize", 1536, 2048, 1536}, FrameSize{"FullHdPortrait", 1080, 1920, 1152},
+                         testing::Values(FrameSize{"TheDesignSize", 1536, 2048, 1536},
+                                         FrameSize{"FullHdPortrait", 1080, 1920, 1152},
                                          FrameSize{"Square", 2048, 2048, 2048}, FrameSize{"OddSize", 1000, 1999, 1025}),
                          RowName());
 
@@ -239,14 +243,13 @@ TEST_P(DirectorWhenReadyTest, ASceneBuiltWhenReadyIsBuiltAtTheFadesMiddleOnceRea
     SDL_FreeSurface(target);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Renderers, DirectorWhenReadyTest,
-    testing::Values(WhenReady{"headless: at the middle, ready or not", false, -1, 6},
-                    WhenReady{"window, ready early: at the middle", true, 2, 6},
-                    WhenReady{"window: black until ready", true, 20, 20},
-                    WhenReady{"window, never ready: after the longest wait", true, -1,
-                              6 + static_cast<int>(Director::kMaxBlackWait * 60)}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Renderers, DirectorWhenReadyTest,
+                         testing::Values(WhenReady{"headless: at the middle, ready or not", false, -1, 6},
+                                         WhenReady{"window, ready early: at the middle", true, 2, 6},
+                                         WhenReady{"window: black until ready", true, 20, 20},
+                                         WhenReady{"window, never ready: after the longest wait", true, -1,
+                                                   6 + static_cast<int>(Director::kMaxBlackWait * 60)}),
+                         RowName());
 
 TEST_F(DirectorTest, ASceneThatCannotBeBuiltLeavesTheOldOneRunning) {
     Scene* first = runScene();

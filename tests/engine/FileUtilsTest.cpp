@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, FileUtilsSearchTest,
                          testing::Values(SearchCase{"a before b", {"a", "b"}, "x.png", "a/x.png"},
                                          SearchCase{"b before a", {"b", "a"}, "x.png", "b/x.png"},
                                          SearchCase{"only in the later folder", {"a", "b"}, "y.png", "b/y.png"},
-                                         SearchCase{"subfolder under a search path", {"a", "b"}, "sub/w.png", "b/sub/w.png"},
+                                         SearchCase{
+                                             "subfolder under a search path", {"a", "b"}, "sub/w.png", "b/sub/w.png"},
                                          SearchCase{"under the asset root itself", {"a"}, "b/y.png", "b/y.png"},
                                          SearchCase{"not in any folder", {"a"}, "y.png", ""},
                                          SearchCase{"a folder is not a file", {"b"}, "sub", ""}),
@@ -75,8 +76,8 @@ TEST_F(FileUtilsTest, SearchPathsResolveUnderTheRootAndAreNotAddedTwice) {
 
     // A new root moves the relative folders with it, but not the absolute one.
     fu.setAssetRoot(tmp / "other");
-    EXPECT_EQ(fu.searchPaths(), (std::vector<std::string>{(tmp / "other/a").string(), (tmp / "other/b").string(),
-                                                          absolute}));
+    EXPECT_EQ(fu.searchPaths(),
+              (std::vector<std::string>{(tmp / "other/a").string(), (tmp / "other/b").string(), absolute}));
     EXPECT_EQ(fu.fullPathForFilename("x.png"), (tmp / "other/a/x.png").string());
 }
 
@@ -101,7 +102,8 @@ TEST_F(FileUtilsTest, MissingNameIsLoggedOnceUntilReset) {
     EXPECT_FALSE(fu.isFileExist("ghost.png"));
     EXPECT_EQ(fu.fullPathForFilename("ghost.png"), "");
     EXPECT_EQ(fu.fullPathForFilename("other.png"), "");
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[files] file not found: ghost.png", "[files] file not found: other.png"}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"[files] file not found: ghost.png", "[files] file not found: other.png"}));
 
     fu.resetNotFoundLog();
     EXPECT_EQ(fu.fullPathForFilename("ghost.png"), "");
@@ -143,4 +145,4 @@ TEST_F(FileUtilsTest, ReadsBytesAndTextAndNamesTheFileItCannotRead) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
-} // namespace
+}  // namespace

@@ -44,7 +44,10 @@ public:
     bool held = false;
     PressGame() {
         auto l = TouchListener::create();
-        l->onTouchBegan = [this](Touch&) { held = true; return true; };
+        l->onTouchBegan = [this](Touch&) {
+            held = true;
+            return true;
+        };
         l->onTouchEnded = [this](Touch&) { held = false; };
         addTouchListener(std::move(l));
         scheduleUpdate();
@@ -100,7 +103,8 @@ TEST_F(FixedStepClockTest, AReplayScoresTheSameInAWindowAtAnyPaceAsHeadless) {
     auto score = [&](double present) {
         Director::instance().reset();
         PressGame* game = runScene()->addChild(std::make_unique<PressGame>());
-        if (present > 0) runWindowLoop(present, 5.0, replay);
+        if (present > 0)
+            runWindowLoop(present, 5.0, replay);
         else
             for (long long s = 1; s <= 300; ++s) {
                 replay(s);

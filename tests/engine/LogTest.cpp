@@ -60,8 +60,8 @@ TEST_P(LogVerbosityTest, DebugLinesReachStderrOnlyWhenVerboseAndTheSinkAlways) {
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"[test] enemy added"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LogVerbosityTest, testing::Values(Verbosity{"Quiet", false}, Verbosity{"Verbose", true}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Modes, LogVerbosityTest,
+                         testing::Values(Verbosity{"Quiet", false}, Verbosity{"Verbose", true}), RowName());
 
 TEST(LogTest, SinkThatLogsDoesNotRecurse) {
     int calls = 0;
@@ -100,4 +100,4 @@ TEST(LogCaptureTest, RestoresStderrWhenItEnds) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "octotap: [test] after\n");
 }
 
-} // namespace
+}  // namespace

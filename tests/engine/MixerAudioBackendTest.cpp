@@ -1,19 +1,19 @@
 // The real SDL2_mixer output, on SDL's dummy audio driver (set by the test main): it opens, plays
 // music and overlapping effects, and survives files it cannot read.
 
+#include "TestWav.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/LogCapture.h"
 #include "engine/MixerAudioBackend.h"
-#include "TestWav.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -141,4 +141,4 @@ TEST_F(MixerAudioBackendTest, WithoutADeviceEveryCallStillWorksSilently) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-} // namespace
+}  // namespace

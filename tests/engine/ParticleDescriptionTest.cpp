@@ -48,7 +48,9 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-std::string plist(const std::string& body) { return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>"; }
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>";
+}
 
 class ParticleDescriptionFiles : public ::testing::Test {
 protected:
@@ -74,30 +76,30 @@ TEST_F(ParticleDescriptionFiles, GravityEmitterValuesAndGzipTexture) {
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->emitterType, ParticleDescription::EmitterType::Gravity);
     EXPECT_EQ(d->maxParticles, 150);
-    EXPECT_FLOAT_EQ(d->particleLifespan, 0.75f);       // s
+    EXPECT_FLOAT_EQ(d->particleLifespan, 0.75f);  // s
     EXPECT_FLOAT_EQ(d->particleLifespanVariance, 0.25f);
-    EXPECT_FLOAT_EQ(d->emissionRate(), 200.0f);         // 150 particles over 0.75 s
-    EXPECT_FLOAT_EQ(d->duration, -1.0f);                // for ever
-    EXPECT_FLOAT_EQ(d->angle, 90.0f);                   // degrees, straight up
+    EXPECT_FLOAT_EQ(d->emissionRate(), 200.0f);  // 150 particles over 0.75 s
+    EXPECT_FLOAT_EQ(d->duration, -1.0f);         // for ever
+    EXPECT_FLOAT_EQ(d->angle, 90.0f);            // degrees, straight up
     EXPECT_FLOAT_EQ(d->angleVariance, 10.0f);
     EXPECT_EQ(d->blendFuncSource, 770);
-    EXPECT_EQ(d->blendFuncDestination, 1);              // additive
+    EXPECT_EQ(d->blendFuncDestination, 1);  // additive
     EXPECT_FLOAT_EQ(d->startColor.g, 0.5f);
     EXPECT_FLOAT_EQ(d->startColor.b, 0.25f);
     EXPECT_FLOAT_EQ(d->startColor.a, 0.75f);
     EXPECT_FLOAT_EQ(d->startColorVariance.g, 0.1f);
     EXPECT_FLOAT_EQ(d->finishColor.r, 0.5f);
     EXPECT_FLOAT_EQ(d->finishColor.a, 0.0f);
-    EXPECT_FLOAT_EQ(d->startParticleSize, 64.0f);       // units
+    EXPECT_FLOAT_EQ(d->startParticleSize, 64.0f);  // units
     EXPECT_FLOAT_EQ(d->finishParticleSize, 16.0f);
     EXPECT_FLOAT_EQ(d->finishParticleSizeVariance, 2.0f);
     EXPECT_FLOAT_EQ(d->sourcePositionX, 160.0f);
     EXPECT_FLOAT_EQ(d->sourcePositionVarianceX, 20.0f);
     EXPECT_FLOAT_EQ(d->sourcePositionVarianceY, 4.0f);
-    EXPECT_FLOAT_EQ(d->rotationStartVariance, 30.0f);   // degrees
+    EXPECT_FLOAT_EQ(d->rotationStartVariance, 30.0f);  // degrees
     EXPECT_FLOAT_EQ(d->rotationEnd, 180.0f);
-    EXPECT_FLOAT_EQ(d->gravityY, -300.0f);              // units/s²
-    EXPECT_FLOAT_EQ(d->speed, 250.0f);                  // units/s
+    EXPECT_FLOAT_EQ(d->gravityY, -300.0f);  // units/s²
+    EXPECT_FLOAT_EQ(d->speed, 250.0f);      // units/s
     EXPECT_FLOAT_EQ(d->speedVariance, 50.0f);
     EXPECT_FLOAT_EQ(d->radialAcceleration, -20.0f);
     EXPECT_FLOAT_EQ(d->radialAccelerationVariance, 5.0f);
@@ -118,10 +120,10 @@ TEST_F(ParticleDescriptionFiles, RadialEmitterZlibTextureAndDefaults) {
     EXPECT_FLOAT_EQ(d->maxRadius, 300.0f);
     EXPECT_FLOAT_EQ(d->maxRadiusVariance, 30.0f);
     EXPECT_FLOAT_EQ(d->minRadius, 10.0f);
-    EXPECT_FLOAT_EQ(d->rotatePerSecond, 90.0f);          // degrees/s
+    EXPECT_FLOAT_EQ(d->rotatePerSecond, 90.0f);  // degrees/s
     EXPECT_FLOAT_EQ(d->rotatePerSecondVariance, 15.0f);
-    EXPECT_FLOAT_EQ(d->finishParticleSize, -1.0f);       // keeps its start size
-    EXPECT_FALSE(d->rotationIsDir);                      // written as <integer>0</integer>
+    EXPECT_FLOAT_EQ(d->finishParticleSize, -1.0f);  // keeps its start size
+    EXPECT_FALSE(d->rotationIsDir);                 // written as <integer>0</integer>
     EXPECT_EQ(d->blendFuncSource, 1);
     EXPECT_EQ(d->blendFuncDestination, 771);
     EXPECT_FLOAT_EQ(d->emissionRate(), 20.0f);
@@ -179,30 +181,34 @@ std::vector<DocumentCase> documentCases() {
          plist("<key>configName</key><string>x</string><key>extra</key><dict><key>a</key><array/></dict>"
                "<key>yCoordFlipped</key><integer>1</integer>"),
          nullptr},
-        {"NumberAsString", plist("<key>angle</key><string>ninety</string>"), "key 'angle' needs a <real> or <integer>, found <string>"},
+        {"NumberAsString", plist("<key>angle</key><string>ninety</string>"),
+         "key 'angle' needs a <real> or <integer>, found <string>"},
         {"NotANumber", plist("<key>speed</key><real>fast</real>"), "key 'speed' has 'fast', not a finite number"},
         {"NaN", plist("<key>speed</key><real>nan</real>"), "key 'speed' has 'nan'"},
         {"Infinite", plist("<key>gravityy</key><real>1e400</real>"), "key 'gravityy'"},
-        {"HugeButFinite", plist("<key>startParticleSize</key><real>1e30</real>"), "key 'startParticleSize' value '1e30' is out of range"},
+        {"HugeButFinite", plist("<key>startParticleSize</key><real>1e30</real>"),
+         "key 'startParticleSize' value '1e30' is out of range"},
         {"TooManyParticles", plist("<key>maxParticles</key><integer>1000000000</integer>"), "key 'maxParticles'"},
         {"NegativeParticles", plist("<key>maxParticles</key><integer>-1</integer>"), "key 'maxParticles'"},
         {"UnknownEmitterType", plist("<key>emitterType</key><integer>2</integer>"), "key 'emitterType'"},
-        {"UnknownBlendFactor", plist("<key>blendFuncSource</key><integer>5</integer>"), "key 'blendFuncSource' value 5 is not a known blend factor"},
+        {"UnknownBlendFactor", plist("<key>blendFuncSource</key><integer>5</integer>"),
+         "key 'blendFuncSource' value 5 is not a known blend factor"},
         {"KeyWithoutValue", plist("<key>angle</key><key>speed</key><real>1</real>"), "key 'angle' has no value"},
         {"ValueWithoutKey", plist("<real>1</real>"), "expected a <key>"},
         {"BoolAsString", plist("<key>rotationIsDir</key><string>yes</string>"), "key 'rotationIsDir'"},
-        {"BadBase64", plist("<key>textureImageData</key><string>H4sI!!!!</string>"), "key 'textureImageData' is not valid base64"},
+        {"BadBase64", plist("<key>textureImageData</key><string>H4sI!!!!</string>"),
+         "key 'textureImageData' is not valid base64"},
         {"NotCompressed", plist("<key>textureImageData</key><string>" + base64({1, 2, 3, 4, 5, 6}) + "</string>"),
          "key 'textureImageData' holds damaged compressed data"},
         {"TruncatedCompressed", plist("<key>textureImageData</key><string>" + base64(cutGzip) + "</string>"),
          "key 'textureImageData' holds"},
-        {"InflatesTooLarge", plist("<key>textureImageData</key><string>" + base64(zlibCompress(hugeZeros)) + "</string>"),
+        {"InflatesTooLarge",
+         plist("<key>textureImageData</key><string>" + base64(zlibCompress(hugeZeros)) + "</string>"),
          "inflates to more than 16 MiB"},
         {"EmptyTextureDataMeansNone", plist("<key>textureImageData</key><string>  </string>"), nullptr},
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParticleDescriptionDocuments, ::testing::ValuesIn(documentCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, ParticleDescriptionDocuments, ::testing::ValuesIn(documentCases()), RowName());
 
-} // namespace
+}  // namespace

@@ -1,6 +1,7 @@
 // Particle systems in a running scene, stepped by the director's frame loop: emission counts and rates,
 // motion in units per second, particles left behind by a moving emitter, batched drawing and a picture.
 
+#include "TempDir.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/LogCapture.h"
@@ -8,9 +9,8 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
-#include "TempDir.h"
-#include "support/RowName.h"
 #include "support/PictureFile.h"
+#include "support/RowName.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -107,8 +107,8 @@ TEST_F(ParticleSystemTest, EmitsAtMaxOverLifeUpToTheCountAndStopsAfterItsDuratio
 
 TEST_F(ParticleSystemTest, GravityEmitterMovesInUnitsPerSecond) {
     auto d = stillDescription(1, 10.0f);
-    d.angle = 0;       // along +x
-    d.speed = 120;     // units/s
+    d.angle = 0;    // along +x
+    d.speed = 120;  // units/s
     auto* ps = scene_->addChild(ParticleSystem::createWithDescription(d));
     ps->setPosition(300, 1000);
     ps->setGravity({0, -200});  // units/s², set from code
@@ -134,8 +134,9 @@ TEST_F(ParticleSystemTest, RadialEmitterCirclesInwardsFromMaxToMinRadius) {
     step(0.5f);
     ASSERT_EQ(ps->getParticleCount(), 1);
     const Vec2 p = ps->particleWorldPositions().at(0) - Vec2(700, 700);
-    EXPECT_NEAR(p.length(), 50.0f, 1.0f);                           // halfway from 100 to 0
-    EXPECT_NEAR(static_cast<double>(std::atan2(-p.y, -p.x)) * 180 / M_PI, 45.0f, 1.0f);   // a quarter turn a second, half a second in
+    EXPECT_NEAR(p.length(), 50.0f, 1.0f);  // halfway from 100 to 0
+    EXPECT_NEAR(static_cast<double>(std::atan2(-p.y, -p.x)) * 180 / M_PI, 45.0f,
+                1.0f);  // a quarter turn a second, half a second in
 }
 
 struct Positioning {
@@ -286,8 +287,9 @@ TEST_F(ParticleSystemTest, HeadlessScreenshotShowsTheParticles) {
     EXPECT_GT(orangeInside, 184 * 112 / 4) << "too few particle pixels in " << path;
     EXPECT_EQ(litOutside, 0);
     if (const char* keep = std::getenv("OCTOTAP_KEEP_SCREENSHOTS")) {
-        std::filesystem::copy_file(path, std::string(keep) + "/particles.png", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(path, std::string(keep) + "/particles.png",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 }
 
-} // namespace
+}  // namespace

@@ -83,8 +83,9 @@ protected:
         for (int i = 0; i < n; ++i) Director::instance().drawFrame(1 / 60.f);
     }
     size_t beginsBetween(const std::string& x, const std::string& y) const {
-        return static_cast<size_t>(std::count_if(
-            begins.begin(), begins.end(), [&](const Contact& c) { return (c.a == x && c.b == y) || (c.a == y && c.b == x); }));
+        return static_cast<size_t>(std::count_if(begins.begin(), begins.end(), [&](const Contact& c) {
+            return (c.a == x && c.b == y) || (c.a == y && c.b == x);
+        }));
     }
 
     Scene* scene_ = nullptr;
@@ -131,17 +132,16 @@ TEST_P(PhysicsFilterTest, ReportsAndPushesOnlyWhenBothMasksAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, PhysicsFilterTest,
-    ::testing::Values(
-        FilterCase{"DefaultsPushWithoutReporting", {}, {}, false, true},
-        FilterCase{"ReportOnly", {1, 2, 0}, {2, 1, 0}, true, false},
-        FilterCase{"ReportAndPush", {1, 2, 2}, {2, 1, 1}, true, true},
-        FilterCase{"AllBitsEverywhereReportAndPush", {kAll, kAll, kAll}, {kAll, kAll, kAll}, true, true},
-        FilterCase{"OnlyMoverTestsTheWall", {1, 2, 0}, {2, 0, 0}, false, false},
-        FilterCase{"OnlyWallTestsTheMover", {1, 0, 0}, {2, 1, 0}, false, false},
-        FilterCase{"OnlyMoverCollidesWithTheWall", {1, 0, 2}, {2, 0, 0}, false, false},
-        FilterCase{"OnlyWallCollidesWithTheMover", {1, 0, 0}, {2, 0, 1}, false, false},
-        FilterCase{"MoverWithCollisionZeroPassesThrough", {kAll, 0, 0}, {kAll, 0, kAll}, false, false},
-        FilterCase{"MasksMissTheOtherCategory", {1, 4, 4}, {2, 8, 8}, false, false}),
+    ::testing::Values(FilterCase{"DefaultsPushWithoutReporting", {}, {}, false, true},
+                      FilterCase{"ReportOnly", {1, 2, 0}, {2, 1, 0}, true, false},
+                      FilterCase{"ReportAndPush", {1, 2, 2}, {2, 1, 1}, true, true},
+                      FilterCase{"AllBitsEverywhereReportAndPush", {kAll, kAll, kAll}, {kAll, kAll, kAll}, true, true},
+                      FilterCase{"OnlyMoverTestsTheWall", {1, 2, 0}, {2, 0, 0}, false, false},
+                      FilterCase{"OnlyWallTestsTheMover", {1, 0, 0}, {2, 1, 0}, false, false},
+                      FilterCase{"OnlyMoverCollidesWithTheWall", {1, 0, 2}, {2, 0, 0}, false, false},
+                      FilterCase{"OnlyWallCollidesWithTheMover", {1, 0, 0}, {2, 0, 1}, false, false},
+                      FilterCase{"MoverWithCollisionZeroPassesThrough", {kAll, 0, 0}, {kAll, 0, kAll}, false, false},
+                      FilterCase{"MasksMissTheOtherCategory", {1, 4, 4}, {2, 8, 8}, false, false}),
     RowName());
 
 // --- falling onto the ground ---
@@ -264,13 +264,13 @@ TEST_P(PhysicsScaleTest, ShapeKeepsItsBuiltSizeAndGrowsWithLaterScaling) {
     EXPECT_EQ(beginsBetween("box", "probe"), c.touches ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scale, PhysicsScaleTest,
-    ::testing::Values(ScaleCase{"LaterScalingGrowsTheShape", 1.0f, 2.5f, true},            // reaches 625
-                      ScaleCase{"ScaleBeforeAttachingIsNotApplied", 2.5f, 2.5f, false},    // stays at 550
-                      ScaleCase{"LaterScalingCountsFromTheAttachScale", 2.5f, 3.0f, false},  // 560
-                      ScaleCase{"LaterScalingByTheSameRatioTouches", 2.5f, 6.25f, true}),    // 625
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Scale, PhysicsScaleTest,
+                         ::testing::Values(ScaleCase{"LaterScalingGrowsTheShape", 1.0f, 2.5f, true},  // reaches 625
+                                           ScaleCase{"ScaleBeforeAttachingIsNotApplied", 2.5f, 2.5f,
+                                                     false},  // stays at 550
+                                           ScaleCase{"LaterScalingCountsFromTheAttachScale", 2.5f, 3.0f, false},  // 560
+                                           ScaleCase{"LaterScalingByTheSameRatioTouches", 2.5f, 6.25f, true}),    // 625
+                         RowName());
 
 // --- contact callbacks that change the tree ---
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
 #include <chrono>
 #include <cstring>
-#include <sys/resource.h>
 
 #include "TempDir.h"
 #include "engine/FileUtils.h"
@@ -106,17 +106,18 @@ TEST_P(PictureRefusedTest, DamagedOrOversizedPicturesAreRefusedQuicklyWithTheRea
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureRefusedTest,
-    testing::Values(
-        RefusedPicture{"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG picture"},
-        RefusedPicture{"empty", {}, "not a PNG picture"},
-        RefusedPicture{"a gigabyte tEXt", png(1, 1, "tEXt", 0x3FFFFFF0u), "its tEXt chunk at byte 33 declares 1073741808 bytes"},
-        RefusedPicture{"a gigabyte zTXt", png(1, 1, "zTXt", 0x40000000u), "past the end of the file"},
-        RefusedPicture{"a length past 2^31", png(1, 1, "gAMA", 0xFFFFFFFFu), "past the end of the file"},
-        RefusedPicture{"no IEND", withoutIend(), "no IEND chunk"},
-        RefusedPicture{"60000 x 60000", png(60000, 60000), "declares 60000 x 60000 pixels, larger than the game can use"},
-        RefusedPicture{"wider than 8192", png(8193, 1), "declares 8193 x 1 pixels"},
-        RefusedPicture{"more than 64 MiB", png(4097, 4096), "declares 4097 x 4096 pixels"},
-        RefusedPicture{"empty size", png(0, 5), "declares an empty size"}),
+    testing::Values(RefusedPicture{"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG picture"},
+                    RefusedPicture{"empty", {}, "not a PNG picture"},
+                    RefusedPicture{"a gigabyte tEXt", png(1, 1, "tEXt", 0x3FFFFFF0u),
+                                   "its tEXt chunk at byte 33 declares 1073741808 bytes"},
+                    RefusedPicture{"a gigabyte zTXt", png(1, 1, "zTXt", 0x40000000u), "past the end of the file"},
+                    RefusedPicture{"a length past 2^31", png(1, 1, "gAMA", 0xFFFFFFFFu), "past the end of the file"},
+                    RefusedPicture{"no IEND", withoutIend(), "no IEND chunk"},
+                    RefusedPicture{"60000 x 60000", png(60000, 60000),
+                                   "declares 60000 x 60000 pixels, larger than the game can use"},
+                    RefusedPicture{"wider than 8192", png(8193, 1), "declares 8193 x 1 pixels"},
+                    RefusedPicture{"more than 64 MiB", png(4097, 4096), "declares 4097 x 4096 pixels"},
+                    RefusedPicture{"empty size", png(0, 5), "declares an empty size"}),
     RowName());
 
 TEST(PictureCheck, SixtyFourMiBExactlyIsAllowed) {

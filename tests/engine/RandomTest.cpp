@@ -105,4 +105,4 @@ TEST_F(RandomTest, SeedingFromTheClockRepeatsWithinOneSecond) {
     EXPECT_NE(eng::Random::next(), first);
 }
 
-} // namespace
+}  // namespace

@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
+#include "TempDir.h"
 #include "engine/Label.h"
 #include "engine/LogCapture.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "support/PictureFile.h"
 #include "support/RowName.h"
-#include "TempDir.h"
 
 using namespace eng;
 
@@ -49,7 +49,7 @@ TEST_F(ScreenshotTest, TintedRotatedSpriteLabelWithOutlineAndColourLayerLandWher
     SDL_Surface* shot = shotPixels.get();
     ASSERT_EQ(shot->w, 400);
     // Pixel rows run top down: design y 300 is row 100.
-    auto red = pixelAt(shot, 100, 100 - 40);   // inside the upright bar
+    auto red = pixelAt(shot, 100, 100 - 40);  // inside the upright bar
     EXPECT_GT(red.r, 200);
     EXPECT_LT(red.b, 40);
     auto beside = pixelAt(shot, 100 + 30, 100);  // beside the bar: the blue layer
@@ -126,15 +126,14 @@ TEST_P(ScreenshotOrientationTest, AxisAlignedPictureKeepsItsQuartersInEveryOrien
     expectAt(250, 250, c.br, "bottom right");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orientations, ScreenshotOrientationTest,
-    testing::Values(Orientation{"upright", 0, 1, 1, kRed, kGreen, kBlue, kYellow},
-                    Orientation{"mirrored", 0, -1, 1, kGreen, kRed, kYellow, kBlue},
-                    Orientation{"upside down", 0, 1, -1, kBlue, kYellow, kRed, kGreen},
-                    Orientation{"turned 90", 90, 1, 1, kBlue, kRed, kYellow, kGreen},
-                    Orientation{"turned 180", 180, 1, 1, kYellow, kBlue, kGreen, kRed},
-                    Orientation{"turned 270", 270, 1, 1, kGreen, kYellow, kRed, kBlue}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Orientations, ScreenshotOrientationTest,
+                         testing::Values(Orientation{"upright", 0, 1, 1, kRed, kGreen, kBlue, kYellow},
+                                         Orientation{"mirrored", 0, -1, 1, kGreen, kRed, kYellow, kBlue},
+                                         Orientation{"upside down", 0, 1, -1, kBlue, kYellow, kRed, kGreen},
+                                         Orientation{"turned 90", 90, 1, 1, kBlue, kRed, kYellow, kGreen},
+                                         Orientation{"turned 180", 180, 1, 1, kYellow, kBlue, kGreen, kRed},
+                                         Orientation{"turned 270", 270, 1, 1, kGreen, kYellow, kRed, kBlue}),
+                         RowName());
 
 // A large picture slightly turned (a panel swinging in) is drawn whole, not torn or crashed on.
 TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
@@ -148,7 +147,8 @@ TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
     };
     fill(0, 0, 255, 0, 0), fill(500, 0, 0, 255, 0), fill(0, 500, 0, 0, 255), fill(500, 500, 255, 255, 0);
     Scene* scene = runScene();
-    Sprite* s = scene->addChild(Sprite::createWithTexture(std::make_shared<Texture>(SurfacePtr(quarters), "big quarters")), 1);
+    Sprite* s =
+        scene->addChild(Sprite::createWithTexture(std::make_shared<Texture>(SurfacePtr(quarters), "big quarters")), 1);
     s->setPosition(768, 1024);
     s->setRotation(5);
     step();
@@ -158,9 +158,13 @@ TEST_F(ScreenshotTest, LargeTurnedPictureIsDrawnWhole) {
     ASSERT_NE(shotPixels, nullptr);
     SDL_Surface* shot = shotPixels.get();
     // Quarter centres 250 px from the middle move by under 25 px at 5 degrees.
-    const struct { int x, y; Uint8 r, g, b; } probes[] = {
-        {768 - 250, 1024 - 250, 255, 0, 0}, {768 + 250, 1024 - 250, 0, 255, 0},
-        {768 - 250, 1024 + 250, 0, 0, 255}, {768 + 250, 1024 + 250, 255, 255, 0}};
+    const struct {
+        int x, y;
+        Uint8 r, g, b;
+    } probes[] = {{768 - 250, 1024 - 250, 255, 0, 0},
+                  {768 + 250, 1024 - 250, 0, 255, 0},
+                  {768 - 250, 1024 + 250, 0, 0, 255},
+                  {768 + 250, 1024 + 250, 255, 255, 0}};
     for (const auto& p : probes) {
         SDL_Color got = pixelAt(shot, p.x, p.y);
         EXPECT_TRUE(got.r == p.r && got.g == p.g && got.b == p.b)

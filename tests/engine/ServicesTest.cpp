@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -29,7 +29,10 @@ public:
     }
     ~EnvGuard() {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -101,7 +104,10 @@ TEST_P(ServicesLocaleOrderTest, LanguageFollowsTheLocaleVariablesInTheUsualOrder
     const std::pair<const char*, const char*> vars[] = {
         {"LANGUAGE", r.language}, {"LC_ALL", r.all}, {"LC_MESSAGES", r.messages}, {"LANG", r.lang}};
     for (auto [name, value] : vars)
-        if (*value) env.set(name, value); else env.unset(name);
+        if (*value)
+            env.set(name, value);
+        else
+            env.unset(name);
     EXPECT_EQ(eng::Services::languageCode(), r.code);
 }
 
@@ -109,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     Variables, ServicesLocaleOrderTest,
     testing::Values(LocaleVariables{"LcAllFirst", "", "zh_CN.UTF-8", "en_GB.UTF-8", "en_US.UTF-8", 1},
                     LocaleVariables{"ThenLcMessages", "", "", "zh_CN.UTF-8", "en_US.UTF-8", 1},
-                    LocaleVariables{"EnglishLcAllBeforeChineseRest", "", "en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", 0},
+                    LocaleVariables{"EnglishLcAllBeforeChineseRest", "", "en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8",
+                                    0},
                     LocaleVariables{"LanguagesFirstEntryBeforeTheLocale", "zh_CN:en", "en_US.UTF-8", "", "", 1},
                     LocaleVariables{"LanguageEnglishFirst", "en:zh", "", "", "zh_CN.UTF-8", 0},
                     LocaleVariables{"LanguageNotUnderThePlainCLocale", "zh_CN", "C", "", "zh_CN.UTF-8", 0},
@@ -160,4 +167,4 @@ TEST_F(ServicesTest, OpenURLReachesTheSystemOnlyWhenAllowed) {
               (std::vector<std::string>{"open url: https://example.org/no", "open url: https://example.org/yes"}));
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // A fresh folder under the system temp folder for one test; removed with everything in it afterwards.
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace enginetest {
 
@@ -47,4 +47,4 @@ inline std::string slurp(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace enginetest
+}  // namespace enginetest

@@ -36,4 +36,4 @@ inline void writeTone(const std::filesystem::path& path, double seconds, double 
     out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
 }
 
-} // namespace testwav
+}  // namespace testwav

@@ -129,7 +129,7 @@ struct WrapCase {
     std::string text;
     std::string limitText;  // the limit is this text's unwrapped width (plus slack)
     int slack;
-    std::string expected;   // the same text broken by hand
+    std::string expected;  // the same text broken by hand
     TextAlign align;
 };
 
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TextAlignment,
                          [](const testing::TestParamInfo<AlignCase>& row) {
                              return std::string(row.param.align == TextAlign::Left     ? "Left"
                                                 : row.param.align == TextAlign::Center ? "Center"
-                                                                                        : "Right");
+                                                                                       : "Right");
                          });
 
 // Along a line of pixels: how far the ring reaches past the fill at each end.

@@ -1,7 +1,7 @@
-#include "engine/UserDefault.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/LogCapture.h"
+#include "engine/UserDefault.h"
 #include "engine/WindowEvents.h"
 
 #include "engine/TempDir.h"
@@ -9,18 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <atomic>
 #include <chrono>
-#include <fstream>
-#include <functional>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <random>
-#include <atomic>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using enginetest::slurp;
@@ -66,8 +66,9 @@ TEST_F(UserDefaultTest, ValuesSurviveAReloadAsReadableText) {
     store.setIntegerForKey("HIGH", INT_MAX);
     store.setIntegerForKey("lower_case_9", -7);
     ASSERT_TRUE(store.flush());
-    EXPECT_EQ(slurp(file()), "GAMETIMESKEY=12\nHIGH=2147483647\nLOW=-2147483648\nREVIEWKEY=true\n"
-                             "SOUNDKEY=false\nlower_case_9=-7\n");
+    EXPECT_EQ(slurp(file()),
+              "GAMETIMESKEY=12\nHIGH=2147483647\nLOW=-2147483648\nREVIEWKEY=true\n"
+              "SOUNDKEY=false\nlower_case_9=-7\n");
 
     eng::LogCapture capture;
     ASSERT_TRUE(store.setDataDir(tmp.path()));
@@ -124,13 +125,16 @@ TEST_P(UserDefaultBadKeyTest, KeysThatAreNotPlainIdentifiersAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, UserDefaultBadKeyTest,
-                         testing::Values(BadKey{"Empty", ""}, BadKey{"TwoWords", "TWO WORDS"}, BadKey{"EqualsSign", "A=B"},
-                                         BadKey{"LineBreak", "LINE\nBREAK"}, BadKey{"Dotted", "dotted.key"},
-                                         BadKey{"NotAscii", "ключ"}, BadKey{"NulByte", std::string("NUL\0X", 5)}),
+                         testing::Values(BadKey{"Empty", ""}, BadKey{"TwoWords", "TWO WORDS"},
+                                         BadKey{"EqualsSign", "A=B"}, BadKey{"LineBreak", "LINE\nBREAK"},
+                                         BadKey{"Dotted", "dotted.key"}, BadKey{"NotAscii", "ключ"},
+                                         BadKey{"NulByte", std::string("NUL\0X", 5)}),
                          RowName());
 
 TEST_F(UserDefaultTest, HandEditedFileWithSpacesCrlfAndBlankLinesLoads) {
-    tmp.write("settings.txt", "\xEF\xBB\xBF" "SOUNDKEY = false\r\n\r\n  BEST=0042\t\nNEG=-1");
+    tmp.write("settings.txt",
+              "\xEF\xBB\xBF"
+              "SOUNDKEY = false\r\n\r\n  BEST=0042\t\nNEG=-1");
     eng::LogCapture capture;
     ASSERT_TRUE(store.setDataDir(tmp.path()));
     EXPECT_FALSE(store.getBoolForKey("SOUNDKEY", true));
@@ -264,8 +268,10 @@ TEST_F(UserDefaultTest, TwoCopiesWritingAtOnceNeverPublishAnEmptyOrTornFile) {
             if (lines++ == 0) value = v;
             same = same && v == value;
         }
-        if (lines == kKeys && same && !text.empty() && text.back() == '\n') ++whole;
-        else ADD_FAILURE() << "read " << reads << " found a torn file: \"" << text.substr(0, 80) << "\"";
+        if (lines == kKeys && same && !text.empty() && text.back() == '\n')
+            ++whole;
+        else
+            ADD_FAILURE() << "read " << reads << " found a torn file: \"" << text.substr(0, 80) << "\"";
         if (reads - whole > 3) break;
     }
     for (const pid_t pid : writers) {
@@ -345,7 +351,10 @@ TEST_F(UserDefaultTest, DefaultFolderComesFromTheEnvironmentOrTheUserPreferenceF
     EXPECT_NE(pref.find("octotap"), std::string::npos) << pref;
 
     if (savedData) setenv("OCTOTAP_DATA_DIR", oldData.c_str(), 1);
-    if (savedXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (savedXdg)
+        setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 // The game's saves go through the writer thread: reads see each value at once, the file only ever moves
@@ -368,7 +377,8 @@ TEST_F(UserDefaultTest, BackgroundSavesArriveInOrderMergedAndEndWithTheLatestVal
             if (v.empty()) continue;  // before the first save
             ++reads;
             if (v.size() != 2 || v["A"] < last || (v["B"] != v["A"] && v["B"] != v["A"] - 1))
-                fault = "A=" + std::to_string(v["A"]) + " B=" + std::to_string(v["B"]) + " after A=" + std::to_string(last);
+                fault =
+                    "A=" + std::to_string(v["A"]) + " B=" + std::to_string(v["B"]) + " after A=" + std::to_string(last);
             last = v["A"];
         }
     });
@@ -396,7 +406,7 @@ TEST_F(UserDefaultTest, BackgroundSavesArriveInOrderMergedAndEndWithTheLatestVal
 struct Leaving {
     const char* name;
     SDL_EventType type;
-    Uint8 windowEvent;  // for SDL_WINDOWEVENT
+    Uint8 windowEvent;    // for SDL_WINDOWEVENT
     int backgroundCalls;  // how often the game hears it went to the background
 };
 
@@ -477,7 +487,9 @@ void UserDefaultTest::killWhileSaving(SaveMode mode) {
     }
     store.setBoolForKey("ODD", false);
     ASSERT_TRUE(store.flush());
-    const auto cycleUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timedStart).count() / 5;
+    const auto cycleUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timedStart).count() /
+        5;
     std::uniform_int_distribution<int> delayUs(0, static_cast<int>(6000 + 4 * cycleUs));
     int lastGen = 0;
     int killedMidWrite = 0;
@@ -508,12 +520,13 @@ void UserDefaultTest::killWhileSaving(SaveMode mode) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer stopped by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer stopped by itself, status " << status;
 
         if (filesInDir().size() > 1) ++killedMidWrite;
         eng::LogCapture capture;
-        ASSERT_TRUE(store.setDataDir(tmp.path())) << "after kill " << kill << ": "
-                                                  << testing::PrintToString(capture.lines());
+        ASSERT_TRUE(store.setDataDir(tmp.path()))
+            << "after kill " << kill << ": " << testing::PrintToString(capture.lines());
         const int gen = store.getIntegerForKey("KEY_0", -1);
         ASSERT_GE(gen, lastGen) << "after kill " << kill;
         if (mode == SaveMode::Flush) {
@@ -541,4 +554,4 @@ void UserDefaultTest::killWhileSaving(SaveMode mode) {
     EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a flush";
 }
 
-} // namespace
+}  // namespace

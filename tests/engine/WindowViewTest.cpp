@@ -2,7 +2,6 @@
 // game, and what focus and visibility events do to the app.
 #include <gtest/gtest.h>
 
-
 #include <array>
 #include <cmath>
 
@@ -46,7 +45,10 @@ struct Journal {
 // A full-scene listener that writes each touch with its place in design units.
 void listenEverywhere(Node* node, Journal& j) {
     auto l = TouchListener::create();
-    l->onTouchBegan = [&j](Touch& t) { j.add("down", t.getLocation()); return true; };
+    l->onTouchBegan = [&j](Touch& t) {
+        j.add("down", t.getLocation());
+        return true;
+    };
     l->onTouchMoved = [&j](Touch& t) { j.add("move", t.getLocation()); };
     l->onTouchEnded = [&j](Touch& t) { j.add("up", t.getLocation()); };
     node->addTouchListener(std::move(l));
@@ -75,7 +77,8 @@ TEST_P(WindowResizeTest, ASceneBuiltForOneWindowShowsWholeInAResizedOneWithBands
     auto& d = Director::instance();
     d.setFrameSize(600, 800);  // built for 1536 x 2048
     Scene* scene = runScene();
-    Sprite* bg = scene->addChild(Sprite::createWithTexture(framedPicture(1536, 2048, {200, 40, 40, 255}, {30, 60, 200, 255})));
+    Sprite* bg =
+        scene->addChild(Sprite::createWithTexture(framedPicture(1536, 2048, {200, 40, 40, 255}, {30, 60, 200, 255})));
     bg->setPosition(768, 1024);
     d.setFrameSize(r.w, r.h);
     const Director::View v = d.viewFor(scene->getLayoutSize());
@@ -101,8 +104,9 @@ TEST_P(WindowResizeTest, ASceneBuiltForOneWindowShowsWholeInAResizedOneWithBands
 // Side bands take the picture's side columns; bands above and below the mean of its top and bottom rows.
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowResizeTest,
-    testing::Values(ResizedWindow{"landscape: bands left and right", 1000, 600, 600.0f / 2048, 275, 0, 20, 300, {200, 40, 40}},
-                    ResizedWindow{"tall: bands above and below", 600, 1600, 600.0f / 1536, 0, 400, 300, 20, {30, 60, 200}}),
+    testing::Values(
+        ResizedWindow{"landscape: bands left and right", 1000, 600, 600.0f / 2048, 275, 0, 20, 300, {200, 40, 40}},
+        ResizedWindow{"tall: bands above and below", 600, 1600, 600.0f / 1536, 0, 400, 300, 20, {30, 60, 200}}),
     RowName());
 
 TEST_F(WindowViewTest, TheNextSceneLaysOutForTheWindowItIsBuiltIn) {
@@ -176,7 +180,10 @@ TEST_F(WindowViewTest, BackGoesToTheRunningSceneAndQuitsWhenItDoesNotTakeIt) {
     Scene* scene = runScene();
     int asked = 0;
     bool takes = true;
-    scene->setBackHandler([&] { ++asked; return takes; });
+    scene->setBackHandler([&] {
+        ++asked;
+        return takes;
+    });
     d.queueKey(Key::Back, true);
     d.queueKey(Key::Back, false);
     step();
@@ -213,14 +220,15 @@ SDL_Event windowEvent(Uint8 what) {
 TEST_F(WindowViewTest, HiddenMinimisedOrUnfocusedIsTheBackgroundOnceUntilAllAreOver) {
     CountingApp app;
     WindowEvents events(app, Director::instance(), nullptr, nullptr);
-    struct Step { Uint8 event; bool away; int background, foreground; } steps[] = {
-        {SDL_WINDOWEVENT_FOCUS_LOST, true, 1, 0},
-        {SDL_WINDOWEVENT_MINIMIZED, true, 1, 0},
+    struct Step {
+        Uint8 event;
+        bool away;
+        int background, foreground;
+    } steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, 1, 0},   {SDL_WINDOWEVENT_MINIMIZED, true, 1, 0},
         {SDL_WINDOWEVENT_FOCUS_GAINED, true, 1, 0},  // still minimised
-        {SDL_WINDOWEVENT_RESTORED, false, 1, 1},
-        {SDL_WINDOWEVENT_HIDDEN, true, 2, 1},
-        {SDL_WINDOWEVENT_SHOWN, false, 2, 2},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, false, 2, 2},
+        {SDL_WINDOWEVENT_RESTORED, false, 1, 1},    {SDL_WINDOWEVENT_HIDDEN, true, 2, 1},
+        {SDL_WINDOWEVENT_SHOWN, false, 2, 2},       {SDL_WINDOWEVENT_FOCUS_GAINED, false, 2, 2},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.event));

@@ -57,8 +57,7 @@ protected:
         return best;
     }
     int smokePuffs() {
-        return static_cast<int>(
-            findAll([](eng::Node* n) { return pictureOf(n).rfind("sfsmoke", 0) == 0; }).size());
+        return static_cast<int>(findAll([](eng::Node* n) { return pictureOf(n).rfind("sfsmoke", 0) == 0; }).size());
     }
     /// The clock follows the game's own time from `start` on.
     void clockFollowsPlay(double start) {
@@ -188,13 +187,10 @@ TEST_P(BackToBankTapTurnTest, TapTurnsThePigExceptJustAfterABankTurn) {
     EXPECT_EQ(findSprites("btbbank1.png").size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Delays, BackToBankTapTurnTest,
-    testing::Values(
-        TapAfterTurn{"next frame", 1, false},
-        TapAfterTurn{"0.083 s", 5, false},
-        TapAfterTurn{"0.133 s", 8, true}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Delays, BackToBankTapTurnTest,
+                         testing::Values(TapAfterTurn{"next frame", 1, false}, TapAfterTurn{"0.083 s", 5, false},
+                                         TapAfterTurn{"0.133 s", 8, true}),
+                         RowName());
 
 TEST_F(BackToBankGameSceneTest, LeavingTheScreenEndsTheGameAtOnce) {
     BackToBankGameScene* g = play();
@@ -250,9 +246,9 @@ TEST_F(BackToBankGameSceneTest, DifficultyFollowsTheScore) {
         float speed;
         float interval;
     };
-    const Row rows[] = {{0, 15, 1.0f},    {5, 15, 1.0f},    {6, 16, 0.95f},   {17, 16, 0.95f}, {18, 17, 0.9f},
-                        {35, 17, 0.9f},   {36, 18, 0.85f},  {59, 18, 0.85f},  {60, 19, 0.8f},  {89, 19, 0.8f},
-                        {90, 20, 0.75f},  {125, 20, 0.75f}, {126, 21, 0.7f},  {129, 21, 0.7f}};
+    const Row rows[] = {{0, 15, 1.0f},   {5, 15, 1.0f},    {6, 16, 0.95f},  {17, 16, 0.95f}, {18, 17, 0.9f},
+                        {35, 17, 0.9f},  {36, 18, 0.85f},  {59, 18, 0.85f}, {60, 19, 0.8f},  {89, 19, 0.8f},
+                        {90, 20, 0.75f}, {125, 20, 0.75f}, {126, 21, 0.7f}, {129, 21, 0.7f}};
     auto rowOf = [&](int score) {
         const Row* r = &rows[0];
         for (const Row& row : rows)
@@ -321,7 +317,8 @@ TEST_P(BackToBankCrowTest, CrowDrawsGiveSizeHeightSpeedAndSide) {
     g->getPig()->removeFromParent();
     const float x0 = n->getPositionX();
     step();
-    EXPECT_NEAR(n->getPositionX() - x0, static_cast<float>((c.fromLeft ? 1 : -1) * c.speedStep) * w() / 4 * kFrame, 1e-2);
+    EXPECT_NEAR(n->getPositionX() - x0, static_cast<float>((c.fromLeft ? 1 : -1) * c.speedStep) * w() / 4 * kFrame,
+                1e-2);
     eng::Ref<eng::Sprite> ref(n);
     const int crossingFrames = static_cast<int>(std::lround(6.0 / c.speedStep * 60));
     step(crossingFrames - 2);
@@ -333,10 +330,9 @@ TEST_P(BackToBankCrowTest, CrowDrawsGiveSizeHeightSpeedAndSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, BackToBankCrowTest,
-    testing::Values(
-        CrowDraw{"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, true},
-        CrowDraw{"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 5, false},
-        CrowDraw{"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 3, true}),
+    testing::Values(CrowDraw{"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, true},
+                    CrowDraw{"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 5, false},
+                    CrowDraw{"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 3, true}),
     RowName());
 
 TEST_F(BackToBankGameSceneTest, CrowsOfOneClockSecondAreAlike) {

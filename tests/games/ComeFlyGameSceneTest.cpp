@@ -96,7 +96,8 @@ protected:
         for (; elapsed < 30; ++elapsed) {
             step();
             furthest = std::max(furthest, world->getPositionX() - at.x);
-            EXPECT_NEAR(world->getPositionX() - at.x, -(world->getPositionY() - at.y), 1e-3) << "shakes along (10, -10)";
+            EXPECT_NEAR(world->getPositionX() - at.x, -(world->getPositionY() - at.y), 1e-3)
+                << "shakes along (10, -10)";
         }
         if (wholeShake) {
             EXPECT_NEAR(furthest, 10, 1e-3);
@@ -184,7 +185,8 @@ TEST_F(ComeFlyGameSceneTest, PlayBuildsCreatureGaugeAndThreePatternsWithoutEnemi
     const auto lines = course(Game::kTriggerCategory);
     ASSERT_EQ(lines.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(lines[static_cast<size_t>(i)]->getPosition(), eng::Vec2(w() / 2, h() + static_cast<float>(i) * 2 * h() / 3));
+        EXPECT_EQ(lines[static_cast<size_t>(i)]->getPosition(),
+                  eng::Vec2(w() / 2, h() + static_cast<float>(i) * 2 * h() / 3));
         EXPECT_EQ(lines[static_cast<size_t>(i)]->getOpacity(), 0);
         EXPECT_EQ(lines[static_cast<size_t>(i)]->getLocalZOrder(), 1);
         EXPECT_EQ(lines[static_cast<size_t>(i)]->getPhysicsBody()->getShape()->getSize(), eng::Size(w(), 5));
@@ -273,14 +275,12 @@ TEST_P(ComeFlyLaunchTest, EveryTapLaunchesTheSameWayTowardsItsSide) {
     EXPECT_FLOAT_EQ(left->getRotation(), c.leftWing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, ComeFlyLaunchTest,
-    testing::Values(
-        LaunchTap{"left edge", 0, -1, -10, 10, 60},
-        LaunchTap{"just left of the middle", kMiddle - 0.5f, -1, -10, 10, 60},
-        LaunchTap{"exactly the middle", kMiddle, 1, 10, -60, -10},
-        LaunchTap{"right edge", 1535, 1, 10, -60, -10}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Taps, ComeFlyLaunchTest,
+                         testing::Values(LaunchTap{"left edge", 0, -1, -10, 10, 60},
+                                         LaunchTap{"just left of the middle", kMiddle - 0.5f, -1, -10, 10, 60},
+                                         LaunchTap{"exactly the middle", kMiddle, 1, 10, -60, -10},
+                                         LaunchTap{"right edge", 1535, 1, 10, -60, -10}),
+                         RowName());
 
 TEST_F(ComeFlyGameSceneTest, LaunchRisesAbout225UnitsAndLeavesASmokePuff) {
     play();
@@ -383,13 +383,11 @@ TEST_P(ComeFlyPillTest, PillBottleRefillsUpToFullAndStopsThePulse) {
     EXPECT_EQ(g->getScore(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pills, ComeFlyPillTest,
-    testing::Values(
-        PillTaken{"while hovering, full", 0, 100},
-        PillTaken{"80 + 50 is capped at 100", 4, 100},
-        PillTaken{"25 + 50 gives 75 and ends the pulse", 15, 75}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Pills, ComeFlyPillTest,
+                         testing::Values(PillTaken{"while hovering, full", 0, 100},
+                                         PillTaken{"80 + 50 is capped at 100", 4, 100},
+                                         PillTaken{"25 + 50 gives 75 and ends the pulse", 15, 75}),
+                         RowName());
 
 TEST_F(ComeFlyGameSceneTest, EnergyNeverExceedsTheFullGauge) {
     Game* g = play();
@@ -477,9 +475,12 @@ TEST_P(ComeFlyWrapTest, CreatureWrapsAroundBothWaysKeepingItsVerticalMotion) {
     for (int i = 0; i < 300 && !wrapped; ++i) {
         const bool inside = left ? body->getPositionX() > 0 : body->getPositionX() < w();
         const bool tapFrame = inside && i % 15 == 0;
-        if (tapFrame) touchDown(left ? w() / 4 : 3 * w() / 4, 300);
-        else if (i % 15 == 1) touchUp(0, 300);
-        else step();
+        if (tapFrame)
+            touchDown(left ? w() / 4 : 3 * w() / 4, 300);
+        else if (i % 15 == 1)
+            touchUp(0, 300);
+        else
+            step();
         const float x = body->getPositionX();
         const float vy = heroBody()->getVelocity().y;
         if (std::fabs(x - lastX) > w() / 2) {
@@ -498,12 +499,10 @@ TEST_P(ComeFlyWrapTest, CreatureWrapsAroundBothWaysKeepingItsVerticalMotion) {
     EXPECT_FALSE(game()->getIsGameOver());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, ComeFlyWrapTest,
-    testing::Values(
-        WrapSide{"OutOnTheLeftInOnTheRight", true},
-        WrapSide{"OutOnTheRightInOnTheLeft", false}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Sides, ComeFlyWrapTest,
+                         testing::Values(WrapSide{"OutOnTheLeftInOnTheRight", true},
+                                         WrapSide{"OutOnTheRightInOnTheLeft", false}),
+                         RowName());
 
 TEST_F(ComeFlyGameSceneTest, ViewFollowsUpNeverDownAndAFallBelowTheScreenEnds) {
     Game* g = play();
@@ -653,7 +652,10 @@ INSTANTIATE_TEST_SUITE_P(
         PatternDraw{"Pattern5", 5, {{0, 250}, {-250, 125}, {250, 125}, {0, -125}, {0, -250}}, {0, 125}},
         PatternDraw{"Pattern6", 6, {{0, 250}, {-250, -125}, {250, -125}, {0, -125}, {0, -250}}, {0, 125}},
         PatternDraw{"Pattern7", 7, {{0, 250}, {0, 125}, {0, -125}, {0, -250}}, {0, 0}},
-        PatternDraw{"Pattern8", 8, {{0, 250}, {-125, 125}, {125, 125}, {0, -125}, {0, -250}, {-250, -250}, {250, -250}}, {0, 125}},
+        PatternDraw{"Pattern8",
+                    8,
+                    {{0, 250}, {-125, 125}, {125, 125}, {0, -125}, {0, -250}, {-250, -250}, {250, -250}},
+                    {0, 125}},
         PatternDraw{"Pattern9", 9, {{-250, 250}, {250, 250}, {0, 125}, {-125, 0}, {125, 0}, {0, -250}}, {0, 0}}),
     RowName());
 
@@ -705,7 +707,9 @@ INSTANTIATE_TEST_SUITE_P(
         Patrol{"Patrol1", 1, {{{0, -500}, 180}, {{0, 1000}, 360}, {{0, -500}, 180}}},
         Patrol{"Patrol2", 2, {{{-250, 0}, 120}, {{0, -500}, 240}, {{500, 0}, 240}, {{0, 500}, 240}, {{-250, 0}, 120}}},
         Patrol{"Patrol3", 3, {{{-500, -250}, 120}, {{1000, 0}, 240}, {{-500, 250}, 120}}},
-        Patrol{"Patrol4", 4, {{{-250, 0}, 120}, {{0, -500}, 240}, {{500, 500}, 240}, {{0, -500}, 240}, {{-250, 500}, 120}}}),
+        Patrol{"Patrol4",
+               4,
+               {{{-250, 0}, 120}, {{0, -500}, 240}, {{500, 500}, 240}, {{0, -500}, 240}, {{-250, 500}, 120}}}),
     RowName());
 
 TEST_F(ComeFlyGameSceneTest, TapsBeforePlayDoNothing) {

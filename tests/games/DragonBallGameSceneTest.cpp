@@ -201,13 +201,10 @@ TEST_P(DragonBallScreenTest, PlayBuildsTheTowerAcrossEveryScreen) {
     EXPECT_NEAR(b->getPositionY(), first->getPositionY() + radius(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, DragonBallScreenTest,
-    testing::Values(
-        TowerScreen{"design screen", 1536, 2048},
-        TowerScreen{"tall phone", 900, 1950},
-        TowerScreen{"wide window", 1920, 1080}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Screens, DragonBallScreenTest,
+                         testing::Values(TowerScreen{"design screen", 1536, 2048}, TowerScreen{"tall phone", 900, 1950},
+                                         TowerScreen{"wide window", 1920, 1080}),
+                         RowName());
 
 TEST_F(DragonBallGameSceneTest, FirstLandingOnAFloorBouncesAndTheNextStops) {
     Game* g = play();
@@ -282,9 +279,7 @@ TEST_P(DragonBallHoldTest, HoldLongerThanAFifthOfASecondMakesTheJumpHigh) {
     touchUp(w() / 2, h() / 2);
     watch();
     eng::Sprite* target = c.high ? second : first;
-    ASSERT_TRUE(stepUntil([&] { return g->getLastFloor() == target && !g->getIsJumping(); }, 120, [&] {
-        watch();
-    }));
+    ASSERT_TRUE(stepUntil([&] { return g->getLastFloor() == target && !g->getIsJumping(); }, 120, [&] { watch(); }));
     watch();
     EXPECT_EQ(audio().effectCount("swipe.wav"), c.high ? 1 : 0) << "the push of a high jump";
     EXPECT_EQ(g->getScore(), c.high ? 1 : 0);
@@ -314,13 +309,10 @@ TEST_P(DragonBallHoldTest, HoldLongerThanAFifthOfASecondMakesTheJumpHigh) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Holds, DragonBallHoldTest,
-    testing::Values(
-        Hold{"short tap", 1, false},
-        Hold{"held exactly 0.2 s", 12, false},
-        Hold{"held one frame longer", 13, true}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Holds, DragonBallHoldTest,
+                         testing::Values(Hold{"short tap", 1, false}, Hold{"held exactly 0.2 s", 12, false},
+                                         Hold{"held one frame longer", 13, true}),
+                         RowName());
 
 namespace {
 struct PressFrame {
@@ -348,12 +340,8 @@ TEST_P(DragonBallPressTest, PressFromRestStartsOneJumpOnAnyFrame) {
     touchUp(w() / 2, h() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, DragonBallPressTest,
-    testing::Values(
-        PressFrame{"AtOnce", 0},
-        PressFrame{"AFrameLater", 1}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Frames, DragonBallPressTest,
+                         testing::Values(PressFrame{"AtOnce", 0}, PressFrame{"AFrameLater", 1}), RowName());
 
 TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGrows) {
     Game* g = play();
@@ -381,19 +369,20 @@ TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGr
     touchDown(w() / 2, h() / 2);
     int landings = 0;
     eng::Node* last = g->getLastFloor();
-    ASSERT_TRUE(stepUntil([&] { return g->getScore() >= 16; }, 60 * 40, [&] {
-        disarmDragons();
-        record();
-        if (g->getLastFloor() != last) {
-            // Straight onto the floor above, one point per landing, and at once the next jump.
-            ++landings;
-            EXPECT_NEAR(g->getLastFloor()->getPositionY(), last->getPositionY() + h() / 4, 31);
-            EXPECT_EQ(g->getScore(), landings);
-            EXPECT_TRUE(g->getIsJumping());
-            EXPECT_NEAR(vy(), 1800, 1e-3);
-            last = g->getLastFloor();
-        }
-    }));
+    ASSERT_TRUE(stepUntil([&] { return g->getScore() >= 16; }, 60 * 40,
+                          [&] {
+                              disarmDragons();
+                              record();
+                              if (g->getLastFloor() != last) {
+                                  // Straight onto the floor above, one point per landing, and at once the next jump.
+                                  ++landings;
+                                  EXPECT_NEAR(g->getLastFloor()->getPositionY(), last->getPositionY() + h() / 4, 31);
+                                  EXPECT_EQ(g->getScore(), landings);
+                                  EXPECT_TRUE(g->getIsJumping());
+                                  EXPECT_NEAR(vy(), 1800, 1e-3);
+                                  last = g->getLastFloor();
+                              }
+                          }));
     record();
     touchUp(w() / 2, h() / 2);
     ASSERT_TRUE(stepUntil([&] { return resting(); }, 180, [&] { record(); }));
@@ -436,8 +425,7 @@ TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGr
     for (const Seen& s : seen) dragonsGone += s.hasDragon && !s.dragon.get();
     EXPECT_GE(gone, 12);
     EXPECT_EQ(static_cast<int>(logs().count("node removed")), gone + dragonsGone);
-    for (eng::Node* child : g->getWorldNode()->getChildren())
-        EXPECT_GE(child->getPositionY() + worldY, -h() / 4);
+    for (eng::Node* child : g->getWorldNode()->getChildren()) EXPECT_GE(child->getPositionY() + worldY, -h() / 4);
     EXPECT_NE(ball(), nullptr);
 }
 
@@ -469,9 +457,7 @@ TEST_P(DragonBallAirTouchTest, TouchInTheAirOnlyArmsTheNextLanding) {
     EXPECT_FALSE(g->getIsHolding());
     if (!c.heldIntoLanding) touchUp(w() / 2, h() / 2);
 
-    ASSERT_TRUE(stepUntil([&] { return vy() == 0 || std::fabs(vy() - 1800) < 1e-3f; }, 60, [&] {
-        disarmDragons();
-    }));
+    ASSERT_TRUE(stepUntil([&] { return vy() == 0 || std::fabs(vy() - 1800) < 1e-3f; }, 60, [&] { disarmDragons(); }));
     EXPECT_EQ(g->getLastFloor(), first);
     EXPECT_EQ(g->getIsJumping(), c.heldIntoLanding);
     EXPECT_EQ(audio().effectCount("slide.wav"), c.heldIntoLanding ? 2 : 1);
@@ -481,12 +467,10 @@ TEST_P(DragonBallAirTouchTest, TouchInTheAirOnlyArmsTheNextLanding) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Touches, DragonBallAirTouchTest,
-    testing::Values(
-        AirTouch{"lifted before the landing", false},
-        AirTouch{"held into the landing", true}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Touches, DragonBallAirTouchTest,
+                         testing::Values(AirTouch{"lifted before the landing", false},
+                                         AirTouch{"held into the landing", true}),
+                         RowName());
 
 TEST_F(DragonBallGameSceneTest, RollsFourteenUnitsAFrameEightInTheAirAndEachEdgeTurnAddsASpin) {
     Game* g = play();
@@ -597,15 +581,14 @@ TEST_P(DragonBallDragonTest, DragonDrawsGiveColourSpeedAndStartingEnd) {
     EXPECT_NEAR(arrivedBack, 2 * crossing, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Draws, DragonBallDragonTest,
-    testing::Values(
-        DragonDraw{"class 1: red", {1, 10, 4}, true, {255, 0, 0}, 1.5f, true},
-        DragonDraw{"class 2: yellow", {7, 5, 3}, true, {255, 255, 0}, 2, false},
-        DragonDraw{"class 5: blue", {3, 2, 0}, true, {0, 0, 255}, 3, true},
-        DragonDraw{"class 6: green", {4, 7, 9}, true, {0, 255, 0}, 4, false},
-        DragonDraw{"class 8: its own colours", {9, 14, 2}, false, {255, 255, 255}, 4, true}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Draws, DragonBallDragonTest,
+                         testing::Values(DragonDraw{"class 1: red", {1, 10, 4}, true, {255, 0, 0}, 1.5f, true},
+                                         DragonDraw{"class 2: yellow", {7, 5, 3}, true, {255, 255, 0}, 2, false},
+                                         DragonDraw{"class 5: blue", {3, 2, 0}, true, {0, 0, 255}, 3, true},
+                                         DragonDraw{"class 6: green", {4, 7, 9}, true, {0, 255, 0}, 4, false},
+                                         DragonDraw{
+                                             "class 8: its own colours", {9, 14, 2}, false, {255, 255, 255}, 4, true}),
+                         RowName());
 
 TEST_F(DragonBallGameSceneTest, BackgroundIsTheOneSeedingAndPlayDrawsOnFromIt) {
     const double second = kClockStart + 12345;
@@ -695,7 +678,8 @@ INSTANTIATE_TEST_SUITE_P(
     Draws, DragonBallCloudTest,
     testing::Values(
         CloudDraw{"smallest, lowest, slowest, from the left", {0, 0, 0, 0, 0, 0}, 0.6f, 1, 1, "dbcloud1.png", true},
-        CloudDraw{"largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 3, "dbcloud3.png", false},
+        CloudDraw{
+            "largest, highest, fastest, from the right", {2, 14, 14, 2, 2, 1}, 1.0f, 29, 3, "dbcloud3.png", false},
         CloudDraw{"middle", {4, 22, 26, 4, 4, 8}, 0.8f, 19, 2, "dbcloud2.png", true}),
     RowName());
 

@@ -12,10 +12,10 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/PhysicsWorld.h"
-#include "games/MiniGameScene.h"
 #include "games/BackToBankGameScene.h"
 #include "games/ComeFlyGameScene.h"
 #include "games/DragonBallGameScene.h"
+#include "games/MiniGameScene.h"
 #include "games/PixelJumpGameScene.h"
 #include "games/PixelSwordGameScene.h"
 #include "games/StepsHeroGameScene.h"
@@ -41,13 +41,14 @@ struct FrameCase {
 const FrameCase kFrames[] = {
     {1, true, -98, 1, "tips1.png", "Swipe to defeat enemies", "划动屏幕攻击，打败来自四个方向的敌人", false},
     {2, true, -98, 1, "tips2.png", "Tap turn pig, avoid crow", "点击让小猪掉头，躲避乌鸦", false},
-    {3, true, -5000, 1, "tips3.png", "Tap for low jump, hold for high jump", "点击屏幕龙珠小跳，按住屏幕龙珠大跳", false},
+    {3, true, -5000, 1, "tips3.png", "Tap for low jump, hold for high jump", "点击屏幕龙珠小跳，按住屏幕龙珠大跳",
+     false},
     {4, false, 0, 0, "tips4.png", "Tap left screen jump left, Tap right jump right",
      "点击屏幕左边往左跳，点击屏幕右边往右跳", false},
     {5, true, -5000, 1, "tips5.png", "Tap left screen jump left, Tap right jump right",
      "点击屏幕左边往左跳，点击屏幕右边往右跳", false},
-    {6, false, 0, 0, "tips6.png", "Hold to make stick longer, bridge to next column", "按住屏幕棍子变长，架桥到下一柱子",
-     false},
+    {6, false, 0, 0, "tips6.png", "Hold to make stick longer, bridge to next column",
+     "按住屏幕棍子变长，架桥到下一柱子", false},
     {7, true, -5000, 5, "pixeltips7.png", "Tap to jump kill, avoid top spikes", "点击跳起杀敌，不要碰到顶部尖刺", true},
     {8, true, -5000, 5, "pixeltips8.png", "Hold to power up, release to jump up", "按住积攒能量，松开跳起", true},
 };
@@ -157,7 +158,7 @@ struct FinishedGames {
 }  // namespace
 
 class MiniGameBannerTest : public MiniGameFrameTest,
-                   public testing::WithParamInterface<std::tuple<FinishedGames, FrameCase>> {};
+                           public testing::WithParamInterface<std::tuple<FinishedGames, FrameCase>> {};
 
 TEST_P(MiniGameBannerTest, BannerOnlyAfterMoreThanTenFinishedGames) {
     const int finished = std::get<0>(GetParam()).finished;
@@ -166,14 +167,15 @@ TEST_P(MiniGameBannerTest, BannerOnlyAfterMoreThanTenFinishedGames) {
     EXPECT_EQ(countRequests("banner shown"), finished > 10 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryGame, MiniGameBannerTest,
-    testing::Combine(testing::Values(FinishedGames{"TenFinished", 10}, FinishedGames{"ElevenFinished", 11},
-                                     FinishedGames{"FortyFinished", 40}),
-                     testing::ValuesIn(kFrames)),
-    [](const testing::TestParamInfo<MiniGameBannerTest::ParamType>& row) {
-        return std::string(std::get<0>(row.param).name) + "_" + GameCatalogue::sceneClassName(std::get<1>(row.param).game);
-    });
+INSTANTIATE_TEST_SUITE_P(EveryGame, MiniGameBannerTest,
+                         testing::Combine(testing::Values(FinishedGames{"TenFinished", 10},
+                                                          FinishedGames{"ElevenFinished", 11},
+                                                          FinishedGames{"FortyFinished", 40}),
+                                          testing::ValuesIn(kFrames)),
+                         [](const testing::TestParamInfo<MiniGameBannerTest::ParamType>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    GameCatalogue::sceneClassName(std::get<1>(row.param).game);
+                         });
 
 TEST_P(EveryGameFrameTest, PlayTappedTwiceStartsOnceAndTheOverlayGoes) {
     const FrameCase& c = GetParam();

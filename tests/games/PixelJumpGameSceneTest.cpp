@@ -244,21 +244,21 @@ TEST_P(PixelJumpHoldTest, TheHoldSetsTheJumpSpeed) {
     EXPECT_TRUE(g->getIsJumping());
     if (row.rise < riseToTopSpikes()) {
         float peak = heroBottom();
-        stepUntil([&] {
-            peak = std::max(peak, heroBottom());
-            return g->getHero()->getPhysicsBody()->getVelocity().y < 0;
-        }, 120);
+        stepUntil(
+            [&] {
+                peak = std::max(peak, heroBottom());
+                return g->getHero()->getPhysicsBody()->getVelocity().y < 0;
+            },
+            120);
         EXPECT_NEAR(peak - start, row.rise, 6.0f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Holds, PixelJumpHoldTest,
-    testing::Values(
-        HoldSpeed{"full power after 50 frames", 50, 4000, 1600},
-        HoldSpeed{"held 72 frames", 72, 4000, 1600},
-        HoldSpeed{"held 24 frames", 24, 1920, 368.64f}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Holds, PixelJumpHoldTest,
+                         testing::Values(HoldSpeed{"full power after 50 frames", 50, 4000, 1600},
+                                         HoldSpeed{"held 72 frames", 72, 4000, 1600},
+                                         HoldSpeed{"held 24 frames", 24, 1920, 368.64f}),
+                         RowName());
 
 TEST_F(PixelJumpTest, AReleaseWithNoChargeIsNoJump) {
     // Down and up in the same frame: no time held, no speed. The hero must still be free to charge again,
@@ -310,14 +310,10 @@ TEST_P(PixelJumpShortJumpTest, TheShortestJumpsFromTheStartPlatformLandAgain) {
     EXPECT_TRUE(g->getIsHolding());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Charges, PixelJumpShortJumpTest,
-    testing::Values(
-        ShortCharge{"OneFrame", 1},
-        ShortCharge{"TwoFrames", 2},
-        ShortCharge{"ThreeFrames", 3},
-        ShortCharge{"SixFrames", 6}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Charges, PixelJumpShortJumpTest,
+                         testing::Values(ShortCharge{"OneFrame", 1}, ShortCharge{"TwoFrames", 2},
+                                         ShortCharge{"ThreeFrames", 3}, ShortCharge{"SixFrames", 6}),
+                         RowName());
 
 TEST_F(PixelJumpTest, PressesAndReleasesInTheAirDoNothing) {
     Game* g = play();
@@ -391,10 +387,10 @@ TEST_P(PixelJumpSensorTest, APlatformTurnsSolidOnlyWhenTheHerosTopTouchesItsSens
     if (row.lands) {
         EXPECT_NE(target->getPhysicsBody(), nullptr);
         EXPECT_EQ(findAll([](eng::Node* n) {
-                      return n->getPhysicsBody() &&
-                             n->getPhysicsBody()->getCategoryBitmask() == Game::kSensorCategory;
+                      return n->getPhysicsBody() && n->getPhysicsBody()->getCategoryBitmask() == Game::kSensorCategory;
                   }).size(),
-                  0u) << "the sensor line is gone with the landing";
+                  0u)
+            << "the sensor line is gone with the landing";
         EXPECT_EQ(g->getScore(), 1);
         EXPECT_EQ(g->getCurrentPlatform(), target);
         // Standing on the solid lower half of the slab.
@@ -406,12 +402,10 @@ TEST_P(PixelJumpSensorTest, APlatformTurnsSolidOnlyWhenTheHerosTopTouchesItsSens
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clearances, PixelJumpSensorTest,
-    testing::Values(
-        SensorClearance{"falls short of the line", -6, false},
-        SensorClearance{"reaches the line", 6, true}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Clearances, PixelJumpSensorTest,
+                         testing::Values(SensorClearance{"falls short of the line", -6, false},
+                                         SensorClearance{"reaches the line", 6, true}),
+                         RowName());
 
 namespace {
 struct RiseOverGap {
@@ -456,14 +450,12 @@ TEST_P(PixelJumpGapTest, TheRiseAgainstTheGapDecidesBoostAndFlip) {
     EXPECT_LT(current->getPositionY(), y - h() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rises, PixelJumpGapTest,
-    testing::Values(
-        RiseOverGap{"21 short", -21, false, true},
-        RiseOverGap{"20 short", -19.99f, true, false},
-        RiseOverGap{"just under 10 over", 9.99f, true, false},
-        RiseOverGap{"10 over", 10.01f, false, false}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Rises, PixelJumpGapTest,
+                         testing::Values(RiseOverGap{"21 short", -21, false, true},
+                                         RiseOverGap{"20 short", -19.99f, true, false},
+                                         RiseOverGap{"just under 10 over", 9.99f, true, false},
+                                         RiseOverGap{"10 over", 10.01f, false, false}),
+                         RowName());
 
 TEST_F(PixelJumpTest, ACoinOnTheFirstJumpScoresAndSendsTheStartPlatformAway) {
     // The first platform carries a coin just above it (c = 0): the jump that clears the platform takes it.
@@ -511,9 +503,9 @@ TEST_F(PixelJumpTest, ALandingScoresScrollsTheWorldAndPlacesTheNextPlatform) {
     // The world scrolls over 0.4 s until the landed platform's bottom is where the screen's quarter line was.
     step(25);
     EXPECT_NEAR(world->getPositionY(), h() / 4 - landedY, 1e-2);
-    EXPECT_TRUE(std::none_of(target->getChildren().begin(), target->getChildren().end(),
-                             [](eng::Node* n) { return n->getName() == "coin"; }))
-        << "the coin not taken has faded away";
+    EXPECT_TRUE(std::none_of(target->getChildren().begin(), target->getChildren().end(), [](eng::Node* n) {
+        return n->getName() == "coin";
+    })) << "the coin not taken has faded away";
 
     // Then the next one: kind, place and coin from three draws, 2 hero heights plus r % (h/6) above the line.
     eng::Sprite* next = g->getTargetPlatform();
@@ -540,8 +532,8 @@ TEST_F(PixelJumpTest, WiderGapsFromScoreTenAndThirty) {
         int score, offset;
     };
     const int sixth = static_cast<int>(h() / 6), quarter = static_cast<int>(h() / 4), third = static_cast<int>(h() / 3);
-    const std::vector<Expect> checks = {{1, 677 % sixth}, {9, 677 % sixth}, {10, 677 % quarter},
-                                        {29, 677 % quarter}, {30, 677 % third}};
+    const std::vector<Expect> checks = {
+        {1, 677 % sixth}, {9, 677 % sixth}, {10, 677 % quarter}, {29, 677 % quarter}, {30, 677 % third}};
     size_t next = 0;
     while (next < checks.size()) {
         ASSERT_TRUE(jumpOnto()) << "at score " << g->getScore();
@@ -644,12 +636,9 @@ TEST_P(PixelJumpSpikesTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) 
     EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(8, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spikes, PixelJumpSpikesTest,
-    testing::Values(
-        SpikeRow{"top: a full charge", true},
-        SpikeRow{"bottom: a weak jump", false}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Spikes, PixelJumpSpikesTest,
+                         testing::Values(SpikeRow{"top: a full charge", true}, SpikeRow{"bottom: a weak jump", false}),
+                         RowName());
 
 TEST_F(PixelJumpTest, StandingTooLongSinksTheHeroIntoTheBottomSpikes) {
     Game* g = play();
@@ -684,7 +673,4 @@ TEST_P(PixelJumpSoundTest, SoundFollowsTheSetting) {
     EXPECT_EQ(audio().effectsPlayed(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sound, PixelJumpSoundTest,
-    bothSoundSettings(),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Sound, PixelJumpSoundTest, bothSoundSettings(), RowName());

@@ -402,17 +402,12 @@ TEST_P(PixelSwordScoreTest, ScoreShrinksAsItGrowsAndStaysCentred) {
     EXPECT_FLOAT_EQ(number->getPositionY(), h() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, PixelSwordScoreTest,
-    testing::Values(
-        ShownScore{"Score0", 0, 1.0f},
-        ShownScore{"Score99", 99, 1.0f},
-        ShownScore{"Score100", 100, 0.8f},
-        ShownScore{"Score999", 999, 0.8f},
-        ShownScore{"Score1000", 1000, 0.6f},
-        ShownScore{"Score10000", 10000, 0.5f},
-        ShownScore{"Score123456", 123456, 0.5f}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Scores, PixelSwordScoreTest,
+                         testing::Values(ShownScore{"Score0", 0, 1.0f}, ShownScore{"Score99", 99, 1.0f},
+                                         ShownScore{"Score100", 100, 0.8f}, ShownScore{"Score999", 999, 0.8f},
+                                         ShownScore{"Score1000", 1000, 0.6f}, ShownScore{"Score10000", 10000, 0.5f},
+                                         ShownScore{"Score123456", 123456, 0.5f}),
+                         RowName());
 
 TEST_F(PixelSwordTest, AKillRebuildsTheScoreInTheMiddle) {
     Game* g = play(runDraws(3, 1));
@@ -426,9 +421,10 @@ TEST_F(PixelSwordTest, AKillRebuildsTheScoreInTheMiddle) {
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(digitsOf(after), (std::vector<std::string>{"da1.png"}));
     step();
-    EXPECT_EQ(findAll([&](eng::Node* n) { return n->getParent() == g && pictureOf(n).empty() && n->getChildrenCount() == 1 &&
-                                                 pictureOf(n->getChildren()[0]).rfind("da", 0) == 0; })
-                  .size(),
+    EXPECT_EQ(findAll([&](eng::Node* n) {
+                  return n->getParent() == g && pictureOf(n).empty() && n->getChildrenCount() == 1 &&
+                         pictureOf(n->getChildren()[0]).rfind("da", 0) == 0;
+              }).size(),
               1u)
         << "the old number is gone";
 }
@@ -456,8 +452,10 @@ TEST_F(PixelSwordTest, ALeapThatMeetsNothingEndsOnTheTopSpikes) {
     for (const char* f : {"red.png", "green.png", "blue.png", "darkgreen.png", "lightgreen.png"})
         if (!field) field = findSprite(f);
     ASSERT_NE(field, nullptr);
-    const eng::Vec2 low = g->convertToWorldSpace({field->getBoundingBox().getMinX(), field->getBoundingBox().getMinY()});
-    const eng::Vec2 high = g->convertToWorldSpace({field->getBoundingBox().getMaxX(), field->getBoundingBox().getMaxY()});
+    const eng::Vec2 low =
+        g->convertToWorldSpace({field->getBoundingBox().getMinX(), field->getBoundingBox().getMinY()});
+    const eng::Vec2 high =
+        g->convertToWorldSpace({field->getBoundingBox().getMaxX(), field->getBoundingBox().getMaxY()});
     EXPECT_LE(low.x, 0);
     EXPECT_LE(low.y, 0);
     EXPECT_GE(high.x, w());

@@ -81,7 +81,9 @@ protected:
             if (n->getName() == "step") out.push_back(n);
         return out;
     }
-    [[nodiscard]] static eng::Vec2 onScreen(const eng::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    [[nodiscard]] static eng::Vec2 onScreen(const eng::Node* n) {
+        return n->getParent()->convertToWorldSpace(n->getPosition());
+    }
     [[nodiscard]] eng::Vec2 heroOnScreen() const { return onScreen(game()->getHero()); }
     /// The step one level above the hero's feet (null when there is none).
     [[nodiscard]] eng::Node* nextStep() const {
@@ -204,12 +206,10 @@ TEST_P(StepsHeroViewTest, ViewFollowsUpToTheMiddleAndSidewaysIntoTheMiddleThird)
     EXPECT_NEAR(heroOnScreen().x, c.restX * w, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Climbs, StepsHeroViewTest,
-    testing::Values(
-        Climb{"ClimbingRight", kAllRight, 2.0f / 3},
-        Climb{"ClimbingLeft", kAllLeft, 1.0f / 3}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Climbs, StepsHeroViewTest,
+                         testing::Values(Climb{"ClimbingRight", kAllRight, 2.0f / 3},
+                                         Climb{"ClimbingLeft", kAllLeft, 1.0f / 3}),
+                         RowName());
 
 namespace {
 struct TapSide {
@@ -243,16 +243,14 @@ TEST_P(StepsHeroTapSideTest, TapSideChoosesTheJumpAndOnlyTheWayToTheNextStepLand
     EXPECT_EQ(g->getScoreLabel()->getString(), c.lands ? "1" : "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, StepsHeroTapSideTest,
-    testing::Values(
-        TapSide{"ExactlyTheMiddleNextStepRight", kAllRight, 0.5f, false, true},
-        TapSide{"ExactlyTheMiddleNextStepLeft", kAllLeft, 0.5f, false, false},
-        TapSide{"JustLeftOfTheMiddleNextStepLeft", kAllLeft, 0.4999f, true, true},
-        TapSide{"JustLeftOfTheMiddleNextStepRight", kAllRight, 0.4999f, true, false},
-        TapSide{"LeftEdgeNextStepLeft", kAllLeft, 0.0f, true, true},
-        TapSide{"RightEdgeNextStepRight", kAllRight, 0.9999f, false, true}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Taps, StepsHeroTapSideTest,
+                         testing::Values(TapSide{"ExactlyTheMiddleNextStepRight", kAllRight, 0.5f, false, true},
+                                         TapSide{"ExactlyTheMiddleNextStepLeft", kAllLeft, 0.5f, false, false},
+                                         TapSide{"JustLeftOfTheMiddleNextStepLeft", kAllLeft, 0.4999f, true, true},
+                                         TapSide{"JustLeftOfTheMiddleNextStepRight", kAllRight, 0.4999f, true, false},
+                                         TapSide{"LeftEdgeNextStepLeft", kAllLeft, 0.0f, true, true},
+                                         TapSide{"RightEdgeNextStepRight", kAllRight, 0.9999f, false, true}),
+                         RowName());
 
 namespace {
 struct Staircase {
@@ -276,14 +274,10 @@ TEST_P(StepsHeroStaircaseTest, JumpsTowardsTheNextStepAlwaysLandAndTheOtherWayAl
     EXPECT_EQ(g->getScore(), score);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Staircases, StepsHeroStaircaseTest,
-    testing::Values(
-        Staircase{"Run0", 0},
-        Staircase{"Run1", 1},
-        Staircase{"Run2", 2},
-        Staircase{"Run3", 3}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Staircases, StepsHeroStaircaseTest,
+                         testing::Values(Staircase{"Run0", 0}, Staircase{"Run1", 1}, Staircase{"Run2", 2},
+                                         Staircase{"Run3", 3}),
+                         RowName());
 
 namespace {
 struct SecondTap {
@@ -327,14 +321,10 @@ TEST_P(StepsHeroSecondTapTest, ASecondTapBeforeTheFirstJumpIsJudgedEndsTheRunWit
 
 INSTANTIATE_TEST_SUITE_P(
     Gaps, StepsHeroSecondTapTest,
-    testing::Values(
-        SecondTap{"OneFrameTowards", 1, true, false},
-        SecondTap{"TwoFramesAway", 2, false, false},
-        SecondTap{"ThreeFramesTowards", 3, true, false},
-        SecondTap{"FourFramesTowards", 4, true, false},
-        SecondTap{"FourFramesAway", 4, false, false},
-        SecondTap{"FiveFramesTowards", 5, true, true},
-        SecondTap{"SixFramesTowards", 6, true, true}),
+    testing::Values(SecondTap{"OneFrameTowards", 1, true, false}, SecondTap{"TwoFramesAway", 2, false, false},
+                    SecondTap{"ThreeFramesTowards", 3, true, false}, SecondTap{"FourFramesTowards", 4, true, false},
+                    SecondTap{"FourFramesAway", 4, false, false}, SecondTap{"FiveFramesTowards", 5, true, true},
+                    SecondTap{"SixFramesTowards", 6, true, true}),
     RowName());
 
 TEST_F(StepsHeroTest, SinkingSpeedsUpWithTheScore) {
@@ -342,8 +332,8 @@ TEST_F(StepsHeroTest, SinkingSpeedsUpWithTheScore) {
         int score;
         float speed;
     };
-    const Case cases[] = {{0, 2},   {5, 2},   {6, 3},   {17, 3},  {18, 4},  {35, 4},  {36, 5},
-                          {59, 5},  {60, 6},  {89, 6},  {90, 7},  {125, 7}, {126, 8}, {140, 8}};
+    const Case cases[] = {{0, 2},  {5, 2},  {6, 3},  {17, 3}, {18, 4},  {35, 4},  {36, 5},
+                          {59, 5}, {60, 6}, {89, 6}, {90, 7}, {125, 7}, {126, 8}, {140, 8}};
     Game* g = play(kAllRight);
     eng::Node* world = g->getWorldNode();
     for (const Case& c : cases) {
@@ -454,12 +444,8 @@ TEST_P(StepsHeroEndTest, RunEndsOnceShakesAndHandsOverOnePointOneSecondsLater) {
     EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(4, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, StepsHeroEndTest,
-    testing::Values(
-        RunEnd{"Miss", End::Miss},
-        RunEnd{"Burn", End::Burn}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Ends, StepsHeroEndTest, testing::Values(RunEnd{"Miss", End::Miss}, RunEnd{"Burn", End::Burn}),
+                         RowName());
 
 TEST_F(StepsHeroTest, TapPrunesTheNodesSunkAQuarterScreenBelowTheBottom) {
     // A staircase that zig-zags in place, so the camera never moves sideways.
@@ -468,8 +454,7 @@ TEST_F(StepsHeroTest, TapPrunesTheNodesSunkAQuarterScreenBelowTheBottom) {
     size_t pruned = 0;
     for (int i = 0; i < 40; ++i) {
         std::vector<eng::Node*> sunk, kept;
-        for (eng::Node* n : g->getWorldNode()->getChildren())
-            (onScreen(n).y < limit ? sunk : kept).push_back(n);
+        for (eng::Node* n : g->getWorldNode()->getChildren()) (onScreen(n).y < limit ? sunk : kept).push_back(n);
         std::vector<eng::Ref<eng::Node>> sunkRefs(sunk.begin(), sunk.end()), keptRefs(kept.begin(), kept.end());
         tapAt(nextSide() < 0 ? 100 : visibleSize().width - 100);
         for (auto& r : sunkRefs) EXPECT_EQ(r.get(), nullptr) << "a sunk node stayed";
@@ -499,11 +484,9 @@ TEST_P(StepsHeroSoundTest, SoundFollowsTheSetting) {
     step(30);
     // A swipe per tap, nothing on landing, one fall.
     const std::vector<std::string> expected =
-        on ? std::vector<std::string>{"swipe.wav", "swipe.wav", "swipe.wav", "falloff.wav"} : std::vector<std::string>{};
+        on ? std::vector<std::string>{"swipe.wav", "swipe.wav", "swipe.wav", "falloff.wav"}
+           : std::vector<std::string>{};
     EXPECT_EQ(audio().effectsPlayed(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sound, StepsHeroSoundTest,
-    bothSoundSettings(),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Sound, StepsHeroSoundTest, bothSoundSettings(), RowName());

@@ -173,14 +173,13 @@ TEST_P(StickHeroColumnTest, DrawsPlaceTheColumnAndItsMarker) {
     EXPECT_FLOAT_EQ(g->getPerfectOffset(), c.marker - 384);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Draws, StickHeroColumnTest,
-    testing::Values(
-        ColumnDraw{"narrowest, nearest", {0, 0, 0, 0}, 120, 544, 504},
-        ColumnDraw{"widest, farthest", {3, 3, 9, 9}, 360, 1286.8f, 1414.8f},
-        ColumnDraw{"middle", {1, 2, 3, 4}, 240, 888.2f, 858.2f},
-        ColumnDraw{"draws reduced mod 4 and mod 10", {7, 6, 13, 25}, 320, 936.8f, 908.8f}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Draws, StickHeroColumnTest,
+                         testing::Values(ColumnDraw{"narrowest, nearest", {0, 0, 0, 0}, 120, 544, 504},
+                                         ColumnDraw{"widest, farthest", {3, 3, 9, 9}, 360, 1286.8f, 1414.8f},
+                                         ColumnDraw{"middle", {1, 2, 3, 4}, 240, 888.2f, 858.2f},
+                                         ColumnDraw{
+                                             "draws reduced mod 4 and mod 10", {7, 6, 13, 25}, 320, 936.8f, 908.8f}),
+                         RowName());
 
 TEST_F(StickHeroTest, StickGrowsSixUnitsPerFrameFromTheHerosRightEdge) {
     StickHeroGameScene* g = play(kNearColumn);
@@ -259,21 +258,19 @@ TEST_P(StickHeroCrossingTest, WhereTheTipLandsDecidesTheCrossing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, StickHeroCrossingTest,
-    testing::Values(
-        Crossing{"released before any frame", kNearColumn, 0, false, 0},
-        Crossing{"short of the near edge", kNearColumn, 8, false, 0},
-        Crossing{"2 from the marker", kNearColumn, 12, true, 2},
-        Crossing{"14 from the marker", kNearColumn, 14, true, 2},
-        Crossing{"exactly 20 from the marker", kNearColumn, 15, true, 1},
-        Crossing{"just inside the far edge", kNearColumn, 34, true, 1},
-        Crossing{"exactly on the far edge", kNearColumn, 35, false, 0},
-        Crossing{"held far too long", kNearColumn, 300, false, 0},
-        Crossing{"exactly on the near edge", kFarColumn, 86, false, 0},
-        Crossing{"just inside the near edge", kFarColumn, 87, true, 1},
-        Crossing{"on a far marker", kFarColumn, 96, true, 2}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Presses, StickHeroCrossingTest,
+                         testing::Values(Crossing{"released before any frame", kNearColumn, 0, false, 0},
+                                         Crossing{"short of the near edge", kNearColumn, 8, false, 0},
+                                         Crossing{"2 from the marker", kNearColumn, 12, true, 2},
+                                         Crossing{"14 from the marker", kNearColumn, 14, true, 2},
+                                         Crossing{"exactly 20 from the marker", kNearColumn, 15, true, 1},
+                                         Crossing{"just inside the far edge", kNearColumn, 34, true, 1},
+                                         Crossing{"exactly on the far edge", kNearColumn, 35, false, 0},
+                                         Crossing{"held far too long", kNearColumn, 300, false, 0},
+                                         Crossing{"exactly on the near edge", kFarColumn, 86, false, 0},
+                                         Crossing{"just inside the near edge", kFarColumn, 87, true, 1},
+                                         Crossing{"on a far marker", kFarColumn, 96, true, 2}),
+                         RowName());
 
 namespace {
 struct PerfectText {
@@ -306,13 +303,11 @@ TEST_P(StickHeroPerfectTest, PerfectLabelPopsAtTheCentreInThePlayersLanguageAndG
     EXPECT_EQ(labelWithText(c.text), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, StickHeroPerfectTest,
-    testing::Values(
-        PerfectText{"English", 0, "Perfect +1"},
-        PerfectText{"Chinese", 1, "完美一棍 ＋1"},
-        PerfectText{"AnyOtherLanguage", 44, "Perfect +1"}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Languages, StickHeroPerfectTest,
+                         testing::Values(PerfectText{"English", 0, "Perfect +1"},
+                                         PerfectText{"Chinese", 1, "完美一棍 ＋1"},
+                                         PerfectText{"AnyOtherLanguage", 44, "Perfect +1"}),
+                         RowName());
 
 namespace {
 enum class When { BeforePlay, StickFalling, HeroRolling, AfterFall, DuringScroll };
@@ -348,16 +343,26 @@ TEST_P(StickHeroTouchTest, TouchesStartAStickOnlyWhenTheGameIsReady) {
     tapNode(findByName("play"));
     step(15);
     switch (c.when) {
-        case When::StickFalling: press(12); step(3); break;
-        case When::HeroRolling: press(12); step(kDropFrames + 5); break;
-        case When::AfterFall: press(0); step(kDropFrames + 5); break;
+        case When::StickFalling:
+            press(12);
+            step(3);
+            break;
+        case When::HeroRolling:
+            press(12);
+            step(kDropFrames + 5);
+            break;
+        case When::AfterFall:
+            press(0);
+            step(kDropFrames + 5);
+            break;
         case When::DuringScroll:
             press(12);
             step(kDropFrames + kRollFrames);
             // Still scrolling back.
             ASSERT_GT(heroScreenX(), visibleSize().width / 4 + 10);
             break;
-        default: break;
+        default:
+            break;
     }
     const size_t sticksBefore = sticks().size();
     const float lengthBefore = g->getStickLength();
@@ -376,16 +381,14 @@ TEST_P(StickHeroTouchTest, TouchesStartAStickOnlyWhenTheGameIsReady) {
     EXPECT_EQ(g->getIsFallen(), c.fallen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, StickHeroTouchTest,
-    testing::Values(
-        TouchMoment{"before Play", When::BeforePlay, false, 0, false},
-        TouchMoment{"while the stick falls", When::StickFalling, false, 2, false},
-        TouchMoment{"while the hero rolls", When::HeroRolling, false, 2, false},
-        TouchMoment{"after a fall", When::AfterFall, false, 0, true},
-        // The accepted stick grows 5 frames: 30 + 50 falls short of the next column.
-        TouchMoment{"during the scroll", When::DuringScroll, true, 2, true}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Moments, StickHeroTouchTest,
+                         testing::Values(TouchMoment{"before Play", When::BeforePlay, false, 0, false},
+                                         TouchMoment{"while the stick falls", When::StickFalling, false, 2, false},
+                                         TouchMoment{"while the hero rolls", When::HeroRolling, false, 2, false},
+                                         TouchMoment{"after a fall", When::AfterFall, false, 0, true},
+                                         // The accepted stick grows 5 frames: 30 + 50 falls short of the next column.
+                                         TouchMoment{"during the scroll", When::DuringScroll, true, 2, true}),
+                         RowName());
 
 TEST_F(StickHeroTest, SecondFingerStartsAFreshStickAndLeavesTheFirstStanding) {
     StickHeroGameScene* g = play(kNearColumn);
@@ -476,10 +479,7 @@ TEST_P(StickHeroSoundTest, SoundFollowsTheSettingAndTheTickTimerOnlyRunsWithSoun
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sound, StickHeroSoundTest,
-    bothSoundSettings(),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Sound, StickHeroSoundTest, bothSoundSettings(), RowName());
 
 TEST_F(StickHeroTest, ResultsGetGameSixAndTheScoreOnePointThreeSecondsAfterAFall) {
     StickHeroGameScene* g = play(kNearColumn);

@@ -29,11 +29,16 @@ constexpr int kFromAbove = 0, kFromBelow = 1, kFromLeft = 2, kFromRight = 3;
 // The unit vector from the hero towards the arm an enemy of `side` walks on.
 eng::Vec2 armOf(uint32_t side) {
     switch (side) {
-        case Game::kEnemyFromAbove: return {0, 1};
-        case Game::kEnemyFromBelow: return {0, -1};
-        case Game::kEnemyFromLeft: return {-1, 0};
-        case Game::kEnemyFromRight: return {1, 0};
-        default: return {0, 0};
+        case Game::kEnemyFromAbove:
+            return {0, 1};
+        case Game::kEnemyFromBelow:
+            return {0, -1};
+        case Game::kEnemyFromLeft:
+            return {-1, 0};
+        case Game::kEnemyFromRight:
+            return {1, 0};
+        default:
+            return {0, 0};
     }
 }
 
@@ -180,7 +185,7 @@ struct SpawnSide {
     int draw;
     uint32_t category;
     const char* picture;
-    const char* walking;  // the second walking frame
+    const char* walking;     // the second walking frame
     eng::Vec2 fromCrossing;  // the enemy's position minus the crossing, before its picture's eh/3 lift
     bool mirrored;
 };
@@ -226,11 +231,10 @@ TEST_P(SwipeFistSpawnTest, EachSideSpawnsAtTheEndOfItsArmAndMarchesInSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, SwipeFistSpawnTest,
-    testing::Values(
-        SpawnSide{"FromAbove", kFromAbove, 4, "sfenemyfront1.png", "sfenemyfront2.png", {0, 480}, false},
-        SpawnSide{"FromBelow", kFromBelow, 8, "sfenemyback1.png", "sfenemyback2.png", {0, -480}, false},
-        SpawnSide{"FromLeft", kFromLeft, 16, "sfenemyleft1.png", "sfenemyleft2.png", {-480, 0}, true},
-        SpawnSide{"FromRight", kFromRight, 32, "sfenemyleft1.png", "sfenemyleft2.png", {480, 0}, false}),
+    testing::Values(SpawnSide{"FromAbove", kFromAbove, 4, "sfenemyfront1.png", "sfenemyfront2.png", {0, 480}, false},
+                    SpawnSide{"FromBelow", kFromBelow, 8, "sfenemyback1.png", "sfenemyback2.png", {0, -480}, false},
+                    SpawnSide{"FromLeft", kFromLeft, 16, "sfenemyleft1.png", "sfenemyleft2.png", {-480, 0}, true},
+                    SpawnSide{"FromRight", kFromRight, 32, "sfenemyleft1.png", "sfenemyleft2.png", {480, 0}, false}),
     RowName());
 
 TEST_F(SwipeFistGameSceneTest, TheSpawnTimerMustPassTheInterval) {
@@ -336,23 +340,15 @@ TEST_P(SwipeFistSwipeTest, SwipesAreReadAgainstTheTwentyUnitThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, SwipeFistSwipeTest,
-    testing::Values(
-        SwipeMove{"Right20", {20, 0}, None},
-        SwipeMove{"Left20", {-20, 0}, None},
-        SwipeMove{"Up20", {0, 20}, None},
-        SwipeMove{"Down20", {0, -20}, None},
-        SwipeMove{"Diagonal20", {20, 20}, None},
-        SwipeMove{"Right20_5", {20.5f, 0}, Right},
-        SwipeMove{"Left20_5", {-20.5f, 0}, Left},
-        SwipeMove{"Up20_5", {0, 20.5f}, Up},
-        SwipeMove{"Down20_5", {0, -20.5f}, Down},
-        SwipeMove{"MostlyLeft", {-20.5f, 20}, Left},
-        SwipeMove{"MostlyDown", {19, -20.5f}, Down},
-        // |dx| = |dy|: vertical.
-        SwipeMove{"EvenUpRight", {25, 25}, Up},
-        SwipeMove{"EvenUpLeft", {-25, 25}, Up},
-        SwipeMove{"EvenDownRight", {25, -25}, Down},
-        SwipeMove{"EvenDownLeft", {-25, -25}, Down}),
+    testing::Values(SwipeMove{"Right20", {20, 0}, None}, SwipeMove{"Left20", {-20, 0}, None},
+                    SwipeMove{"Up20", {0, 20}, None}, SwipeMove{"Down20", {0, -20}, None},
+                    SwipeMove{"Diagonal20", {20, 20}, None}, SwipeMove{"Right20_5", {20.5f, 0}, Right},
+                    SwipeMove{"Left20_5", {-20.5f, 0}, Left}, SwipeMove{"Up20_5", {0, 20.5f}, Up},
+                    SwipeMove{"Down20_5", {0, -20.5f}, Down}, SwipeMove{"MostlyLeft", {-20.5f, 20}, Left},
+                    SwipeMove{"MostlyDown", {19, -20.5f}, Down},
+                    // |dx| = |dy|: vertical.
+                    SwipeMove{"EvenUpRight", {25, 25}, Up}, SwipeMove{"EvenUpLeft", {-25, 25}, Up},
+                    SwipeMove{"EvenDownRight", {25, -25}, Down}, SwipeMove{"EvenDownLeft", {-25, -25}, Down}),
     RowName());
 
 TEST_F(SwipeFistGameSceneTest, OnlyTheFirstSwipeOfATouchStrikes) {
@@ -388,8 +384,7 @@ class SwipeFistStrikeTest : public SwipeFistGameSceneTest, public testing::WithP
 
 TEST_P(SwipeFistStrikeTest, AStrikeOnEachSideKnocksItsEnemyBackForAPoint) {
     // The draw that picks the side is also the knock-away draw, so its parity is known.
-    
-    
+
     const StrikeSide& c = GetParam();
     scriptRandom({c.draw});
     audio().clearEvents();
@@ -423,14 +418,12 @@ TEST_P(SwipeFistStrikeTest, AStrikeOnEachSideKnocksItsEnemyBackForAPoint) {
     EXPECT_EQ(g->getScore(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, SwipeFistStrikeTest,
-    testing::Values(
-        StrikeSide{"FromAbove", kFromAbove, {-500, 2000}},
-        StrikeSide{"FromBelow", kFromBelow, {500, -2000}},
-        StrikeSide{"FromLeft", kFromLeft, {-2000, 500}},
-        StrikeSide{"FromRight", kFromRight, {2000, -500}}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Sides, SwipeFistStrikeTest,
+                         testing::Values(StrikeSide{"FromAbove", kFromAbove, {-500, 2000}},
+                                         StrikeSide{"FromBelow", kFromBelow, {500, -2000}},
+                                         StrikeSide{"FromLeft", kFromLeft, {-2000, 500}},
+                                         StrikeSide{"FromRight", kFromRight, {2000, -500}}),
+                         RowName());
 
 TEST_F(SwipeFistGameSceneTest, SwipesCostFiveOnlyAboveFive) {
     scriptRandom({kFromAbove});
@@ -572,7 +565,8 @@ TEST_F(SwipeFistGameSceneTest, PowerStrikesAreBurstsAroundTheHeroAndTheLastOnesA
 
     // Power mode ends 0.5 s after the fourth burst (its frame counts towards the delay).
     while (g->getIsPowerMode() && eng::Director::instance().getTotalTime() - emptied < 1) step();
-    EXPECT_NEAR(eng::Director::instance().getTotalTime() - emptied, 0.5 - static_cast<double>(kFrame), 1.01 * static_cast<double>(kFrame));
+    EXPECT_NEAR(eng::Director::instance().getTotalTime() - emptied, 0.5 - static_cast<double>(kFrame),
+                1.01 * static_cast<double>(kFrame));
     EXPECT_FALSE(g->getIsPowerMode());
     eng::Ref<eng::Node> fire(g->getHero()->getChildByName("fire"));
     ASSERT_TRUE(fire);
@@ -600,9 +594,9 @@ TEST_F(SwipeFistGameSceneTest, DifficultyRisesWithTheScore) {
         float interval;
     };
     const Row rows[] = {
-        {1, 0.8f, 1.0f},   {5, 0.8f, 1.0f},   {6, 0.7f, 0.9f},   {17, 0.7f, 0.9f},  {18, 0.6f, 0.8f},
-        {35, 0.6f, 0.8f},  {36, 0.5f, 0.7f},  {59, 0.5f, 0.7f},  {60, 0.4f, 0.6f},  {89, 0.4f, 0.6f},
-        {90, 0.3f, 0.5f},  {125, 0.3f, 0.5f}, {126, 0.2f, 0.4f}, {130, 0.2f, 0.4f},
+        {1, 0.8f, 1.0f},  {5, 0.8f, 1.0f},   {6, 0.7f, 0.9f},   {17, 0.7f, 0.9f},  {18, 0.6f, 0.8f},
+        {35, 0.6f, 0.8f}, {36, 0.5f, 0.7f},  {59, 0.5f, 0.7f},  {60, 0.4f, 0.6f},  {89, 0.4f, 0.6f},
+        {90, 0.3f, 0.5f}, {125, 0.3f, 0.5f}, {126, 0.2f, 0.4f}, {130, 0.2f, 0.4f},
     };
     scriptRandom({kFromAbove});
     Game* g = play();
@@ -701,14 +695,12 @@ TEST_P(SwipeFistKnockedAwayTest, TheHeroIsKnockedAwayAlongTheEnemysMarch) {
     EXPECT_TRUE(bursts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, SwipeFistKnockedAwayTest,
-    testing::Values(
-        KnockingSide{"FromAbove", kFromAbove, {-500, -2000}},
-        KnockingSide{"FromBelow", kFromBelow, {500, 2000}},
-        KnockingSide{"FromLeft", kFromLeft, {2000, -500}},
-        KnockingSide{"FromRight", kFromRight, {-2000, 500}}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Sides, SwipeFistKnockedAwayTest,
+                         testing::Values(KnockingSide{"FromAbove", kFromAbove, {-500, -2000}},
+                                         KnockingSide{"FromBelow", kFromBelow, {500, 2000}},
+                                         KnockingSide{"FromLeft", kFromLeft, {2000, -500}},
+                                         KnockingSide{"FromRight", kFromRight, {-2000, 500}}),
+                         RowName());
 
 TEST_F(SwipeFistGameSceneTest, TheEndingShakesOnceAndHandsOverAfterOnePointOneSeconds) {
     // An enemy from the left, then one from the right a second later: the hero, knocked to the right, flies

@@ -41,8 +41,8 @@ protected:
         static const auto frames = [] {
             std::array<Frame, GameCatalogue::kGameCount> all{};
             for (int g = 1; g <= GameCatalogue::kGameCount; ++g)
-                all[static_cast<size_t>(g - 1)] = {.gameNumber = g, .instructionPicture = "tips6.png",
-                                                   .instructionTextEnglish = "Tap three times"};
+                all[static_cast<size_t>(g - 1)] = {
+                    .gameNumber = g, .instructionPicture = "tips6.png", .instructionTextEnglish = "Tap three times"};
             return all;
         }();
         return frames[static_cast<size_t>((GameCatalogue::isGameNumber(gameNo) ? gameNo : 6) - 1)];

@@ -61,7 +61,8 @@ TEST(TouchScript, AFileThatCannotBeReadIsNamed) {
     std::string error;
     EXPECT_FALSE(octotap::readTouchScript("/nonexistent/taps.txt", error));
     EXPECT_EQ(error, "/nonexistent/taps.txt: cannot be read");
-    const auto path = std::filesystem::temp_directory_path() / ("octotap-script-" + std::to_string(::getpid()) + ".txt");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("octotap-script-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(path) << "2 down 3 4\n";
     auto read = octotap::readTouchScript(path.string(), error);
     ASSERT_TRUE(read) << error;

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "main/CommandLine.h"
 #include "support/RowName.h"
@@ -29,7 +29,8 @@ fs::path tempDir() {
 TEST(DesktopBinary, HeadlessRunWritesAScreenshotAndExitsZero) {
     fs::path dir = tempDir();
     fs::path png = dir / "out.png";
-    BinaryResult r = runBinary("--headless --frames 120 --size 300x400 --data-dir '" + dir.string() + "' --screenshot '" + png.string() + "'");
+    BinaryResult r = runBinary("--headless --frames 120 --size 300x400 --data-dir '" + dir.string() +
+                               "' --screenshot '" + png.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     SDL_Surface* s = IMG_Load(png.string().c_str());
     ASSERT_NE(s, nullptr) << r.output;
@@ -75,10 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"SizeWithoutHeight", "--size 10", "--size"},
         BadArguments{"UnknownLanguage", "--lang fr", "--lang"},
         BadArguments{"ScreenshotAtWithoutFile", "--screenshot-at 5", "--screenshot-at"},
-        BadArguments{"UnknownOption", "--nope", "--nope"},
-        BadArguments{"FramesWithoutValue", "--frames", "--frames"},
-        BadArguments{"NoGameNine", "--game 9", "--game"},
-        BadArguments{"NoRuns", "--runs 0", "--runs"},
+        BadArguments{"UnknownOption", "--nope", "--nope"}, BadArguments{"FramesWithoutValue", "--frames", "--frames"},
+        BadArguments{"NoGameNine", "--game 9", "--game"}, BadArguments{"NoRuns", "--runs 0", "--runs"},
         BadArguments{"MissingScript", "--script /nonexistent/x.txt", "x.txt"},
         // Files and folders that cannot be what the option needs are refused before the run starts.
         BadArguments{"EmptyAssetsFolder", "--assets 'DIR/empty-assets'", "--assets"},
@@ -105,7 +104,8 @@ TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
                           << "80 down 438 739\n82 up 438 739\n"       // Home
                           << "130 down 1028 358\n132 up 1028 358\n"   // icon again
                           << "180 down 1098 739\n182 up 1098 739\n";  // Play
-    BinaryResult r = runBinary("--headless --verbose --frames 240 --data-dir '" + dir.string() + "' --script '" + script.string() + "'");
+    BinaryResult r = runBinary("--headless --verbose --frames 240 --data-dir '" + dir.string() + "' --script '" +
+                               script.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     const std::string scenes[] = {"scene: HomeScene", "scene: StickHeroGameScene", "scene: HomeScene",
                                   "scene: StickHeroGameScene"};
@@ -115,7 +115,8 @@ TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
         ASSERT_NE(at, std::string::npos) << "missing '" << s << "' in order:\n" << r.output;
         at += s.size();
     }
-    EXPECT_EQ(r.output.find("scene:", at), std::string::npos) << "Play starts the game in the same scene:\n" << r.output;
+    EXPECT_EQ(r.output.find("scene:", at), std::string::npos) << "Play starts the game in the same scene:\n"
+                                                              << r.output;
     fs::remove_all(dir);
 }
 
@@ -149,7 +150,8 @@ TEST_P(DesktopBinaryLogs, QuietLogsUnlessVerbose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopBinary, DesktopBinaryLogs,
-                         testing::Values(Verbosity{"Quiet", "", "", false}, Verbosity{"VerboseFlag", "", "--verbose", true},
+                         testing::Values(Verbosity{"Quiet", "", "", false},
+                                         Verbosity{"VerboseFlag", "", "--verbose", true},
                                          Verbosity{"DebugEnvironment", "OCTOTAP_DEBUG=1", "", true}),
                          RowName());
 
@@ -191,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(DesktopBinary, DesktopBinaryCopied,
                          RowName());
 
 TEST(DesktopBinary, WithoutADisplayAWindowedRunSaysToUseHeadless) {
-    BinaryResult r = runBinaryIn("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", OCTOTAP_BINARY,
-                                 "--frames 30 --data-dir '" + (tempDir() / "nodisplay").string() + "'");
+    BinaryResult r = runBinaryIn("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
+                                 OCTOTAP_BINARY, "--frames 30 --data-dir '" + (tempDir() / "nodisplay").string() + "'");
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
@@ -236,7 +238,9 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
     const std::string cmd = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE='" +
                             out.string() + "' '" + OCTOTAP_BINARY + "' --headless --data-dir '" + dir.string() +
                             "' >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do "
-                            "[ \"$(stat -c %s '" + out.string() + "' 2>/dev/null || echo 0)\" -ge 6350400 ] && break; "
+                            "[ \"$(stat -c %s '" +
+                            out.string() +
+                            "' 2>/dev/null || echo 0)\" -ge 6350400 ] && break; "
                             "sleep 0.1; done; kill $pid; wait $pid";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto samples = recordedSamples(out);  // stereo, 44.1 kHz

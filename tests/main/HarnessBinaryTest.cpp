@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -92,7 +91,10 @@ private:
                 ws();
                 if (s_[i_++] != ':' || !value(m[k])) return false;
                 ws();
-                if (s_[i_] == ',') { ++i_; continue; }
+                if (s_[i_] == ',') {
+                    ++i_;
+                    continue;
+                }
                 if (s_[i_++] != '}') return false;
                 j.v = std::move(m);
                 return true;
@@ -107,7 +109,10 @@ private:
                 a.emplace_back();
                 if (!value(a.back())) return false;
                 ws();
-                if (s_[i_] == ',') { ++i_; continue; }
+                if (s_[i_] == ',') {
+                    ++i_;
+                    continue;
+                }
                 if (s_[i_++] != ']') return false;
                 j.v = std::move(a);
                 return true;
@@ -145,7 +150,8 @@ std::unique_ptr<Json> readStats(const fs::path& p) {
 /// {game, score} of every run in a summary.
 std::vector<std::pair<int, int>> runsOf(const Json& stats) {
     std::vector<std::pair<int, int>> out;
-    for (const Json& r : stats["runs"].arr()) out.emplace_back(static_cast<int>(r["game"].num()), static_cast<int>(r["score"].num()));
+    for (const Json& r : stats["runs"].arr())
+        out.emplace_back(static_cast<int>(r["game"].num()), static_cast<int>(r["score"].num()));
     return out;
 }
 
@@ -211,20 +217,19 @@ TEST_P(HarnessBinaryBadValues, BadBotValuesExitTwoNamingThem) {
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HarnessBinary, HarnessBinaryBadValues,
-    ::testing::Values(BadBotValue{"GameZero", "--bot --game 0", "--game"},
-                      BadBotValue{"GameNotANumber", "--bot --game two", "--game"},
-                      BadBotValue{"NegativeRuns", "--bot --runs -1", "--runs"},
-                      BadBotValue{"RunsWithALetter", "--bot --runs 3x", "--runs"},
-                      BadBotValue{"RunsWithoutBot", "--runs 2", "--runs"},
-                      BadBotValue{"GameWithoutBot", "--game 2", "--game"},
-                      BadBotValue{"AfterRunWithoutBot", "--after-run home", "--after-run"},
-                      BadBotValue{"AfterRunUnknown", "--bot --after-run later", "--after-run"},
-                      BadBotValue{"BotAndMonkey", "--bot --monkey 10", "--monkey"},
-                      BadBotValue{"StatsInAMissingFolder", "", "s.json", "no/such/dir/s.json"},
-                      BadBotValue{"TourWithoutBot", "--tour", "--tour"}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(HarnessBinary, HarnessBinaryBadValues,
+                         ::testing::Values(BadBotValue{"GameZero", "--bot --game 0", "--game"},
+                                           BadBotValue{"GameNotANumber", "--bot --game two", "--game"},
+                                           BadBotValue{"NegativeRuns", "--bot --runs -1", "--runs"},
+                                           BadBotValue{"RunsWithALetter", "--bot --runs 3x", "--runs"},
+                                           BadBotValue{"RunsWithoutBot", "--runs 2", "--runs"},
+                                           BadBotValue{"GameWithoutBot", "--game 2", "--game"},
+                                           BadBotValue{"AfterRunWithoutBot", "--after-run home", "--after-run"},
+                                           BadBotValue{"AfterRunUnknown", "--bot --after-run later", "--after-run"},
+                                           BadBotValue{"BotAndMonkey", "--bot --monkey 10", "--monkey"},
+                                           BadBotValue{"StatsInAMissingFolder", "", "s.json", "no/such/dir/s.json"},
+                                           BadBotValue{"TourWithoutBot", "--tour", "--tour"}),
+                         RowName());
 
 // A game without a bot yet is named with its scene.
 TEST_F(HarnessBinary, AGameWithoutABotIsNamedWithItsScene) {
@@ -242,7 +247,7 @@ TEST_F(HarnessBinary, AGameWithoutABotIsNamedWithItsScene) {
 TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
     // Monkey touches for 900 frames; one screenshot makes a rasterised frame.
     BinaryResult r = runBinary("--headless --frames 900 --monkey 100000 --seed 11 --data-dir " + path("data") +
-                   " --screenshot-at 40:" + path("shot.png") + " --stats " + path("stats.json"));
+                               " --screenshot-at 40:" + path("shot.png") + " --stats " + path("stats.json"));
     ASSERT_EQ(r.code, 0) << r.output;
     auto stats = readStats(dir_ / "stats.json");
     ASSERT_TRUE(stats && stats->isObject());
@@ -267,8 +272,8 @@ TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
 }
 
 TEST_F(HarnessBinary, ATourOpensEveryGameFromHomeAndTimesEachSwitch) {
-    BinaryResult r = runBinary("--headless --bot --tour --seed 5 --data-dir " + path("data") + " --stats " +
-                               path("tour.json"));
+    BinaryResult r =
+        runBinary("--headless --bot --tour --seed 5 --data-dir " + path("data") + " --stats " + path("tour.json"));
     ASSERT_EQ(r.code, 0) << r.output;
     auto stats = readStats(dir_ / "tour.json");
     ASSERT_TRUE(stats && (*stats)["switches"].isArray());
@@ -280,8 +285,8 @@ TEST_F(HarnessBinary, ATourOpensEveryGameFromHomeAndTimesEachSwitch) {
         if (to.ends_with("GameScene")) games.push_back(to);
     }
     EXPECT_EQ(games, (std::vector<std::string>{"SwipeFistGameScene", "BackToBankGameScene", "DragonBallGameScene",
-                                                "StepsHeroGameScene", "ComeFlyGameScene", "StickHeroGameScene",
-                                                "PixelSwordGameScene", "PixelJumpGameScene"}));
+                                               "StepsHeroGameScene", "ComeFlyGameScene", "StickHeroGameScene",
+                                               "PixelSwordGameScene", "PixelJumpGameScene"}));
 }
 
 namespace {
@@ -300,8 +305,9 @@ TEST_P(HarnessBinaryReplay, RecordedRunsReplayToTheSameScoresAndPicture) {
     // The monkey's run is short enough never to leave unbuilt play.
     const std::string playArgs = bot ? "--bot --game " + std::to_string(botGame) + " --runs 2" : "--monkey 2500";
     const std::string n = GetParam().name;
-    BinaryResult a = runBinary("--headless --seed 4242 " + playArgs + " --data-dir " + path(n + "-a") + " --record " +
-                   path(n + ".txt") + " --stats " + path(n + "-a.json") + " --screenshot " + path(n + "-a.png"));
+    BinaryResult a =
+        runBinary("--headless --seed 4242 " + playArgs + " --data-dir " + path(n + "-a") + " --record " +
+                  path(n + ".txt") + " --stats " + path(n + "-a.json") + " --screenshot " + path(n + "-a.png"));
     ASSERT_EQ(a.code, 0) << a.output;
     auto first = readStats(dir_ / (n + "-a.json"));
     ASSERT_TRUE(first);
@@ -310,9 +316,9 @@ TEST_P(HarnessBinaryReplay, RecordedRunsReplayToTheSameScoresAndPicture) {
         ASSERT_EQ(runsOf(*first).size(), 2u);
         EXPECT_EQ(runsOf(*first)[0].first, botGame);
     }
-    BinaryResult b = runBinary("--headless --seed 4242 --frames " + std::to_string(frames) + " --script " + path(n + ".txt") +
-                   " --data-dir " + path(n + "-b") + " --stats " + path(n + "-b.json") + " --screenshot " +
-                   path(n + "-b.png"));
+    BinaryResult b = runBinary("--headless --seed 4242 --frames " + std::to_string(frames) + " --script " +
+                               path(n + ".txt") + " --data-dir " + path(n + "-b") + " --stats " + path(n + "-b.json") +
+                               " --screenshot " + path(n + "-b.png"));
     ASSERT_EQ(b.code, 0) << b.output;
     auto second = readStats(dir_ / (n + "-b.json"));
     ASSERT_TRUE(second);

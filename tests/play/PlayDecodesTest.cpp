@@ -52,7 +52,9 @@ TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
     std::string names;
     if (decodedInPlay > 0) {
         const std::vector<std::string> last = cache.lastMainThreadDecodes();
-        for (size_t i = last.size() > static_cast<size_t>(decodedInPlay) ? last.size() - static_cast<size_t>(decodedInPlay) : 0;
+        for (size_t i = last.size() > static_cast<size_t>(decodedInPlay)
+                            ? last.size() - static_cast<size_t>(decodedInPlay)
+                            : 0;
              i < last.size(); ++i)
             names += " " + last[i];
     }

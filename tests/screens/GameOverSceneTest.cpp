@@ -136,16 +136,18 @@ TEST_P(GameOverBackgrounds, BackgroundOfTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , GameOverBackgrounds,
-    ::testing::Values(BackgroundRow{"Game1", 1, {}, "swipefistbg.png"}, BackgroundRow{"Game2", 2, {}, "backtobankbg.png"},
-                      BackgroundRow{"Game3Draw6", 3, {6}, "dragonballbg3.png"},
-                      BackgroundRow{"Game3Draw8", 3, {8}, "dragonballbg1.png"},
-                      BackgroundRow{"Game4", 4, {}, "stepherobg.png"}, BackgroundRow{"Game5", 5, {}, "comeflybg.png"},
-                      BackgroundRow{"Game6HasNone", 6, {}, ""}, BackgroundRow{"Game7Draw3", 7, {3}, "darkgreen.png"},
-                      BackgroundRow{"Game8Draw9", 8, {9}, "lightgreen.png"},
-                      BackgroundRow{"Game8Draw5", 8, {5}, "red.png"}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(, GameOverBackgrounds,
+                         ::testing::Values(BackgroundRow{"Game1", 1, {}, "swipefistbg.png"},
+                                           BackgroundRow{"Game2", 2, {}, "backtobankbg.png"},
+                                           BackgroundRow{"Game3Draw6", 3, {6}, "dragonballbg3.png"},
+                                           BackgroundRow{"Game3Draw8", 3, {8}, "dragonballbg1.png"},
+                                           BackgroundRow{"Game4", 4, {}, "stepherobg.png"},
+                                           BackgroundRow{"Game5", 5, {}, "comeflybg.png"},
+                                           BackgroundRow{"Game6HasNone", 6, {}, ""},
+                                           BackgroundRow{"Game7Draw3", 7, {3}, "darkgreen.png"},
+                                           BackgroundRow{"Game8Draw9", 8, {9}, "lightgreen.png"},
+                                           BackgroundRow{"Game8Draw5", 8, {5}, "red.png"}),
+                         RowName());
 
 TEST_F(GameOverSceneTest, LayoutHangsFromThePanelTop) {
     setFrameSize(1080, 1920);

@@ -8,8 +8,8 @@
 #include "app/GameCatalogue.h"
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"
-#include "support/RowName.h"
 #include "support/PictureFile.h"
+#include "support/RowName.h"
 #include "support/ScreenWidthsFixture.h"
 
 namespace {
@@ -55,8 +55,7 @@ TEST_P(HomeScreenWidthsTest, HomeAndReviewPrompt) {
     const int lowest = lowestPaintedRow(eng::FileUtils::instance().fullPathForFilename(titlePicture));
     ASSERT_GE(lowest, 0) << titlePicture;
     const float titleScale = title->getParent()->getScale(), titleY = title->getPositionY();
-    const float lettersBelowCentre = (static_cast<float>(lowest + 1) - title->getContentSize().height / 2) *
-                                     titleScale;
+    const float lettersBelowCentre = (static_cast<float>(lowest + 1) - title->getContentSize().height / 2) * titleScale;
     const Box icon = worldBox(layer<HomeScene>()->getPagesLayer()->getChildByTag(2));
     const float iconTopAtPeak = (icon.minY + icon.maxY) / 2 + (icon.maxY - icon.minY) / 2 * 1.05f;
     EXPECT_GT(titleY - lettersBelowCentre * 1.05f, icon.maxY) << titlePicture << " at its peak meets the icons";

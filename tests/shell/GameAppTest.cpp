@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "shell/GameApp.h"
 #include "app/GameCatalogue.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Texture.h"
 #include "screens/HomeScene.h"
+#include "shell/GameApp.h"
 #include "support/AppFixture.h"
 #include "support/RowName.h"
 #include "support/SoundRows.h"

@@ -8,8 +8,8 @@
 #include "engine/Scene.h"
 #include "games/MiniGameScene.h"
 #include "shell/GameScenes.h"
-#include "support/GameTestFixture.h"
 #include "support/GameRows.h"
+#include "support/GameTestFixture.h"
 
 class GameScenesTest : public GameTestFixture {};
 

@@ -20,6 +20,7 @@ protected:
         eng::Director::instance().queueKey(key, false);
         step();
     }
+
 public:
     template <class Game>
     Game* openAndPlay(int gameNo) {
@@ -59,7 +60,8 @@ TEST_P(KeyboardBackTest, BackLeavesGamesAndResultsForHomeAndQuitsFromHome) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, KeyboardBackTest,
     testing::Values(BackFrom{"a game's instructions", [](KeyboardTest&) { Navigator::openGame(6); }},
-                    BackFrom{"a game in play", [](KeyboardTest& fixture) { fixture.openAndPlay<StickHeroGameScene>(6); }},
+                    BackFrom{"a game in play",
+                             [](KeyboardTest& fixture) { fixture.openAndPlay<StickHeroGameScene>(6); }},
                     BackFrom{"the results", [](KeyboardTest&) { Navigator::openResults(4, 12); }}),
     RowName());
 
@@ -114,7 +116,8 @@ TEST_P(KeyboardSideTest, LeftAndRightTapTheirHalves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardSideTest,
-                         testing::Values(SideKey{"Left", eng::Key::Left, true}, SideKey{"Right", eng::Key::Right, false}),
+                         testing::Values(SideKey{"Left", eng::Key::Left, true},
+                                         SideKey{"Right", eng::Key::Right, false}),
                          RowName());
 
 namespace {

@@ -101,19 +101,19 @@ protected:
     void expectFitsWithAllOnIt(const eng::Sprite* picture, eng::Node* group, const std::string& what) {
         ASSERT_NE(picture, nullptr) << what;
         const Box p = worldBox(picture);
-        EXPECT_TRUE(inside(p, screenInsideMargin())) << what << " reaches the screen's sides: " << p.minX << ".."
-                                                     << p.maxX;
+        EXPECT_TRUE(inside(p, screenInsideMargin()))
+            << what << " reaches the screen's sides: " << p.minX << ".." << p.maxX;
         auto onIt = findAll(
             [&](eng::Node* n) {
-                return n != picture && (dynamic_cast<eng::Label*>(n) || dynamic_cast<eng::MenuItemImage*>(n) ||
-                                        !pictureOf(n).empty());
+                return n != picture &&
+                       (dynamic_cast<eng::Label*>(n) || dynamic_cast<eng::MenuItemImage*>(n) || !pictureOf(n).empty());
             },
             group);
         EXPECT_FALSE(onIt.empty()) << what;
         for (eng::Node* n : onIt) {
             const Box b = worldBox(n);
-            EXPECT_TRUE(inside(b, p)) << what << ": " << n->getName() << pictureOf(n) << " hangs off it ("
-                                      << b.minX << ".." << b.maxX << ", " << b.minY << ".." << b.maxY << ")";
+            EXPECT_TRUE(inside(b, p)) << what << ": " << n->getName() << pictureOf(n) << " hangs off it (" << b.minX
+                                      << ".." << b.maxX << ", " << b.minY << ".." << b.maxY << ")";
         }
     }
 };

@@ -38,11 +38,15 @@ const bool kListening = [] {
 
 void PrintTo(const ScreenRequest& request, std::ostream* out) {
     switch (request.screen) {
-    case ScreenRequest::Screen::Home: *out << "home"; break;
-    case ScreenRequest::Screen::Game: *out << "game " << request.gameNo; break;
-    case ScreenRequest::Screen::Results:
-        *out << "results of game " << request.gameNo << " with score " << request.score;
-        break;
+        case ScreenRequest::Screen::Home:
+            *out << "home";
+            break;
+        case ScreenRequest::Screen::Game:
+            *out << "game " << request.gameNo;
+            break;
+        case ScreenRequest::Screen::Results:
+            *out << "results of game " << request.gameNo << " with score " << request.score;
+            break;
     }
 }
 
