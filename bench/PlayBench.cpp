@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         bot.beforeFrame(d);
     };
     options.afterFrame = [&](long long) { return !bot.finished(); };
-    GameApp app;
+    octotap::GameApp app;
     const int code = eng::runApplication(app, options);
     std::error_code ec;
     fs::remove_all(data, ec);

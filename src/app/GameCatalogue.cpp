@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
+namespace octotap {
+
 namespace {
 constexpr eng::LogTag kLog{"settings"};
 }  // namespace
@@ -104,3 +106,5 @@ std::vector<std::string> GameCatalogue::resultsPictures() {
     return {"gameoverbg.png", "newbest.png", "restart.png", "restart2.png", "home.png",
             "home2.png",      "more.png",    "more2.png",   "review.png",   "review2.png"};
 }
+
+}  // namespace octotap

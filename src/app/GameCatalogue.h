@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace octotap {
+
 /// Game number of the game whose result is being shown (0 before the first result). Written only by
 /// GameOverScene::createScene; lives for the whole process, never persisted.
 extern int currentGameNo;
@@ -65,3 +67,5 @@ public:
     /// Ignored (logged) for a number that is not a game.
     static void setBestScore(int gameNo, int best);
 };
+
+}  // namespace octotap

@@ -9,6 +9,8 @@
 
 #include "engine/Types.h"
 
+namespace octotap {
+
 /// The frame values of one game. Every string is a picture file name or a text.
 struct GameFrame {
     /// 1 to 8; handed to the results screen when play ends.
@@ -80,3 +82,5 @@ void seedRandomWithClock();
 /// the search paths as they are now) and the background when there is only one. A background drawn among
 /// several is backgroundPicture(frame, r) for its draw.
 [[nodiscard]] std::vector<std::string> picturesToDecode(const GameFrame& frame);
+
+}  // namespace octotap

@@ -10,6 +10,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr const char* kSwipeFistBackground[] = {"swipefistbg.png"};
@@ -244,3 +246,5 @@ std::vector<std::string> picturesToDecode(const GameFrame& frame) {
     }
     return names;
 }
+
+}  // namespace octotap

@@ -11,6 +11,8 @@
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 
+namespace octotap {
+
 namespace {
 constexpr eng::LogTag kLog{"navigator"};
 }  // namespace
@@ -127,3 +129,5 @@ void Navigator::openResults(int gameNo, int score) {
     if (frame && !frame->backgrounds.empty()) pictures.emplace_back(backgroundPicture(*frame, draw));
     openWhenDecoded([scene] { return std::move(*scene); }, pictures);
 }
+
+}  // namespace octotap

@@ -10,6 +10,8 @@ namespace eng {
 class Scene;
 }
 
+namespace octotap {
+
 /// Static slots, main thread only. An empty slot, or one that builds nothing, leaves the running scene.
 class Navigator {
 public:
@@ -47,3 +49,5 @@ public:
     /// is decoded.
     static void openResults(int gameNo, int score);
 };
+
+}  // namespace octotap

@@ -2,6 +2,8 @@
 
 #include "engine/AudioEngine.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr const char* kMusic = "backgroundmusic.mp3";
@@ -52,3 +54,5 @@ void SoundHelper::playManJumpSoundByTag(int tag) {
     if (tag < 1 || tag > 5) return;
     effect(kHeroJumps[tag - 1]);
 }
+
+}  // namespace octotap

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace octotap {
+
 // The one place that knows the sound files. Callers name the event; each caller decides whether sound is
 // on (its own soundOn, read from the settings when its screen was built) and calls an effect only then.
 
@@ -30,3 +33,5 @@ public:
     /// The jump of hero 1 to 5; any other number plays nothing.
     static void playManJumpSoundByTag(int tag);
 };
+
+}  // namespace octotap

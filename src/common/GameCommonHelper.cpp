@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace octotap {
+
 namespace {
 
 /// A digit style: its pictures are "<prefix><digit>.png"; `exists` is false for an unknown style.
@@ -107,3 +109,5 @@ std::unique_ptr<eng::Animate> GameCommonHelper::getHeroHitsAttackAnimation() {
     return effectAnimation("hitsattack", 4);
 }
 std::unique_ptr<eng::Animate> GameCommonHelper::getHeroJumpAnimation() { return effectAnimation("jump", 5); }
+
+}  // namespace octotap

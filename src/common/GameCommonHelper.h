@@ -7,6 +7,8 @@
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
 
+namespace octotap {
+
 class GameCommonHelper {
 public:
     GameCommonHelper() = delete;
@@ -47,3 +49,5 @@ public:
     /// "jump1.png" .. "jump5.png".
     [[nodiscard]] static std::unique_ptr<eng::Animate> getHeroJumpAnimation();
 };
+
+}  // namespace octotap

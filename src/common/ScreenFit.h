@@ -4,6 +4,8 @@
 #include "engine/Node.h"
 #include "engine/Types.h"
 
+namespace octotap {
+
 /// Units kept clear between a fitted picture and each side of the screen.
 constexpr float kScreenSideMargin = 20;
 
@@ -14,3 +16,5 @@ constexpr float kScreenSideMargin = 20;
 /// Scales `group` by `scale` about `centre`, a point in its parent's space; its children keep their own
 /// positions, so whatever hangs from a picture stays where it is on it.
 void scaleAbout(eng::Node& group, eng::Vec2 centre, float scale);
+
+}  // namespace octotap

@@ -8,6 +8,8 @@
 #include "engine/PhysicsBody.h"
 #include "engine/Random.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr int kBankZ = 10;
@@ -283,3 +285,5 @@ void BackToBankGameScene::collectStar() {
     pigSpeed = d.pigSpeed;
     spawnInterval = d.spawnInterval;
 }
+
+}  // namespace octotap

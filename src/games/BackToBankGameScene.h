@@ -13,6 +13,8 @@
 #include "engine/ParticleSystem.h"
 #include "games/MiniGame.h"
 
+namespace octotap {
+
 class BackToBankGameScene : public MiniGame<BackToBankGameScene, 2> {
 public:
     /// One crow in flight, as the bot and the tests see it.
@@ -97,3 +99,5 @@ private:
     float lastPigStep_ = 0;
     float topBankBottom_ = 0, bottomBankTop_ = 0;
 };
+
+}  // namespace octotap

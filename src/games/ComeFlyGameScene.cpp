@@ -13,6 +13,8 @@
 #include "engine/Random.h"
 #include "engine/Texture.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr eng::LogTag kLog{"game"};
@@ -404,3 +406,5 @@ void ComeFlyGameScene::crossTriggerLine(eng::Node* line) {
         }
     }
 }
+
+}  // namespace octotap

@@ -17,6 +17,8 @@ namespace eng {
 class Texture;
 }
 
+namespace octotap {
+
 class ComeFlyGameScene : public MiniGame<ComeFlyGameScene, 5> {
 public:
     /// Physics categories: the creature and the four kinds of course object it reports touching.
@@ -99,3 +101,5 @@ private:
     std::shared_ptr<eng::Texture> pillTexture;
     bool isFlying = false;
 };
+
+}  // namespace octotap

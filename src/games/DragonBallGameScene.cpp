@@ -9,6 +9,8 @@
 #include "engine/PhysicsBody.h"
 #include "engine/Random.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr eng::LogTag kLog{"game"};
@@ -334,3 +336,5 @@ void DragonBallGameScene::caughtByDragon() {
     }
     b->runAction(eng::Sequence::create(eng::FadeOut::create(kBallFadeSeconds), eng::RemoveSelf::create()));
 }
+
+}  // namespace octotap

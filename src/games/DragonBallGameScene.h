@@ -13,6 +13,8 @@
 #include "engine/Label.h"
 #include "games/MiniGame.h"
 
+namespace octotap {
+
 class DragonBallGameScene : public MiniGame<DragonBallGameScene, 3> {
 public:
     /// Physics categories of the bodies of this game.
@@ -111,3 +113,5 @@ private:
     float lastRollStep_ = 0;
     bool risingIntoStep_ = false;
 };
+
+}  // namespace octotap

@@ -8,6 +8,8 @@
 #include "app/GameFrame.h"
 #include "games/MiniGameScene.h"
 
+namespace octotap {
+
 template <class Game, int Number>
 class MiniGame : public MiniGameScene {
 public:
@@ -35,3 +37,5 @@ public:
 protected:
     MiniGame() : MiniGameScene(frameValues()) {}
 };
+
+}  // namespace octotap

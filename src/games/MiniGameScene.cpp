@@ -21,6 +21,8 @@
 #include "engine/Services.h"
 #include "engine/Texture.h"
 
+namespace octotap {
+
 namespace {
 constexpr eng::LogTag kLog{"game"};
 }  // namespace
@@ -290,7 +292,7 @@ std::vector<std::string> MiniGameScene::picturesShown() const {
     return shown;
 }
 
-void MiniGameScene::seedRandomWithClock() { ::seedRandomWithClock(); }
+void MiniGameScene::seedRandomWithClock() { octotap::seedRandomWithClock(); }
 
 void MiniGameScene::draw(eng::DrawList& list, const eng::Affine& world, float opacity) {
     if (!frame_.layerColor || opacity <= 0) return;
@@ -298,3 +300,5 @@ void MiniGameScene::draw(eng::DrawList& list, const eng::Affine& world, float op
     eng::drawTexturedQuad(list, eng::TextureCache::instance().white().get(), eng::BlendMode::Alpha, world,
                           getContentSize(), {c.r, c.g, c.b}, opacity * (c.a / 255.0f));
 }
+
+}  // namespace octotap

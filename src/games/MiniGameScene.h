@@ -26,6 +26,8 @@ class PhysicsBody;
 class PhysicsContact;
 }  // namespace eng
 
+namespace octotap {
+
 class MiniGameScene : public eng::Layer {
 public:
     using Frame = GameFrame;
@@ -145,3 +147,5 @@ private:
     std::string drawnBackground_;
     bool handedOver_ = false;
 };
+
+}  // namespace octotap

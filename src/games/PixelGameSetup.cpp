@@ -6,6 +6,8 @@
 #include "engine/PhysicsBody.h"
 #include "engine/Random.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr int kCloudZ = 2;
@@ -111,3 +113,5 @@ void PixelGameSetup::addDeathBurst(eng::Node& layer, const std::string& texture,
     burst->setAutoRemoveOnFinish(true);
     layer.addChild(std::move(burst), kBurstZ);
 }
+
+}  // namespace octotap

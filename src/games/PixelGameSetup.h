@@ -11,6 +11,8 @@
 #include "engine/Sprite.h"
 #include "engine/Types.h"
 
+namespace octotap {
+
 class PixelGameSetup {
 public:
     PixelGameSetup() = delete;
@@ -63,3 +65,5 @@ public:
     static void addDeathBurst(eng::Node& layer, const std::string& texture, eng::Vec2 at,
                               std::optional<eng::Vec2> gravity = std::nullopt);
 };
+
+}  // namespace octotap

@@ -9,6 +9,8 @@
 #include "engine/PhysicsBody.h"
 #include "engine/Random.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr int kWorldZ = 4;
@@ -372,3 +374,5 @@ void PixelJumpGameScene::die(bool top) {
     }
     runViewShake(this, kDeathSeconds - 0.3f);
 }
+
+}  // namespace octotap

@@ -17,6 +17,8 @@
 #include "games/MiniGame.h"
 #include "games/PixelGameSetup.h"
 
+namespace octotap {
+
 class PixelJumpGameScene : public MiniGame<PixelJumpGameScene, 8> {
 public:
     /// Physics categories of this game's bodies.
@@ -113,3 +115,5 @@ private:
     eng::Ref<eng::Sprite> topSpikes_, bottomSpikes_;
     eng::Size heroSize_;
 };
+
+}  // namespace octotap

@@ -12,6 +12,8 @@
 #include "engine/Random.h"
 #include "games/PixelGameSetup.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr eng::LogTag kLog{"game"};
@@ -281,3 +283,5 @@ void PixelSwordGameScene::die() {
                                   {visibleSize.width / 2, visibleSize.height - spikesH});
     runViewShake(this, 1.8f);
 }
+
+}  // namespace octotap

@@ -20,6 +20,8 @@ class Animate;
 class ParticleSystem;
 }  // namespace eng
 
+namespace octotap {
+
 class PixelSwordGameScene : public MiniGame<PixelSwordGameScene, 7> {
 public:
     /// Physics categories of the bodies of this game.
@@ -103,3 +105,5 @@ private:
     Patrol patrol_;
     float platformTop_ = 0, topSpikesBottom_ = 0;
 };
+
+}  // namespace octotap

@@ -10,6 +10,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr eng::LogTag kLog{"game"};
@@ -181,3 +183,5 @@ void StepsHeroGameScene::endRun(bool burnt) {
     h->runAction(eng::Sequence::create(eng::DelayTime::create(kDropDelaySeconds),
                                        eng::MoveBy::create(kDropSeconds, {0, -visibleSize.height})));
 }
+
+}  // namespace octotap

@@ -14,6 +14,8 @@
 #include "engine/Sprite.h"
 #include "games/MiniGame.h"
 
+namespace octotap {
+
 class StepsHeroGameScene : public MiniGame<StepsHeroGameScene, 4> {
 public:
     /// Steps built when play starts; one more is added on every tap.
@@ -64,3 +66,5 @@ private:
     eng::Size stepSize;
     eng::Ref<eng::Sprite> hero;
 };
+
+}  // namespace octotap

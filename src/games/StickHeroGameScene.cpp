@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr eng::LogTag kLog{"game"};
@@ -252,3 +254,5 @@ void StickHeroGameScene::resetTapStatus() {
 
     canTap = true;
 }
+
+}  // namespace octotap

@@ -13,6 +13,8 @@
 #include "engine/Sprite.h"
 #include "games/MiniGame.h"
 
+namespace octotap {
+
 class StickHeroGameScene : public MiniGame<StickHeroGameScene, 6> {
 public:
     /// The tops of all columns, world-node y.
@@ -78,3 +80,5 @@ private:
 
     eng::Size heroSize_;
 };
+
+}  // namespace octotap

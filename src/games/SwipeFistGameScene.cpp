@@ -9,6 +9,8 @@
 #include "engine/PhysicsBody.h"
 #include "engine/Random.h"
 
+namespace octotap {
+
 namespace {
 
 // Drawing order in the layer.
@@ -420,3 +422,5 @@ void SwipeFistGameScene::resetPower() {
     if (eng::Node* fire = h ? h->getChildByName("fire") : nullptr)
         fire->runAction(eng::Sequence::create(eng::ScaleTo::create(0.4f, 0.1f), eng::RemoveSelf::create()));
 }
+
+}  // namespace octotap

@@ -14,6 +14,8 @@
 #include "engine/Sprite.h"
 #include "games/MiniGame.h"
 
+namespace octotap {
+
 class SwipeFistGameScene : public MiniGame<SwipeFistGameScene, 1> {
 public:
     /// Physics categories: every body of the game is exactly one of these.
@@ -104,3 +106,5 @@ private:
     bool isPowerMode = false;
     eng::Vec2 heroHome_;
 };
+
+}  // namespace octotap

@@ -16,6 +16,8 @@
 #include "engine/Services.h"
 #include "engine/Sprite.h"
 
+namespace octotap {
+
 namespace {
 constexpr eng::LogTag kLog{"results"};
 }  // namespace
@@ -189,3 +191,5 @@ void GameOverScene::menuHomeCallback(eng::Node*) {
 void GameOverScene::menuMoreGamesCallback(eng::Node*) { click(); }
 
 void GameOverScene::menuReviewCallback(eng::Node*) { click(); }
+
+}  // namespace octotap

@@ -13,6 +13,8 @@
 #include "engine/Texture.h"
 #include "engine/Types.h"
 
+namespace octotap {
+
 struct GameFrame;
 
 class GameOverScene : public eng::LayerColor {
@@ -57,3 +59,5 @@ private:
     eng::PictureHold backgroundHold_;
     bool backgroundShown_ = false;
 };
+
+}  // namespace octotap

@@ -17,6 +17,8 @@
 #include "engine/Services.h"
 #include "engine/Texture.h"
 
+namespace octotap {
+
 namespace {
 constexpr eng::LogTag kLog{"home"};
 }  // namespace
@@ -381,3 +383,5 @@ void HomeScene::menuGoReviewCallback(eng::Node*) {
     // Written whatever becomes of the address: the prompt never comes back.
     GameCatalogue::setReviewed(true);
 }
+
+}  // namespace octotap

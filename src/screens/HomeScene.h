@@ -11,6 +11,8 @@
 #include "engine/Touch.h"
 #include "engine/Types.h"
 
+namespace octotap {
+
 class HomeScene : public eng::Layer {
 public:
     /// Node name of the sound switch sprite (its taps are told apart by it).
@@ -77,3 +79,5 @@ private:
     /// The icons' own size: 1, or less on a screen too narrow for both columns at the top of their wobble.
     float iconScale_ = 1;
 };
+
+}  // namespace octotap

@@ -13,6 +13,8 @@
 #include "screens/HomeScene.h"
 #include "shell/GameScenes.h"
 
+namespace octotap {
+
 namespace {
 constexpr eng::LogTag kLog{"launch"};
 }  // namespace
@@ -73,3 +75,5 @@ void GameApp::applicationWillEnterForeground() {
     // Music the sound switch turned off stays off (a desktop window comes back many times a session).
     if (GameCatalogue::isSoundOn()) SoundHelper::resumeBackgroundMusic();
 }
+
+}  // namespace octotap

@@ -4,6 +4,8 @@
 #include "engine/Application.h"
 #include "engine/Types.h"
 
+namespace octotap {
+
 /// The one application object; the desktop entry point creates it and hands it to eng::runApplication.
 /// Keeps no state of its own: everything after launch is driven by the scenes.
 class GameApp : public eng::Application {
@@ -21,3 +23,5 @@ public:
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
 };
+
+}  // namespace octotap

@@ -16,6 +16,8 @@
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"
 
+namespace octotap {
+
 namespace {
 constexpr eng::LogTag kLog{"scenes"};
 }  // namespace
@@ -54,3 +56,5 @@ void GameScenes::installNavigator() {
                             });
     Navigator::setHomePictures([] { return HomeScene::openingPictures(); });
 }
+
+}  // namespace octotap

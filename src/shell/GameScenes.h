@@ -8,6 +8,8 @@ namespace eng {
 class Scene;
 }
 
+namespace octotap {
+
 class GameScenes {
 public:
     GameScenes() = delete;
@@ -20,3 +22,5 @@ public:
     /// Fills the navigator: home is HomeScene, game N is createGameScene(N, draw), results are GameOverScene.
     static void installNavigator();
 };
+
+}  // namespace octotap

@@ -25,6 +25,8 @@
 
 namespace fs = std::filesystem;
 
+namespace octotap {
+
 namespace {
 
 const std::vector<std::string> kFolders = {"res", "particle", "pixelgames", "sound"};
@@ -530,3 +532,5 @@ TEST(PixelGameArt, StartPlatformsPutTheHeroWhereItsLeapReachesTheTopSpikes) {
         }
     }
 }
+
+}  // namespace octotap

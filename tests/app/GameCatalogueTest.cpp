@@ -8,6 +8,8 @@
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 class GameCatalogueTest : public GameTestFixture {};
 
 TEST_F(GameCatalogueTest, FreshInstallReadsTheDefaults) {
@@ -112,3 +114,5 @@ TEST_F(GameCatalogueTest, AValueTheStoreCannotSaveIsNamedWithTheFileAndKeptForTh
     EXPECT_TRUE(logs().contains("STICKHEROBEST is not saved yet to " + (blocker / "data" / "settings.txt").string()));
     EXPECT_EQ(GameCatalogue::bestScore(6), 31);
 }
+
+}  // namespace octotap

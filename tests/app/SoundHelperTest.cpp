@@ -5,6 +5,8 @@
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 class SoundHelperTest : public GameTestFixture {
 protected:
     void SetUp() override {
@@ -87,3 +89,5 @@ TEST_F(SoundHelperTest, PauseAndResumeAreHarmlessWhenRepeated) {
     SoundHelper::resumeBackgroundMusic();
     EXPECT_TRUE(audio().isMusicPlaying());
 }
+
+}  // namespace octotap

@@ -15,6 +15,8 @@
 #include "engine/Texture.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr float kContentScale = 0.5546875f;
@@ -220,3 +222,5 @@ TEST_F(GameCommonHelperTest, EffectAnimationsPlayTheirFramesInOrderAndStayOnTheL
 }
 
 }  // namespace
+
+}  // namespace octotap

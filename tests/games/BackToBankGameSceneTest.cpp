@@ -18,6 +18,8 @@
 #include "support/RowName.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 class BackToBankGameSceneTest : public GameTestFixture {
 protected:
     /// Opens the game and presses Play; returns the layer.
@@ -475,3 +477,5 @@ TEST_F(BackToBankGameSceneTest, CrowTouchingThePigAfterTheGameIsOverDoesNothing)
     EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(2, scored));
     EXPECT_EQ(StandInScreens::requests().size(), 1u) << "the results screen is requested once";
 }
+
+}  // namespace octotap

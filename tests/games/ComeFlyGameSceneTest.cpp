@@ -17,6 +17,8 @@
 #include "support/RowName.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 
 using Game = ComeFlyGameScene;
@@ -725,3 +727,5 @@ TEST_F(ComeFlyGameSceneTest, TapsBeforePlayDoNothing) {
     EXPECT_EQ(audio().effectCount("swipe.wav"), 0);
     EXPECT_NE(g->getInstructionOverlay(), nullptr);
 }
+
+}  // namespace octotap

@@ -17,6 +17,8 @@
 #include "support/RowName.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 using Game = DragonBallGameScene;
 }
@@ -766,3 +768,5 @@ TEST_F(DragonBallGameSceneTest, DragonCatchSmokesFadesShakesAndHandsOver) {
     EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(3, scoreAtCatch));
     EXPECT_EQ(StandInScreens::requests().size(), 1u) << "the results screen is requested once";
 }
+
+}  // namespace octotap

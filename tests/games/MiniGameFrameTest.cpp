@@ -25,6 +25,8 @@
 #include "support/GameTestFixture.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 
 struct FrameCase {
@@ -213,3 +215,5 @@ TEST_F(MiniGameFrameTest, SilentGamesPressButtonsWithoutAClick) {
     EXPECT_TRUE(layer<MiniGameScene>()->isGameStarted());
     EXPECT_EQ(audio().effectCount("pushbutton.wav"), 0);
 }
+
+}  // namespace octotap

@@ -20,6 +20,8 @@
 #include "support/SoundRows.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 
 using Game = PixelJumpGameScene;
@@ -674,3 +676,5 @@ TEST_P(PixelJumpSoundTest, SoundFollowsTheSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, PixelJumpSoundTest, bothSoundSettings(), RowName());
+
+}  // namespace octotap

@@ -23,6 +23,8 @@
 #include "support/RowName.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 
 using Game = PixelSwordGameScene;
@@ -532,3 +534,5 @@ TEST_F(PixelSwordTest, EveryHeroTagComesUpEquallyOften) {
     }
     for (int tag = 1; tag <= 5; ++tag) EXPECT_EQ(seen[tag], 2) << "tag " << tag;
 }
+
+}  // namespace octotap

@@ -18,6 +18,8 @@
 #include "support/SoundRows.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 
 using Game = StepsHeroGameScene;
@@ -490,3 +492,5 @@ TEST_P(StepsHeroSoundTest, SoundFollowsTheSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, StepsHeroSoundTest, bothSoundSettings(), RowName());
+
+}  // namespace octotap

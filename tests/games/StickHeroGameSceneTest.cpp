@@ -15,6 +15,8 @@
 #include "support/SoundRows.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr eng::Color3B kMarkerTint{229, 0, 79};
@@ -507,3 +509,5 @@ TEST_F(StickHeroTest, ResultsGetGameSixAndTheScoreOnePointThreeSecondsAfterAFall
     finishTransition();
     EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(6, 2));
 }
+
+}  // namespace octotap

@@ -18,6 +18,8 @@
 #include "support/RowName.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 
 using Game = SwipeFistGameScene;
@@ -774,3 +776,5 @@ TEST_F(SwipeFistGameSceneTest, AStrikeStillOnScreenInTheEndingScores) {
     stepSeconds(1.1f);
     EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::results(1, 1)}) << "the point is handed over";
 }
+
+}  // namespace octotap

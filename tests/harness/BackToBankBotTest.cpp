@@ -13,6 +13,8 @@
 #include "games/BackToBankGameScene.h"
 #include "harness/Autoplayer.h"
 
+namespace octotap {
+
 TEST_F(GameBotsTest, BackToBankBotDodgesCrowsAndCollectsStars) {
     auto bot = octotap::makeAutoplayer(2);
     ASSERT_NE(bot, nullptr);
@@ -39,3 +41,5 @@ TEST_F(GameBotsTest, BackToBankBotDodgesCrowsAndCollectsStars) {
     EXPECT_GE(*std::min_element(scores.begin(), scores.end()), 10);
     EXPECT_GE(total / static_cast<int>(scores.size()), 25);
 }
+
+}  // namespace octotap

@@ -10,6 +10,8 @@
 using octotap::BotDriver;
 using octotap::BotPlan;
 
+namespace octotap {
+
 namespace {
 
 /// Taps the middle of the screen every 20 frames and counts the frames it was asked about.
@@ -132,3 +134,5 @@ TEST_F(BotDriverTest, AScreenThatLetsNoOneThroughIsReportedStuck) {
     EXPECT_TRUE(driver.stuck());
     EXPECT_TRUE(logs().contains("[bot] stuck on the instruction overlay")) << "the log names the screen";
 }
+
+}  // namespace octotap

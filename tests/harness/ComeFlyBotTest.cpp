@@ -14,6 +14,8 @@
 #include "games/ComeFlyGameScene.h"
 #include "harness/Autoplayer.h"
 
+namespace octotap {
+
 TEST_F(GameBotsTest, ComeFlyBotPlaysLikeAPersonAndItsRunsDiffer) {
     std::vector<int32_t> scores;
     for (int run = 0; run < 4; ++run) {
@@ -50,3 +52,5 @@ TEST_F(GameBotsTest, ComeFlyBotPlaysLikeAPersonAndItsRunsDiffer) {
     EXPECT_GT(*std::max_element(scores.begin(), scores.end()), *std::min_element(scores.begin(), scores.end()));
     EXPECT_GE(std::accumulate(scores.begin(), scores.end(), 0) / 4, 10) << "it collects coins, run after run";
 }
+
+}  // namespace octotap

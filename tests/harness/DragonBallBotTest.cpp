@@ -13,6 +13,8 @@
 #include "games/DragonBallGameScene.h"
 #include "harness/Autoplayer.h"
 
+namespace octotap {
+
 TEST_F(GameBotsTest, DragonBallBotClimbsPastDragonsWithAPersonsTiming) {
     auto& director = eng::Director::instance();
     std::vector<int> scores;
@@ -51,3 +53,5 @@ TEST_F(GameBotsTest, DragonBallBotClimbsPastDragonsWithAPersonsTiming) {
     EXPECT_LT(sorted.front(), sorted.back()) << "scores spread";
     EXPECT_GE(caught, 1) << "and it loses sometimes";
 }
+
+}  // namespace octotap

@@ -4,6 +4,8 @@
 #include "engine/Director.h"
 #include "support/GameTestFixture.h"
 
+namespace octotap {
+
 class GameBotsTest : public GameTestFixture {
 protected:
     /// The game's scene with Play pressed; its layer.
@@ -19,3 +21,5 @@ protected:
         eng::Clock::setSource([start] { return start + eng::Director::instance().getTotalTime(); });
     }
 };
+
+}  // namespace octotap

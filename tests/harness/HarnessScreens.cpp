@@ -8,6 +8,8 @@
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"
 
+namespace octotap {
+
 namespace {
 
 class HarnessScreens : public ::testing::EmptyTestEventListener {
@@ -26,3 +28,5 @@ const bool kListening = [] {
 }();
 
 }  // namespace
+
+}  // namespace octotap

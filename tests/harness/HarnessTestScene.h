@@ -11,6 +11,8 @@
 #include "engine/Touch.h"
 #include "games/MiniGameScene.h"
 
+namespace octotap {
+
 class HarnessTestScene : public MiniGameScene {
 public:
     static inline bool endsOnThirdTap = true;
@@ -68,3 +70,5 @@ protected:
         return true;
     }
 };
+
+}  // namespace octotap

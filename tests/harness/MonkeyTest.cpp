@@ -6,6 +6,8 @@
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 class MonkeyTest : public GameTestFixture {
 protected:
     void SetUp() override {
@@ -64,3 +66,5 @@ INSTANTIATE_TEST_SUITE_P(, MonkeyOnADeadScreen,
                                            DeadScreenRow{"BuiltGameStillBeingPlayedChangesItsScreen", true, true,
                                                          false}),
                          RowName());
+
+}  // namespace octotap

@@ -14,6 +14,8 @@
 #include "games/PixelJumpGameScene.h"
 #include "harness/Autoplayer.h"
 
+namespace octotap {
+
 TEST_F(GameBotsTest, PixelJumpBotClimbsAndDiesAtBothRowsOfSpikes) {
     // Twenty runs from different clock starts: the platforms, the hero and the bot's hand all follow the clock.
     auto& director = eng::Director::instance();
@@ -46,3 +48,5 @@ TEST_F(GameBotsTest, PixelJumpBotClimbsAndDiesAtBothRowsOfSpikes) {
     EXPECT_GE(top, 1);
     EXPECT_GE(bottom, 1);
 }
+
+}  // namespace octotap

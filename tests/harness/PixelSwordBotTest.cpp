@@ -14,6 +14,8 @@
 #include "games/PixelSwordGameScene.h"
 #include "harness/Autoplayer.h"
 
+namespace octotap {
+
 TEST_F(GameBotsTest, PixelSwordBotMakesCombosAndItsScoresSpread) {
     std::vector<int> scores;
     int combos = 0;
@@ -46,3 +48,5 @@ TEST_F(GameBotsTest, PixelSwordBotMakesCombosAndItsScoresSpread) {
     EXPECT_GE(combos, 4) << "the bot chains kills in most runs";
     EXPECT_GT(*std::max_element(scores.begin(), scores.end()), 10);
 }
+
+}  // namespace octotap

@@ -14,6 +14,8 @@
 #include "games/StepsHeroGameScene.h"
 #include "harness/Autoplayer.h"
 
+namespace octotap {
+
 TEST_F(GameBotsTest, StepsHeroBotClimbsLikeAPlayerAndLosesOnceTheSinkingSpeedsUp) {
     std::vector<int> scores;
     for (int run = 0; run < 8; ++run) {
@@ -56,3 +58,5 @@ TEST_F(GameBotsTest, StepsHeroBotClimbsLikeAPlayerAndLosesOnceTheSinkingSpeedsUp
     EXPECT_GE(scores[scores.size() / 2], 36);
     EXPECT_LT(scores.back(), 126);
 }
+
+}  // namespace octotap

@@ -13,6 +13,8 @@
 #include "games/StickHeroGameScene.h"
 #include "harness/Autoplayer.h"
 
+namespace octotap {
+
 TEST_F(GameBotsTest, StickHeroBotLandsOnTheMarkersAndScoresWell) {
     // Eight runs from different clock starts (the game's columns and the bot's eye both follow the clock).
     std::vector<int> scores;
@@ -50,3 +52,5 @@ TEST_F(GameBotsTest, StickHeroBotLandsOnTheMarkersAndScoresWell) {
     EXPECT_GE(total / 8.0, 30.0);
     EXPECT_GT(total - crossings, crossings / 2);
 }
+
+}  // namespace octotap

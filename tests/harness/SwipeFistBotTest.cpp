@@ -13,6 +13,8 @@
 #include "games/SwipeFistGameScene.h"
 #include "harness/Autoplayer.h"
 
+namespace octotap {
+
 TEST_F(GameBotsTest, SwipeFistBotScoresWellAndReachesPowerMode) {
     // Several clock starts (the clock runs with the frames, so the sides vary).
     const double starts[] = {1'700'000'000.0, 1'700'003'600.0, 1'700'250'000.0, 1'711'111'111.0};
@@ -40,3 +42,5 @@ TEST_F(GameBotsTest, SwipeFistBotScoresWellAndReachesPowerMode) {
     for (int s : scores) EXPECT_GE(s, 30);
     EXPECT_NE(*std::min_element(scores.begin(), scores.end()), *std::max_element(scores.begin(), scores.end()));
 }
+
+}  // namespace octotap

@@ -11,6 +11,8 @@
 #include "harness/TouchScript.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 namespace {
 
 std::optional<std::vector<octotap::ScriptedTouch>> parse(const std::string& text, std::string& error) {
@@ -69,3 +71,5 @@ TEST(TouchScript, AFileThatCannotBeReadIsNamed) {
     EXPECT_EQ(read->size(), 1u);
     std::filesystem::remove(path);
 }
+
+}  // namespace octotap

@@ -18,6 +18,8 @@
 
 namespace fs = std::filesystem;
 
+namespace octotap {
+
 namespace {
 fs::path tempDir() {
     auto d = fs::temp_directory_path() / ("octotap_bin_" + std::to_string(::getpid()));
@@ -258,3 +260,5 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
     EXPECT_LT(static_cast<double>(longest) / rate, 0.010) << "seconds of silence at the seam";
     fs::remove_all(dir);
 }
+
+}  // namespace octotap

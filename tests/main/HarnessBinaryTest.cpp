@@ -22,6 +22,8 @@
 
 namespace fs = std::filesystem;
 
+namespace octotap {
+
 namespace {
 
 std::string slurp(const fs::path& p) {
@@ -331,3 +333,5 @@ TEST_P(HarnessBinaryReplay, RecordedRunsReplayToTheSameScoresAndPicture) {
 
 INSTANTIATE_TEST_SUITE_P(HarnessBinary, HarnessBinaryReplay,
                          ::testing::Values(Recording{"monkey", false}, Recording{"bot", true}), RowName());
+
+}  // namespace octotap

@@ -14,6 +14,8 @@
 #include "engine/TempDir.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 namespace {
 
 struct Stopped {
@@ -84,3 +86,5 @@ TEST_P(StopSignal, SigtermAndSigintEndAHeadlessRunWithItsFilesWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
                          testing::Values(Signal{"Sigterm", SIGTERM, 0}, Signal{"Sigint", SIGINT, 130}), RowName());
+
+}  // namespace octotap

@@ -12,6 +12,8 @@
 #include "support/AppFixture.h"
 #include "support/GameRows.h"
 
+namespace octotap {
+
 class BotTouchPaceTest : public AppFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BotTouchPaceTest, NoTwoTouchesWithinTheTouchGap) {
@@ -44,3 +46,5 @@ TEST_P(BotTouchPaceTest, NoTwoTouchesWithinTheTouchGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, BotTouchPaceTest, allGames(), GameRowName());
+
+}  // namespace octotap

@@ -14,6 +14,8 @@
 #include "support/AppFixture.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 namespace {
 
 /// Seconds on the clock after the fixture's start as the game is opened.
@@ -79,3 +81,5 @@ TEST_P(DrawnBackgroundTest, OnlyTheDrawnBackgroundsAreDecoded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClockSeconds, DrawnBackgroundTest, ::testing::ValuesIn(kClockRows), RowName());
+
+}  // namespace octotap

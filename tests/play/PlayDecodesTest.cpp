@@ -16,6 +16,8 @@
 #include "support/AppFixture.h"
 #include "support/GameRows.h"
 
+namespace octotap {
+
 class PlayDecodesTest : public AppFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
@@ -62,3 +64,5 @@ TEST_P(PlayDecodesTest, NoPictureIsDecodedOnTheMainThreadAfterPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PlayDecodesTest, allGames(), GameRowName());
+
+}  // namespace octotap

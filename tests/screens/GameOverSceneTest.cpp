@@ -10,6 +10,8 @@
 #include "support/RowName.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 class GameOverSceneTest : public GameTestFixture {
 protected:
     GameOverScene* showResults(int gameNo, int score) {
@@ -193,3 +195,5 @@ TEST_F(GameOverSceneTest, HomeOpensANewHomeScreenAndMoreAndReviewOnlyClick) {
     EXPECT_EQ(StandInScreens::requests(), std::vector{ScreenRequest::home()}) << "opened once";
     EXPECT_EQ(GameCatalogue::finishedGames(), 1) << "pressing buttons counts nothing";
 }
+
+}  // namespace octotap

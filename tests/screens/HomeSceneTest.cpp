@@ -13,6 +13,8 @@
 #include "support/RowName.h"
 #include "support/StandInScreens.h"
 
+namespace octotap {
+
 namespace {
 constexpr eng::Vec2 kEmptySpot{768, 620};  // between the icon columns and rows of page 1
 }
@@ -382,3 +384,5 @@ TEST_F(HomeSceneTest, CancelledTouchKeepsThePressedLook) {
     EXPECT_EQ(first->getOpacity(), 200);
     EXPECT_EQ(runningGame(), 0);
 }
+
+}  // namespace octotap

@@ -12,6 +12,8 @@
 #include "support/RowName.h"
 #include "support/ScreenWidthsFixture.h"
 
+namespace octotap {
+
 namespace {
 
 /// The lowest row, counted from the top, that the picture paints (alpha above 16), or -1.
@@ -140,3 +142,5 @@ TEST_P(ResultsScreenWidthsTest, PanelWithBadgeAndButtons) {
 
 INSTANTIATE_TEST_SUITE_P(WidthsAndGames, ResultsScreenWidthsTest,
                          ::testing::ValuesIn(atEveryWidth({{"Game1", 1}, {"Game3", 3}, {"Game7", 7}})), RowName());
+
+}  // namespace octotap

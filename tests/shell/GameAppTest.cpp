@@ -16,6 +16,8 @@
 
 using Kind = eng::AudioEvent::Kind;
 
+namespace octotap {
+
 class GameAppTest : public AppFixture {};
 
 TEST_F(GameAppTest, LaunchSetsGeometryPathsAndShowsTheHomeScreen) {
@@ -152,3 +154,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameAppAspectTest,
                          testing::Values(Screen{"FullHdPhone", 1080, 1920, 1152}, Screen{"Tablet", 1536, 2048, 1536},
                                          Screen{"TallPhone", 1440, 3120, 946}, Screen{"Landscape", 2048, 1536, 2731}),
                          RowName());
+
+}  // namespace octotap

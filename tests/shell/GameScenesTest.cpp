@@ -11,6 +11,8 @@
 #include "support/GameRows.h"
 #include "support/GameTestFixture.h"
 
+namespace octotap {
+
 class GameScenesTest : public GameTestFixture {};
 
 class GameScenesByNumber : public GameScenesTest, public ::testing::WithParamInterface<int> {};
@@ -31,3 +33,5 @@ TEST_F(GameScenesTest, BadNumbersBuildNothingAndSaySo) {
     for (int bad : {0, 9, -1}) EXPECT_EQ(GameScenes::createGameScene(bad), nullptr);
     EXPECT_TRUE(logs().contains("no game has the number 9"));
 }
+
+}  // namespace octotap

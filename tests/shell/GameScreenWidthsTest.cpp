@@ -13,6 +13,8 @@
 #include "support/RowName.h"
 #include "support/ScreenWidthsFixture.h"
 
+namespace octotap {
+
 namespace {
 
 std::vector<std::pair<std::string, int>> everyGame() {
@@ -44,3 +46,5 @@ TEST_P(GameScreenWidthsTest, InstructionCardAndGameBackground) {
 
 INSTANTIATE_TEST_SUITE_P(WidthsAndGames, GameScreenWidthsTest, ::testing::ValuesIn(atEveryWidth(everyGame())),
                          RowName());
+
+}  // namespace octotap

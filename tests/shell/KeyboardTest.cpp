@@ -13,6 +13,8 @@
 #include "support/AppFixture.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 class KeyboardTest : public AppFixture {
 protected:
     void press(eng::Key key) {
@@ -156,3 +158,5 @@ INSTANTIATE_TEST_SUITE_P(Arrows, KeyboardArrowTest,
                                          Arrow{"Right", eng::Key::Right, "sfheroright1.png"},
                                          Arrow{"Down", eng::Key::Down, nullptr}),
                          RowName());
+
+}  // namespace octotap

@@ -12,6 +12,8 @@
 #include "support/AppFixture.h"
 #include "support/GameRows.h"
 
+namespace octotap {
+
 class ScreensOpenGamesTest : public AppFixture, public ::testing::WithParamInterface<int> {
 protected:
     /// The game running after the fade, checked to be game g's own class at its overlay.
@@ -50,3 +52,5 @@ TEST_P(ScreensOpenGamesTest, RestartOnTheResultsOpensTheSameGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ScreensOpenGamesTest, allGames(), GameRowName());
+
+}  // namespace octotap

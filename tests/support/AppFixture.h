@@ -5,6 +5,8 @@
 #include "shell/GameApp.h"
 #include "support/GameTestFixture.h"
 
+namespace octotap {
+
 class AppFixture : public GameTestFixture {
 protected:
     void TearDown() override {
@@ -26,3 +28,5 @@ protected:
 private:
     std::unique_ptr<GameApp> app_;
 };
+
+}  // namespace octotap

@@ -7,6 +7,8 @@
 
 #include "app/GameCatalogue.h"
 
+namespace octotap {
+
 inline auto allGames() { return ::testing::Range(1, GameCatalogue::kGameCount + 1); }
 
 struct GameRowName {
@@ -22,3 +24,5 @@ struct RowGameName {
         return GameCatalogue::sceneClassName(row.param.game);
     }
 };
+
+}  // namespace octotap

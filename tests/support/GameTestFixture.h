@@ -38,6 +38,8 @@
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
 
+namespace octotap {
+
 class GameTestFixture : public ::testing::Test {
 public:
     /// Length of one frame, seconds.
@@ -279,3 +281,5 @@ private:
     std::unique_ptr<eng::AudioBackend> previousAudio_;
     std::filesystem::path dataDir_;
 };
+
+}  // namespace octotap

@@ -17,6 +17,8 @@
 #include "support/GameTestFixture.h"
 #include "support/PictureFile.h"
 
+namespace octotap {
+
 /// A 9:19.5 phone and a 16:9 window, at the fixed visible height of 2048.
 struct ScreenWidth {
     const char* name;
@@ -132,3 +134,5 @@ inline std::vector<WidthRow> atEveryWidth(const std::vector<std::pair<std::strin
         for (const auto& [name, value] : values) rows.push_back({w.name + name, w.width, value});
     return rows;
 }
+
+}  // namespace octotap

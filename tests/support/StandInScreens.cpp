@@ -8,6 +8,8 @@
 #include "app/Navigator.h"
 #include "engine/Director.h"
 
+namespace octotap {
+
 namespace {
 
 std::vector<ScreenRequest>& built() {
@@ -66,3 +68,5 @@ std::optional<ScreenRequest> StandInScreens::showing() {
     if (!screen) return std::nullopt;
     return screen->request();
 }
+
+}  // namespace octotap

@@ -10,6 +10,8 @@
 
 #include "engine/Scene.h"
 
+namespace octotap {
+
 /// One screen built through the navigator.
 struct ScreenRequest {
     enum class Screen { Home, Game, Results };
@@ -50,3 +52,5 @@ public:
     /// The screen the running scene stands for; none when no stand-in is running.
     [[nodiscard]] static std::optional<ScreenRequest> showing();
 };
+
+}  // namespace octotap
