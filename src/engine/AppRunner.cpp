@@ -192,7 +192,6 @@ int runWindow(Application& app, const RunOptions& o) {
         logError(kLog, "cannot open a window: %s; run with --headless", SDL_GetError());
         return 1;
     }
-    SDL_SetWindowMinimumSize(win.window.get(), kMinWindowWidth, kMinWindowHeight);
     setWindowIcon(win.window.get(), o.iconPath);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     win.renderer.reset(SDL_CreateRenderer(win.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -201,6 +200,8 @@ int runWindow(Application& app, const RunOptions& o) {
         logError(kLog, "cannot make a renderer: %s", SDL_GetError());
         return 1;
     }
+    // Only now: making an OpenGL renderer can make the window anew, without the size limits asked before.
+    SDL_SetWindowMinimumSize(win.window.get(), kMinWindowWidth, kMinWindowHeight);
     // Making the window reports it shown, hidden and shown again: that is no trip to the background.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
