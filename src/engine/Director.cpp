@@ -11,6 +11,7 @@
 #include "Scene.h"
 #include "Sprite.h"
 #include "Texture.h"
+#include "ViewBands.h"
 
 namespace {
 constexpr eng::LogTag kLog{"screenshot"};
@@ -71,7 +72,7 @@ void Director::updateVisibleSize() {
     // the shapes every screen is made for (a narrower window would push the play off its sides).
     float h = designSize_.height;
     float w = std::ceil(frameSize_.width * h / frameSize_.height);
-    w = std::clamp(w, std::floor(h * 9 / 19.5f), std::ceil(h * 16 / 9));
+    w = std::clamp(w, std::floor(h * 9 / 21), std::ceil(h * 16 / 9));
     visibleSize_ = {w, h};
     Texture::setDisplayDetail(renderer_ ? getPixelScale() : 1);
 }
@@ -325,10 +326,17 @@ void Director::drawFrame(float dt) {
     drawLatest();
 }
 
+void Director::followWindow() {
+    // The scene that is shown next; one on its way out keeps its shape.
+    if (Scene* scene = transition_.active ? transition_.incoming.get() : running_.get())
+        (void)scene->followVisibleSize(visibleSize_);
+}
+
 void Director::stepGame(float dt) {
     if (!animating_) return;
     FrameTimings t;
     auto t0 = Clock::now();
+    followWindow();
     deliverInput();
     t.input = msSince(t0);
 
@@ -369,6 +377,7 @@ void Director::drawLatest() {
     FrameTimings& t = timings_;
     auto t0 = Clock::now();
     bool raster = renderer_ || !pendingScreenshots_.empty();
+    followWindow();  // a window changed since the last step is drawn laid out for at once
     drawTree(drawList_);
     t.drawList = msSince(t0);
 
@@ -400,39 +409,12 @@ void Director::drawScene(DrawList& list, Scene& scene) {
     const Size layout = scene.getLayoutSize();
     const View v = viewFor(layout);
     const size_t firstBatch = list.batches().size();
-    const size_t firstVertex = list.vertices().size();
     list.setTransform(v.scale, layout.height, v.offsetX, v.offsetY);
     scene.visit(list, Affine{}, 1.0f);
-    if (v.offsetX <= 0 && v.offsetY <= 0) return;
-    // Bands beside a scene built for another shape: the colour of the scene's first (background) quad,
-    // taken at the edges that meet the bands; drawn over anything of the scene that spills outside it.
-    SDL_Color band{0, 0, 0, 255};
-    const bool sides = v.offsetX > 0;
-    if (list.batches().size() > firstBatch && list.vertices().size() > firstVertex) {
-        const DrawBatch& b = list.batches()[firstBatch];
-        const SDL_Color tint = list.vertices()[firstVertex].color;
-        const SDL_Color edge = b.texture ? b.texture->edgeColor(sides) : SDL_Color{255, 255, 255, 255};
-        band = {static_cast<Uint8>(edge.r * tint.r / 255), static_cast<Uint8>(edge.g * tint.g / 255),
-                static_cast<Uint8>(edge.b * tint.b / 255), 255};
-    }
-    const float fw = frameSize_.width, fh = frameSize_.height;
-    list.setTransform(1, fh);
-    Texture* white = TextureCache::instance().white().get();
-    auto rect = [&](float x, float y, float w, float h) {  // pixels, y up from the frame's bottom
-        Affine at;
-        at.tx = x;
-        at.ty = y;
-        drawTexturedQuad(list, white, BlendMode::None, at, {w, h}, {band.r, band.g, band.b}, 1.0f);
-    };
-    if (sides) {
-        const float right = v.offsetX + layout.width * v.scale;
-        rect(0, 0, v.offsetX, fh);
-        rect(right, 0, fw - right, fh);
-    } else {
-        const float top = v.offsetY + layout.height * v.scale;  // from the frame's top, y down
-        rect(0, fh - v.offsetY, fw, v.offsetY);
-        rect(0, 0, fw, fh - top);
-    }
+    // Bands beside a scene built for another shape carry on its background at each edge.
+    const PixelRect shown{v.offsetX, v.offsetY, v.offsetX + layout.width * v.scale,
+                          v.offsetY + layout.height * v.scale};
+    drawViewBands(list, firstBatch, shown, frameSize_);
 }
 
 void Director::drawTree(DrawList& list) {

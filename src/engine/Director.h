@@ -1,6 +1,7 @@
 #pragma once
 // The director runs the frame loop: it owns the running scene, the fade between scenes, the touch queue,
 // and the order of one frame, which is fixed:
+//   0. a scene that follows the window is laid out for a new visible size (Scene::setRelayout)
 //   1. deliver queued input   2. run actions   3. run per-frame updates   4. step physics   5. draw
 // Nodes removed during a frame are released at its end. Time is always passed in (drawFrame(dt)).
 #include <SDL.h>
@@ -42,8 +43,8 @@ public:
     void setFrameSize(int widthPx, int heightPx);
     [[nodiscard]] Size getFrameSize() const { return frameSize_; }
     /// Design height fills the screen height; visible width = ceil(screen width * design height / screen height),
-    /// kept between a tall phone's (9:19.5) and a wide window's (16:9): a screen outside that range shows
-    /// the nearest layout whole, with bands.
+    /// kept between the narrowest phone's (21:9, 877 units) and a wide window's (16:9, 3641 units): a screen
+    /// outside that range shows the nearest layout whole, with bands.
     void setDesignResolutionSize(float width, float height);
     [[nodiscard]] Size getDesignResolutionSize() const { return designSize_; }
     [[nodiscard]] Size getVisibleSize() const { return visibleSize_; }
@@ -167,6 +168,7 @@ private:
     /// Output pixels per picture pixel of a picture drawn at its own size.
     [[nodiscard]] float ownSizeDetail() const { return getPixelScale() / contentScale_; }
     void updateVisibleSize();
+    void followWindow();
 
     Size frameSize_{1536, 2048}, designSize_{1536, 2048}, visibleSize_{1536, 2048};
     float contentScale_ = 1.0f;

@@ -80,6 +80,10 @@ bool copyAlignedQuad(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex*
     src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
     if (src.w <= 0 || src.h <= 0) return false;
 
+    // The software renderer cuts a rectangle's corner and its size to whole pixels apiece, which can lose the
+    // last row or column of a picture that ends at the screen's edge: the edges are rounded to pixels instead.
+    minX = std::round(minX), maxX = std::round(maxX), minY = std::round(minY), maxY = std::round(maxY);
+    if (maxX <= minX || maxY <= minY) return true;  // narrower than half a pixel: nothing to draw
     const float cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
     const float w = maxX - minX, h = maxY - minY;
     double angle = 0;
@@ -153,7 +157,8 @@ float batchDetail(SDL_Renderer* renderer, const DrawList& list, const DrawBatch&
         const float pixels = std::hypot(to.position.x - from.position.x, to.position.y - from.position.y);
         const float texels =
             std::hypot((to.tex_coord.x - from.tex_coord.x) * tw, (to.tex_coord.y - from.tex_coord.y) * th);
-        if (texels > 0) detail = std::max(detail, pixels / texels);
+        // A single texel drawn out over a band or an edge's reach says nothing of the detail the picture needs.
+        if (texels > 1.5f) detail = std::max(detail, pixels / texels);
     };
     const SDL_Vertex* v = list.vertices().data() + b.firstVertex;
     for (int q = 0; q + 4 <= b.vertexCount; q += 4, v += 4) {

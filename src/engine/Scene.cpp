@@ -22,6 +22,14 @@ std::unique_ptr<Scene> Scene::createWithPhysics() {
     return s;
 }
 
+bool Scene::followVisibleSize(Size visible) {
+    if (visible == layoutSize_) return true;
+    if (!relayout_ || !relayout_(visible)) return false;
+    layoutSize_ = visible;
+    setContentSize(visible);
+    return true;
+}
+
 void Scene::setPhysicsWorld(std::unique_ptr<PhysicsWorld> world) { physics_ = std::move(world); }
 
 Layer::Layer() { setContentSize(Director::instance().getVisibleSize()); }

@@ -20,9 +20,17 @@ public:
     /// The physics world, or null for a plain scene.
     [[nodiscard]] PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
     void setPhysicsWorld(std::unique_ptr<PhysicsWorld> world);
-    /// The visible size the scene was built for (design units). When the window changes afterwards, the
-    /// scene is shown whole at this shape, scaled to fit and centred.
+    /// The visible size the scene is laid out for (design units). When the window changes afterwards, a
+    /// scene that follows it is laid out again (setRelayout); any other is shown whole at this shape, scaled
+    /// to fit and centred.
     [[nodiscard]] Size getLayoutSize() const { return layoutSize_; }
+    /// Lays the scene out again for a new visible size, keeping what it shows; returns false to keep its
+    /// shape for now (a game in play), and is asked again at the next frame while the size differs.
+    using Relayout = std::function<bool(Size visible)>;
+    void setRelayout(Relayout relayout) { relayout_ = std::move(relayout); }
+    /// Called by the director outside the frame's walk: the scene takes `visible` as its layout when it
+    /// follows the window. True when the scene is laid out for `visible`.
+    bool followVisibleSize(Size visible);
     /// What Back (Escape) does in this scene: true when it was handled; false (or none set) quits the app.
     void setBackHandler(std::function<bool()> handler) { backHandler_ = std::move(handler); }
     [[nodiscard]] bool handleBack() { return backHandler_ && backHandler_(); }
@@ -35,6 +43,7 @@ private:
     Size layoutSize_;
     std::function<bool()> backHandler_;
     std::function<Vec2()> swipeOrigin_;
+    Relayout relayout_;
 };
 
 class Layer : public Node {

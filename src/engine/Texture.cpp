@@ -180,8 +180,7 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, float detail) {
 
 void Texture::letPixelsGo() {
     // What the bands beside a scene need of the pixels is kept; the rest is on the GPU now.
-    (void)edgeColor(true);
-    (void)edgeColor(false);
+    for (Edge edge : {Edge::Left, Edge::Right, Edge::Top, Edge::Bottom}) (void)edgeColor(edge);
     surface_.reset();
 }
 
@@ -453,8 +452,8 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-SDL_Color Texture::edgeColor(bool sides) const {
-    auto& cached = edgeColor_[sides ? 1 : 0];
+SDL_Color Texture::edgeColor(Edge edge) const {
+    auto& cached = edgeColor_[static_cast<int>(edge)];
     if (cached) return *cached;
     SDL_Color result{0, 0, 0, 255};
     // The pixels kept, which for a picture shrunk for the display are fewer than its size.
@@ -470,10 +469,10 @@ SDL_Color Texture::edgeColor(bool sides) const {
             b += p[2] * a;
             weight += a;
         };
-        if (sides)
-            for (int y = 0; y < height; ++y) add(0, y), add(width - 1, y);
+        if (edge == Edge::Left || edge == Edge::Right)
+            for (int y = 0; y < height; ++y) add(edge == Edge::Left ? 0 : width - 1, y);
         else
-            for (int x = 0; x < width; ++x) add(x, 0), add(x, height - 1);
+            for (int x = 0; x < width; ++x) add(x, edge == Edge::Top ? 0 : height - 1);
         SDL_UnlockSurface(surface_.get());
         if (weight > 0)
             result = {static_cast<Uint8>(r / weight + 0.5), static_cast<Uint8>(g / weight + 0.5),

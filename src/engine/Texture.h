@@ -70,9 +70,10 @@ public:
     /// Forgets SDL textures made for renderers (before a renderer is destroyed, or when the device lost
     /// them).
     void releaseDeviceTexture();
-    /// The mean colour of the picture's left and right columns (sides) or top and bottom rows (!sides),
-    /// weighted by alpha: what fills the bands beside a scene whose background this is. Computed once.
-    [[nodiscard]] SDL_Color edgeColor(bool sides) const;
+    enum class Edge { Left, Right, Top, Bottom };
+    /// The mean colour of the picture's outermost column or row on that edge, weighted by alpha: what fills
+    /// the band on that side of a scene whose background this is. Computed once.
+    [[nodiscard]] SDL_Color edgeColor(Edge edge) const;
 
 private:
     void letPixelsGo();
@@ -86,7 +87,7 @@ private:
     SDL_Renderer* deviceOwner_ = nullptr;
     float deviceTexelsPerPixel_ = 1, surfaceTexelsPerPixel_ = 1;
     int width_ = 0, height_ = 0;
-    mutable std::optional<SDL_Color> edgeColor_[2];
+    mutable std::optional<SDL_Color> edgeColor_[4];
     std::string name_;
     bool placeholder_ = false;
 };

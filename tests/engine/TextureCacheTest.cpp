@@ -208,14 +208,14 @@ TEST_F(TextureCacheTest, OnTheDisplaysRendererAFilePictureKeepsItsPixelsOnlyOnTh
     };
 
     std::shared_ptr<Texture> card = cache.addImage("card.png");
-    const SDL_Color edge = card->edgeColor(true);
+    const SDL_Color edge = card->edgeColor(Texture::Edge::Left);
     EXPECT_EQ(card->pixelBytes(), 8u * 4 * 4);
     EXPECT_EQ(redOnDisplay(*card), 200);
     EXPECT_EQ(card->surface(), nullptr) << "uploaded: the pixels are let go";
     EXPECT_EQ(card->pixelBytes(), 0u);
     EXPECT_EQ(card->pixelWidth(), 8);
     EXPECT_EQ(card->pixelHeight(), 4);
-    EXPECT_EQ(card->edgeColor(true).r, edge.r) << "the bands' colour stays known";
+    EXPECT_EQ(card->edgeColor(Texture::Edge::Left).r, edge.r) << "the bands' colour stays known";
 
     // Another renderer (a headless screenshot) reads the file again, and keeps those pixels.
     EXPECT_NE(card->sdlTexture(offscreen), nullptr);

@@ -142,10 +142,82 @@ TEST_P(WindowLayoutTest, WindowsNarrowerOrWiderThanEveryScreenIsMadeForShowTheNe
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowLayoutTest,
-                         testing::Values(OddWindow{"NarrowerThanATallPhone", 300, 2048, 945, true, false},
+                         testing::Values(OddWindow{"NarrowerThan21By9", 300, 2048, 877, true, false},
+                                         OddWindow{"Phone21By9", 1080, 2520, 878, false, false},
+                                         OddWindow{"Phone20By9", 1080, 2400, 922, false, false},
                                          OddWindow{"TallPhone", 1440, 3120, 946, false, false},
                                          OddWindow{"Widescreen16By9", 1920, 1080, 3641, false, false},
                                          OddWindow{"WiderThan16By9", 3000, 1000, 3641, false, true}),
+                         RowName());
+
+namespace {
+
+struct ScreenSize {
+    const char* name;
+    int w, h;
+};
+
+class EdgePixelsTest : public EngineTest, public testing::WithParamInterface<ScreenSize> {};
+
+// Where the screen's outermost rows and columns show black, as "row 2399" or "column 0".
+std::vector<std::string> blackEdges(SDL_Surface* s) {
+    std::vector<std::string> found;
+    auto black = [&](int x, int y) {
+        const SDL_Color c = pixelAt(s, x, y);
+        return c.r < 8 && c.g < 8 && c.b < 8;
+    };
+    for (int y : {0, s->h - 1})
+        for (int x = 0; x < s->w; ++x)
+            if (black(x, y)) {
+                found.push_back("row " + std::to_string(y));
+                break;
+            }
+    for (int x : {0, s->w - 1})
+        for (int y = 0; y < s->h; ++y)
+            if (black(x, y)) {
+                found.push_back("column " + std::to_string(x));
+                break;
+            }
+    return found;
+}
+
+}  // namespace
+
+TEST_P(EdgePixelsTest, NoBlackRowOrColumnWhetherTheSceneFillsTheScreenOrShowsWithBands) {
+    const ScreenSize& r = GetParam();
+    auto& d = Director::instance();
+    enginetest::TempDir dir;
+    for (const bool builtHere : {true, false}) {
+        SCOPED_TRACE(builtHere ? "a scene built for this screen" : "a scene built for 1536 x 2048, then resized");
+        d.reset();
+        d.setFrameSize(builtHere ? r.w : 1536, builtHere ? r.h : 2048);
+        Scene* scene = runScene();
+        // A background that ends exactly at the edges of the scene's layout.
+        const Size layout = scene->getLayoutSize();
+        Sprite* bg =
+            scene->addChild(Sprite::createWithTexture(framedPicture(64, 64, {200, 40, 40, 255}, {30, 60, 200, 255})));
+        bg->setScale(layout.width / 64, layout.height / 64);
+        bg->setPosition(layout.width / 2, layout.height / 2);
+        d.setFrameSize(r.w, r.h);
+        step();
+        const std::string png = (dir.path() / "shot.png").string();
+        ASSERT_TRUE(d.saveScreenshot(png));
+        const eng::SurfacePtr shot = loadRgbaPicture(png);
+        ASSERT_NE(shot, nullptr);
+        ASSERT_EQ(shot->w, r.w);
+        ASSERT_EQ(shot->h, r.h);
+        EXPECT_EQ(blackEdges(shot.get()), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EdgePixelsTest,
+                         testing::Values(ScreenSize{"Phone20By9", 1080, 2400}, ScreenSize{"Phone21By9", 1080, 2520},
+                                         ScreenSize{"PhoneNarrowerThan21By9", 1000, 2600},
+                                         ScreenSize{"TallPhone", 1440, 3120}, ScreenSize{"Phone", 1179, 2556},
+                                         ScreenSize{"Tablet", 1536, 2048}, ScreenSize{"Laptop", 1366, 768},
+                                         ScreenSize{"Widescreen", 1920, 1080}, ScreenSize{"Desktop", 2560, 1440},
+                                         ScreenSize{"Ultrawide", 2560, 1080}, ScreenSize{"OddSizes", 1001, 677},
+                                         ScreenSize{"SmallestWindow", 320, 480}),
                          RowName());
 
 TEST_F(WindowViewTest, KeysAreTheTouchesOfAOneTouchGame) {

@@ -19,12 +19,12 @@
 
 namespace octotap {
 
-/// A 9:19.5 phone and a 16:9 window, at the fixed visible height of 2048.
+/// The narrowest phone (21:9) and a 16:9 window, at the fixed visible height of 2048.
 struct ScreenWidth {
     const char* name;
     int width;
 };
-inline constexpr ScreenWidth kScreenWidths[] = {{"Phone", 946}, {"Window", 3641}};
+inline constexpr ScreenWidth kScreenWidths[] = {{"Phone", 877}, {"Window", 3641}};
 
 struct Box {
     float minX, minY, maxX, maxY;
