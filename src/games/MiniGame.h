@@ -26,16 +26,24 @@ public:
     }
     /// A scene of the frame's kind (plain, or with a physics world) holding a new layer, showing the
     /// instruction overlay; null when the layer cannot be built.
-    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene() { return makeSceneHolding(frameValues(), create()); }
+    [[nodiscard]] static std::unique_ptr<eng::Scene> createScene() { return holding(create()); }
     /// The same, its background picked by a draw made as the game opened.
     [[nodiscard]] static std::unique_ptr<eng::Scene> createScene(int backgroundDraw) {
-        return makeSceneHolding(frameValues(), create(backgroundDraw));
+        return holding(create(backgroundDraw));
     }
     /// The frame values of this game.
     [[nodiscard]] static const Frame& frameValues() { return *gameFrame(Number); }
 
 protected:
     MiniGame() : MiniGameScene(frameValues()) {}
+
+private:
+    // Until Play, a new window shape gets a new layer of this game.
+    static std::unique_ptr<eng::Scene> holding(std::unique_ptr<Game> layer) {
+        return makeSceneHolding(frameValues(), std::move(layer), [](std::optional<int> backgroundDraw) {
+            return std::unique_ptr<MiniGameScene>(create(backgroundDraw));
+        });
+    }
 };
 
 }  // namespace octotap

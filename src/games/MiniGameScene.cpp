@@ -1,5 +1,6 @@
 #include "games/MiniGameScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ constexpr int kOverlayZ = 1000;
 constexpr float kTextFontSize = 60;
 constexpr float kTextLineWidth = 780;
 constexpr eng::Color4B kTextColour{39, 104, 141, 255};
+// Units between the card's Play and Home buttons and its side and bottom edges.
+constexpr float kCardButtonMargin = 70;
 // Finished games after which every game scene asks for the banner.
 constexpr int kBannerAfterGames = 10;
 
@@ -55,23 +58,40 @@ std::unique_ptr<eng::Scene> MiniGameScene::makeScene(const Frame& frame) {
     return scene;
 }
 
-std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, std::unique_ptr<eng::Layer> layer) {
+std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, std::unique_ptr<MiniGameScene> layer,
+                                                            LayerBuilder rebuild) {
     if (!layer) {
         eng::log(kLog, "cannot build the layer of game %d (%s)", frame.gameNumber, frame.sceneClass);
         return nullptr;
     }
     auto scene = makeScene(frame);
+    // The scene's layer: the first, or one built for a new window shape before Play.
+    auto game = std::make_shared<eng::Ref<MiniGameScene>>(layer.get());
     // Back (Escape) leaves a game for the home screen the way its Home button does, during play too.
-    eng::Ref<eng::Node> game(layer.get());
     scene->setBackHandler([game] {
-        if (auto* g = static_cast<MiniGameScene*>(game.get())) g->goHome();
+        if (MiniGameScene* g = game->get()) g->goHome();
         return true;
     });
-    if (static_cast<MiniGameScene*>(layer.get())->arrowKeySwipeOrigin())
-        scene->setSwipeKeys([game, layout = scene->getLayoutSize()] {
-            auto* g = static_cast<MiniGameScene*>(game.get());
+    if (layer->arrowKeySwipeOrigin())
+        scene->setSwipeKeys([game, s = eng::Ref<eng::Scene>(scene.get())] {
+            MiniGameScene* g = game->get();
             const auto origin = g ? g->arrowKeySwipeOrigin() : std::nullopt;
-            return origin ? *origin : eng::Vec2{layout.width / 2, layout.height / 2};
+            if (origin) return *origin;
+            const eng::Size layout = s ? s.get()->getLayoutSize() : eng::Director::instance().getVisibleSize();
+            return eng::Vec2{layout.width / 2, layout.height / 2};
+        });
+    if (rebuild)
+        scene->setRelayout([game, rebuild = std::move(rebuild)](eng::Size) {
+            // In play the game keeps the shape it was built for, until it ends; the overlay follows the window.
+            MiniGameScene* old = game->get();
+            eng::Node* holder = old ? old->getParent() : nullptr;
+            if (!holder || old->gameStarted || old->handedOver_) return false;
+            std::unique_ptr<MiniGameScene> fresh = rebuild(old->backgroundDraw_);
+            if (!fresh) return false;
+            *game = eng::Ref<MiniGameScene>(fresh.get());
+            old->removeFromParent();
+            holder->addChild(std::move(fresh), 0);
+            return true;
         });
     scene->addChild(std::move(layer), 0);
     return scene;
@@ -97,8 +117,10 @@ bool MiniGameScene::init() {
     // Everything the scene can show was decoded on worker threads during the fade and stays while the scene
     // lives. Of several backgrounds only the drawn one: the draw was made as the game opened, or is made now
     // when the scene is built directly, seeding the random numbers as the game's first draw.
-    if (!frame_.backgrounds.empty())
-        drawnBackground_ = backgroundPicture(frame_, backgroundDraw_ ? *backgroundDraw_ : drawGameBackground(frame_));
+    if (!frame_.backgrounds.empty()) {
+        if (!backgroundDraw_) backgroundDraw_ = drawGameBackground(frame_);
+        drawnBackground_ = backgroundPicture(frame_, *backgroundDraw_);
+    }
     pictures_ = eng::TextureCache::instance().hold(picturesShown());
 
     // 7-8.
@@ -117,7 +139,8 @@ void MiniGameScene::setupInstruction() {
 
     auto tips = eng::Sprite::create(frame_.instructionPicture);
     tips->setPosition(w / 2, h / 2);
-    const float tipsH = tips->getContentSize().height;
+    const eng::Size tipsSize = tips->getContentSize();
+    const float tipsH = tipsSize.height;
     // On a narrow screen the card, its text and its buttons are drawn smaller together.
     scaleAbout(*o, {w / 2, h / 2}, fitToScreen(tips->getContentSize().width, w));
     o->addChild(std::move(tips), 1);
@@ -133,11 +156,15 @@ void MiniGameScene::setupInstruction() {
     auto play = eng::MenuItemImage::create(pixel ? "pixelplay.png" : "play.png", pixel ? "pixelplay2.png" : "play2.png",
                                            [this](eng::MenuItemImage* item) { menuPlayCallback(item); });
     play->setName("play");
-    play->setPosition(w / 2 + 330, h / 2 - tipsH / 2 + 145);
+    // Play and Home sit in the card's lower corners, as far from its sides as from its bottom edge.
+    const eng::Size button = play->getContentSize();
+    const float buttonX = std::max(0.0f, tipsSize.width / 2 - kCardButtonMargin - button.width / 2);
+    const float buttonY = h / 2 - tipsH / 2 + kCardButtonMargin + button.height / 2;
+    play->setPosition(w / 2 + buttonX, buttonY);
     auto home = eng::MenuItemImage::create(pixel ? "pixelhome.png" : "home.png", pixel ? "pixelhome2.png" : "home2.png",
                                            [this](eng::MenuItemImage* item) { menuHomeCallback(item); });
     home->setName("home");
-    home->setPosition(w / 2 - 330, h / 2 - tipsH / 2 + 145);
+    home->setPosition(w / 2 - buttonX, buttonY);
 
     auto menu = eng::Menu::create(std::move(play), std::move(home));
     menu->setPosition(0, 0);

@@ -64,9 +64,14 @@ public:
 protected:
     explicit MiniGameScene(const Frame& frame);
 
+    /// A new layer of the same game for the visible size as it is now, showing the background of the draw
+    /// given (the one already shown).
+    using LayerBuilder = std::function<std::unique_ptr<MiniGameScene>(std::optional<int> backgroundDraw)>;
     /// A scene of the frame's kind (plain, or with a physics world as the frame says) holding `layer` as
-    /// its only child; null (logged) when the layer is null.
-    static std::unique_ptr<eng::Scene> makeSceneHolding(const Frame& frame, std::unique_ptr<eng::Layer> layer);
+    /// its only child; null (logged) when the layer is null. With a `rebuild`, the scene follows the window
+    /// until Play: a new shape gets a new layer of the game built for it, with the same background.
+    static std::unique_ptr<eng::Scene> makeSceneHolding(const Frame& frame, std::unique_ptr<MiniGameScene> layer,
+                                                        LayerBuilder rebuild = nullptr);
 
     /// The creation-time setup; false when the base layer cannot be initialised.
     virtual bool init();
@@ -127,7 +132,7 @@ protected:
     int32_t score = 0;
 
     /// The background draw made as the game opened (drawGameBackground), set by create before init; none:
-    /// init draws.
+    /// init draws, and keeps its draw here.
     std::optional<int> backgroundDraw_;
 
 private:

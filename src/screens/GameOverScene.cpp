@@ -6,7 +6,6 @@
 #include "app/GameFrame.h"
 #include "app/Navigator.h"
 #include "app/SoundHelper.h"
-#include "common/ScreenFit.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -27,6 +26,8 @@ namespace {
 constexpr eng::Color4B kTeal{36, 141, 150, 255};
 constexpr eng::Color4B kCaptionColour{39, 104, 141, 255};
 constexpr eng::Color4B kNumberColour{229, 0, 79, 255};
+// More and Review sit this far either side of the panel's middle, inside its rim.
+constexpr float kSideButtonX = 260;
 // Full-screen advertisements start after this many finished games, on every even count.
 constexpr int kAdsAfterGames = 10;
 
@@ -56,6 +57,11 @@ std::unique_ptr<eng::Scene> GameOverScene::createScene(int gameNo, int score, st
         if (auto* r = static_cast<GameOverScene*>(results.get())) r->menuHomeCallback(r);
         return true;
     });
+    // A new window shape lays the screen out again: the score, the best and the badge stay as they are.
+    scene->setRelayout([results](eng::Size visible) {
+        if (auto* r = static_cast<GameOverScene*>(results.get())) r->relayout(visible);
+        return true;
+    });
     scene->addChild(std::move(layer), 0);
     return scene;
 }
@@ -80,37 +86,27 @@ bool GameOverScene::init() {
 
     visibleSize = director.getVisibleSize();
     soundOn = GameCatalogue::isSoundOn();
-    const float w = visibleSize.width, h = visibleSize.height;
     const int gameNo = currentGameNo;
     const int score = currentNumberScore;
 
     auto background = eng::Sprite::create();
-    background->setPosition(w / 2, h / 2);
     background_ = eng::Ref(addChild(std::move(background), 1, "background"));
 
-    auto panel = eng::Sprite::create("gameoverbg.png");
-    panel->setPosition(w / 2, h / 2);
-    // The panel, its labels, badge and buttons are drawn smaller together on a narrow screen.
+    // The panel, its labels, badge and buttons are put in place together, and drawn smaller together on a
+    // narrow screen; every element hangs from the panel's top edge.
     auto group = eng::Node::create();
-    scaleAbout(*group, {w / 2, h / 2}, fitToScreen(panel->getContentSize().width, w));
     eng::Node* panelGroup = addChild(std::move(group), 10);
-    const float top = h / 2 + panel->getContentSize().height / 2;  // every element hangs from the panel's top
-    panelGroup->addChild(std::move(panel), 10, "panel");
+    auto panel = eng::Sprite::create("gameoverbg.png");
+    const eng::Size panelSize = panel->getContentSize();
+    panelCard_.setGroup(panelGroup, panelSize.width);
+    const float top = panelSize.height / 2;  // from the screen's centre
+    auto hang = [&](eng::Node* node, float x, float belowTop) { panelCard_.place(node, {x, top - belowTop}); };
+    hang(panelGroup->addChild(std::move(panel), 10, "panel"), 0, top);
 
-    auto caption = label("SCORE", 60, kCaptionColour);
-    caption->setPosition(w / 2, top - 270);
-    panelGroup->addChild(std::move(caption), 11);
-
-    auto scoreLabel = label(std::to_string(score), 200, kNumberColour);
-    scoreLabel->setPosition(w / 2, top - 420);
-    panelGroup->addChild(std::move(scoreLabel), 11, "score");
-
-    auto bestCaption = label("BEST", 60, kCaptionColour);
-    bestCaption->setPosition(w / 2, top - 620);
-    panelGroup->addChild(std::move(bestCaption), 11);
-
+    hang(panelGroup->addChild(label("SCORE", 60, kCaptionColour), 11), 0, 270);
+    hang(panelGroup->addChild(label(std::to_string(score), 200, kNumberColour), 11, "score"), 0, 420);
+    hang(panelGroup->addChild(label("BEST", 60, kCaptionColour), 11), 0, 620);
     auto bestLabel = label("", 100, kNumberColour);
-    bestLabel->setPosition(w / 2, top - 720);
 
     int best = GameCatalogue::bestScore(gameNo);
     frame_ = gameFrame(gameNo);
@@ -131,30 +127,39 @@ bool GameOverScene::init() {
         GameCatalogue::setBestScore(gameNo, best);
         if (soundOn) SoundHelper::playNewRecordSound();
         auto badge = eng::Sprite::create("newbest.png");
-        badge->setPosition(w / 2 + 250, top - 720);
         badge->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 0.85f))));
-        panelGroup->addChild(std::move(badge), 11, "newbest");
+        hang(panelGroup->addChild(std::move(badge), 11, "newbest"), 250, 720);
     }
     bestLabel->setString(std::to_string(best));
-    panelGroup->addChild(std::move(bestLabel), 11, "best");
+    hang(panelGroup->addChild(std::move(bestLabel), 11, "best"), 0, 720);
 
-    auto item = [this](const char* normal, const char* pressed, const char* name, float x, float y,
+    auto item = [this](const char* normal, const char* pressed, const char* name,
                        void (GameOverScene::*handler)(eng::Node*)) {
         auto i = eng::MenuItemImage::create(normal, pressed,
                                             [this, handler](eng::MenuItemImage* it) { (this->*handler)(it); });
         i->setName(name);
-        i->setPosition(x, y);
         return i;
     };
-    auto menu = eng::Menu::create(
-        item("restart.png", "restart2.png", "restart", w / 2 + 200, top - 1260, &GameOverScene::menuRestartCallback),
-        item("home.png", "home2.png", "home", w / 2 - 200, top - 1260, &GameOverScene::menuHomeCallback),
-        item("more.png", "more2.png", "more", w / 2 - 330, top - 1020, &GameOverScene::menuMoreGamesCallback),
-        item("review.png", "review2.png", "review", w / 2 + 330, top - 1020, &GameOverScene::menuReviewCallback));
+    auto menu = eng::Menu::create(item("restart.png", "restart2.png", "restart", &GameOverScene::menuRestartCallback),
+                                  item("home.png", "home2.png", "home", &GameOverScene::menuHomeCallback),
+                                  item("more.png", "more2.png", "more", &GameOverScene::menuMoreGamesCallback),
+                                  item("review.png", "review2.png", "review", &GameOverScene::menuReviewCallback));
     menu->setPosition(0, 0);
-    panelGroup->addChild(std::move(menu), 11);
+    eng::Node* buttons = panelGroup->addChild(std::move(menu), 11);
+    hang(buttons->getChildByName("restart"), 200, 1260);
+    hang(buttons->getChildByName("home"), -200, 1260);
+    hang(buttons->getChildByName("more"), -kSideButtonX, 1020);
+    hang(buttons->getChildByName("review"), kSideButtonX, 1020);
+    relayout(visibleSize);
     return true;
+}
+
+void GameOverScene::relayout(eng::Size visible) {
+    visibleSize = visible;
+    setContentSize(visible);  // the teal field
+    panelCard_.layout(visible);
+    layoutBackground();
 }
 
 void GameOverScene::onEnter() {
@@ -168,9 +173,17 @@ void GameOverScene::showBackground() {
     const GameFrame* frame = frame_;
     if (!bg || !frame) return;
     if (!backgroundPicture_.empty()) bg->setTexture(backgroundPicture_);
+    layoutBackground();
+}
+
+void GameOverScene::layoutBackground() {
+    eng::Sprite* bg = background_.get();
+    if (!bg) return;
     const float w = visibleSize.width, h = visibleSize.height;
+    bg->setPosition(w / 2, h / 2);
     const eng::Size s = bg->getContentSize();
-    if (frame->stretchBackground && s.width > 0 && s.height > 0) bg->setScale((w + 10) / s.width, h / s.height);
+    if (frame_ && frame_->stretchBackground && s.width > 0 && s.height > 0)
+        bg->setScale((w + 10) / s.width, h / s.height);
     bg->reachWidth(w);  // a window wider than the picture shows its plain edges drawn out, not black
 }
 

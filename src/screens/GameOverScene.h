@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CentredCard.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -49,6 +50,9 @@ protected:
 private:
     void click() const;
     void showBackground();
+    /// Puts everything where it goes on a screen of `visible` size (at creation and when the window changes).
+    void relayout(eng::Size visible);
+    void layoutBackground();
 
     eng::Size visibleSize;
     bool soundOn = false;
@@ -58,6 +62,7 @@ private:
     std::string backgroundPicture_;
     eng::PictureHold backgroundHold_;
     bool backgroundShown_ = false;
+    CentredCard panelCard_;
 };
 
 }  // namespace octotap

@@ -81,6 +81,11 @@ std::unique_ptr<eng::Scene> HomeScene::createScene() {
         h->menuLaterReviewCallback(h);
         return true;
     });
+    // A new window shape lays the screen out again, on the page it shows, with the prompt as it is.
+    scene->setRelayout([home](eng::Size visible) {
+        if (auto* h = static_cast<HomeScene*>(home.get())) h->relayout(visible);
+        return true;
+    });
     scene->addChild(std::move(layer), 0);
     return scene;
 }
@@ -109,30 +114,20 @@ bool HomeScene::init() {
     visibleSize = director.getVisibleSize();
     soundOn = GameCatalogue::isSoundOn();
     language = eng::Services::languageCode();
-    const float w = visibleSize.width, h = visibleSize.height;
 
-    auto bg = eng::Sprite::create("homebg.png");
-    bg->setPosition(w / 2, h / 2);
-    bg->reachWidth(w);  // a window wider than the picture shows its plain edges drawn out, not black
-    addChild(std::move(bg), 1);
+    background_ = eng::Ref(addChild(eng::Sprite::create("homebg.png"), 1));
 
     auto sound = eng::Sprite::create(soundOn ? "soundon.png" : "soundoff.png");
-    sound->setPosition(w - 90, h - 90);
-
     auto title = eng::Sprite::create(language == 1 ? "hometitlechs.png" : "hometitleen.png");
-    const eng::Vec2 titleAt{w / 2, h - 250};
-    title->setPosition(titleAt);
-    // The title, at the top of its wobble, keeps the margin from the sound switch on both sides; the wobble
-    // scales the title, so a narrow screen's smaller title is the scale of a group around it.
-    const float titleRoom = w - 2 * (90 + sound->getContentSize().width / 2 + kScreenSideMargin);
-    auto titleGroup = eng::Node::create();
-    scaleAbout(*titleGroup, titleAt, fitScale(title->getContentSize().width * kWobblePeak, titleRoom));
+    // The wobble scales the title, so a narrow screen's smaller title is the scale of a group around it. The
+    // wobble starts at once: its leading wait is zero.
     title->runAction(eng::RepeatForever::create(wobble(0, 8)));
-    // The wobble starts at once: its leading wait is zero.
-    titleGroup->addChild(std::move(title), 0, "title");
-    addChild(std::move(titleGroup), 100);
+    eng::Node* titleGroup = addChild(eng::Node::create(), 100);
+    titleGroup_ = eng::Ref(titleGroup);
+    title_ = eng::Ref<eng::Node>(titleGroup->addChild(std::move(title), 0, "title"));
 
     eng::Sprite* soundButton = addChild(std::move(sound), 101, kSoundButtonName);
+    soundButton_ = eng::Ref<eng::Node>(soundButton);
     attachTouchForwarder(soundButton);
 
     currentPage = 1;
@@ -140,12 +135,39 @@ bool HomeScene::init() {
     setupGameIcons();
     setUpPageDots();
 
-    auto snow = eng::ParticleSystem::create("snow_particle.plist");
-    snow->setPosition(w / 2, h);
-    addChild(std::move(snow), 2, "snow");
+    snow_ = eng::Ref<eng::Node>(addChild(eng::ParticleSystem::create("snow_particle.plist"), 2, "snow"));
 
     setupReviewPrompt();
+    relayout(visibleSize);
     return true;
+}
+
+void HomeScene::relayout(eng::Size visible) {
+    visibleSize = visible;
+    setContentSize(visible);
+    const float w = visible.width, h = visible.height;
+    if (auto* bg = static_cast<eng::Sprite*>(background_.get())) {
+        bg->setPosition(w / 2, h / 2);
+        bg->reachWidth(w);  // a window wider than the picture shows its plain edges drawn out, not black
+    }
+    eng::Node* sound = soundButton_.get();
+    if (sound) sound->setPosition(w - 90, h - 90);
+    if (eng::Node* title = title_.get(); title && sound) {
+        const eng::Vec2 titleAt{w / 2, h - 250};
+        title->setPosition(titleAt);
+        // The title, at the top of its wobble, keeps the margin from the sound switch on both sides.
+        const float titleRoom = w - 2 * (90 + sound->getContentSize().width / 2 + kScreenSideMargin);
+        scaleAbout(*titleGroup_.get(), titleAt, fitScale(title->getContentSize().width * kWobblePeak, titleRoom));
+    }
+    layoutPages();
+    if (eng::Node* dots = pageDotsLayer.get()) dots->setPosition(w / 2 - 30.0f * static_cast<float>(pageCount), 80);
+    if (eng::Node* snow = snow_.get()) snow->setPosition(w / 2, h);  // the top edge, centred
+    if (eng::Node* shade = reviewShade_.get()) {
+        const eng::Size ss = shade->getContentSize();
+        if (ss.width > 0 && ss.height > 0) shade->setScale(w / ss.width, h / ss.height);
+        shade->setPosition(w / 2, h / 2);
+    }
+    reviewCard_.layout(visible);
 }
 
 void HomeScene::attachTouchForwarder(eng::Node* target) {
@@ -164,19 +186,11 @@ void HomeScene::attachTouchForwarder(eng::Node* target) {
 }
 
 void HomeScene::setupGameIcons() {
-    const float w = visibleSize.width, h = visibleSize.height;
-    auto pages = eng::Node::create();
-    pages->setPosition(0, 0);
-    eng::Node* p = addChild(std::move(pages), 10, "pages");
+    eng::Node* p = addChild(eng::Node::create(), 10, "pages");
     pagesLayer = eng::Ref(p);
 
     // Last in the touch order: it takes every touch no icon or switch claimed, so drags anywhere page.
     attachTouchForwarder(this);
-
-    // Both columns, at the top of their wobble, keep the side margin: a tall phone draws the icons and the
-    // gap between the columns smaller together; a wider screen keeps them as they are.
-    iconScale_ = fitToScreen(kColumnGap + kIconWidth * kWobblePeak, w);
-    const float columnGap = kColumnGap * iconScale_;
 
     for (int i = 0; i < pageCount; ++i) {
         for (int j = 0; j < kIconsPerPage; ++j) {
@@ -184,11 +198,6 @@ void HomeScene::setupGameIcons() {
             if (index >= GameCatalogue::kGameCount) break;
             const int gameNo = index + 1;
             auto icon = eng::Sprite::create(GameCatalogue::iconPicture(gameNo));
-            const int column = j % 2, row = j / 2;
-            icon->setPosition(
-                w * static_cast<float>(i) + w / 2 + (static_cast<float>(column * 2) * columnGap - columnGap) / 2,
-                h - kFirstRowBelowTop - static_cast<float>(row) * kRowGap);
-            icon->setScale(iconScale_);
             icon->setTag(gameNo);
             eng::Sprite* iconNode = p->addChild(std::move(icon), 10);
             attachTouchForwarder(iconNode);
@@ -198,11 +207,39 @@ void HomeScene::setupGameIcons() {
             label->enableOutline(kIconTitleOutline, 6);
             label->setPosition(iconNode->getContentSize().width / 2, 80);
             iconNode->addChild(std::move(label), 2);
-
-            // Slots wobble one after another, a second apart, every 8.4 s.
-            iconNode->runAction(
-                eng::RepeatForever::create(wobble(static_cast<float>(j + 1), static_cast<float>(7 - j), iconScale_)));
         }
+    }
+}
+
+void HomeScene::layoutPages() {
+    eng::Node* pages = pagesLayer.get();
+    if (!pages) return;
+    const float w = visibleSize.width, h = visibleSize.height;
+    // The page shown rests at x = 0 (a snap on its way is cut short).
+    pages->stopAllActions();
+    pages->setPosition(w * static_cast<float>(1 - currentPage), 0);
+    // Both columns, at the top of their wobble, keep the side margin: a tall phone draws the icons and the
+    // gap between the columns smaller together; a wider screen keeps them as they are.
+    const float scale = fitToScreen(kColumnGap + kIconWidth * kWobblePeak, w);
+    const bool rescale = scale != iconScale_;
+    iconScale_ = scale;
+    const float columnGap = kColumnGap * scale;
+    for (eng::Node* icon : pages->getChildren()) {
+        const int index = icon->getTag() - 1;
+        const int i = index / kIconsPerPage, j = index % kIconsPerPage;
+        const int column = j % 2, row = j / 2;
+        // Page i lies one visible width to the right of page i - 1.
+        icon->setPosition(
+            w * static_cast<float>(i) + w / 2 + (static_cast<float>(column * 2) * columnGap - columnGap) / 2,
+            h - kFirstRowBelowTop - static_cast<float>(row) * kRowGap);
+        if (!rescale) continue;
+        // The wobble scales about the icon's own size, so a new size starts it again.
+        icon->stopAllActions();
+        icon->setScale(scale);
+        icon->setOpacity(255);
+        // Slots wobble one after another, a second apart, every 8.4 s.
+        icon->runAction(
+            eng::RepeatForever::create(wobble(static_cast<float>(j + 1), static_cast<float>(7 - j), scale)));
     }
 }
 
@@ -310,28 +347,23 @@ void HomeScene::setupReviewPrompt() {
     const int count = GameCatalogue::countHomeVisit();
     if (count < 10 || count % 5 != 0 || reviewed) return;
 
-    const float w = visibleSize.width, h = visibleSize.height;
     auto layer = eng::Node::create();
     layer->setPosition(0, 0);
     eng::Node* prompt = addChild(std::move(layer), 200, "review");
     reviewLayer = eng::Ref(prompt);
 
     auto shade = eng::Sprite::create("shblock.png");
-    const eng::Size ss = shade->getContentSize();
-    if (ss.width > 0 && ss.height > 0) shade->setScale(w / ss.width, h / ss.height);
-    shade->setPosition(w / 2, h / 2);
     shade->setColor(eng::Color3B::BLACK);
     shade->setOpacity(220);
-    prompt->addChild(std::move(shade), 1);
+    reviewShade_ = eng::Ref<eng::Node>(prompt->addChild(std::move(shade), 1));
 
-    // The panel and all on it, drawn smaller together on a narrow screen.
-    auto cardNode = eng::Node::create();
-    eng::Node* card = prompt->addChild(std::move(cardNode), 2);
+    // The panel and all on it, put in place together (from the screen's centre) and drawn smaller together
+    // on a narrow screen.
+    eng::Node* card = prompt->addChild(eng::Node::create(), 2);
     auto panel = eng::Sprite::create("askreviewbg.png");
-    panel->setPosition(w / 2, h / 2);
     const float q = panel->getContentSize().height;
-    scaleAbout(*card, {w / 2, h / 2}, fitToScreen(panel->getContentSize().width, w));
-    card->addChild(std::move(panel), 2);
+    reviewCard_.setGroup(card, panel->getContentSize().width);
+    reviewCard_.place(card->addChild(std::move(panel), 2), {0, 0});
 
     auto text = eng::Label::createWithSystemFont(language == 1
                                                      ? "玩的爽吗,打赏个五星评论鼓励下奋斗中的开发者吧?"
@@ -344,24 +376,27 @@ void HomeScene::setupReviewPrompt() {
     auto later = eng::MenuItemImage::create(zh ? "laterchs.png" : "lateren.png", zh ? "laterchs2.png" : "lateren2.png",
                                             [this](eng::MenuItemImage* item) { menuLaterReviewCallback(item); });
     later->setName("later");
-    later->setPosition(w / 2 - 40 - later->getContentSize().width / 2, h / 2 - 100);
     auto go = eng::MenuItemImage::create(zh ? "goreviewchs.png" : "goreviewen.png",
                                          zh ? "goreviewchs2.png" : "goreviewen2.png",
                                          [this](eng::MenuItemImage* item) { menuGoReviewCallback(item); });
     go->setName("go");
     // The text and the buttons share the panel's body below its header band: the room left over is split
     // evenly above the text, between text and buttons, and below the buttons, whatever the language's lines.
-    const float bodyTop = h / 2 + q / 2 - kReviewBandDepth, bodyBottom = h / 2 - q / 2 + kReviewRimDepth;
+    const float bodyTop = q / 2 - kReviewBandDepth, bodyBottom = -q / 2 + kReviewRimDepth;
     const float buttonHeight = go->getContentSize().height;
     const float gap = std::max(0.0f, (bodyTop - bodyBottom - textHeight - buttonHeight) / 3);
-    text->setPosition(w / 2, bodyTop - gap - textHeight / 2);
-    card->addChild(std::move(text), 3);
+    reviewCard_.place(card->addChild(std::move(text), 3), {0, bodyTop - gap - textHeight / 2});
     const float buttonY = bodyBottom + gap + buttonHeight / 2;
-    later->setPositionY(buttonY);
-    go->setPosition(w / 2 + 40 + go->getContentSize().width / 2, buttonY);
+    // Later's right edge is 40 units left of the middle, Go's left edge 40 units right of it.
+    const eng::Vec2 laterAt{-40 - later->getContentSize().width / 2, buttonY};
+    const eng::Vec2 goAt{40 + go->getContentSize().width / 2, buttonY};
+    eng::Node* laterNode = later.get();
+    eng::Node* goNode = go.get();
     auto menu = eng::Menu::create(std::move(later), std::move(go));
     menu->setPosition(0, 0);
     card->addChild(std::move(menu), 3);
+    reviewCard_.place(laterNode, laterAt);
+    reviewCard_.place(goNode, goAt);
 }
 
 void HomeScene::menuLaterReviewCallback(eng::Node*) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CentredCard.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -57,6 +58,10 @@ protected:
 private:
     void setupGameIcons();
     void setUpPageDots();
+    /// Puts everything where it goes on a screen of `visible` size (at creation and when the window changes),
+    /// keeping the page, the sound switch and the prompt as they are.
+    void relayout(eng::Size visible);
+    void layoutPages();
     void setupReviewPrompt();
     /// The scale a node returns to after a press or a wobble: the icons' own size, 1 for anything else.
     [[nodiscard]] float restingScale(const eng::Node* node) const;
@@ -76,8 +81,11 @@ private:
     int pageCount = 0;
     eng::Ref<eng::Node> touchedNode;
     bool reviewAnswered_ = false;
-    /// The icons' own size: 1, or less on a screen too narrow for both columns at the top of their wobble.
-    float iconScale_ = 1;
+    /// The icons' own size: 1, or less on a screen too narrow for both columns at the top of their wobble;
+    /// 0 until they are first laid out.
+    float iconScale_ = 0;
+    eng::Ref<eng::Node> background_, soundButton_, titleGroup_, title_, snow_, reviewShade_;
+    CentredCard reviewCard_;
 };
 
 }  // namespace octotap

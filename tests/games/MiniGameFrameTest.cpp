@@ -134,8 +134,11 @@ TEST_P(EveryGameFrameTest, EachGameBuildsItsWorldAndOverlay) {
     eng::Node* home = findByName("home", overlay);
     ASSERT_NE(play, nullptr);
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(play->getPosition(), eng::Vec2(768 + 330, 1024 - tipsH / 2 + 145));
-    EXPECT_EQ(home->getPosition(), eng::Vec2(768 - 330, 1024 - tipsH / 2 + 145));
+    // In the card's lower corners, 70 units from its sides and its bottom edge.
+    const eng::Size button = play->getContentSize();
+    const float buttonX = tips->getContentSize().width / 2 - 70 - button.width / 2;
+    EXPECT_EQ(play->getPosition(), eng::Vec2(768 + buttonX, 1024 - tipsH / 2 + 70 + button.height / 2));
+    EXPECT_EQ(home->getPosition(), eng::Vec2(768 - buttonX, 1024 - tipsH / 2 + 70 + button.height / 2));
     auto pictures = [](eng::Node* n) {
         auto* item = dynamic_cast<eng::MenuItemImage*>(n);
         return item ? pictureOf(item->getNormalImage()) + " " + pictureOf(item->getSelectedImage()) : "";
@@ -204,6 +207,41 @@ TEST_P(EveryGameFrameTest, HomeFromTheOverlayGoesHomeAndWritesNothing) {
     EXPECT_EQ(GameCatalogue::finishedGames(), 3);
     EXPECT_EQ(GameCatalogue::bestScore(c.game), 0);
     EXPECT_FALSE(storeFileHasKey(GameCatalogue::bestScoreKey(c.game)));
+}
+
+TEST_P(EveryGameFrameTest, TheOverlayFollowsTheWindowUntilPlayThenPlayKeepsItsShape) {
+    const FrameCase& c = GetParam();
+    ASSERT_NE(openGame(c.game), nullptr);
+    auto& d = eng::Director::instance();
+    // The background the game drew (of several, one), by its picture.
+    auto shownBackground = [&] {
+        for (const char* name : gameFrame(c.game)->backgrounds)
+            if (findSprite(name, layer<MiniGameScene>())) return std::string(name);
+        return std::string();
+    };
+    const std::string background = shownBackground();
+    for (const eng::Size window : {eng::Size(1920, 1080), eng::Size(1080, 2520)}) {
+        setFrameSize(static_cast<int>(window.width), static_cast<int>(window.height));
+        step();
+        MiniGameScene* game = layer<MiniGameScene>();
+        ASSERT_NE(game, nullptr);
+        EXPECT_FALSE(game->isGameStarted());
+        EXPECT_EQ(scene()->getLayoutSize(), d.getVisibleSize());
+        EXPECT_EQ(d.viewFor(scene()->getLayoutSize()).offsetX, 0) << "shown with bands";
+        EXPECT_EQ(shownBackground(), background) << "the same background, drawn for the new shape";
+        const eng::Sprite* tips = findSprite(c.tips, game->getInstructionOverlay());
+        ASSERT_NE(tips, nullptr);
+        EXPECT_NEAR(centreOf(tips).x, d.getVisibleSize().width / 2, 0.5f);
+    }
+    const eng::Size played = d.getVisibleSize();
+    tapNode(findByName("play"));
+    MiniGameScene* game = layer<MiniGameScene>();
+    ASSERT_TRUE(game->isGameStarted()) << "Play, tapped where it is now shown";
+    setFrameSize(1536, 2048);
+    step(30);
+    EXPECT_EQ(layer<MiniGameScene>(), game) << "a game in play is not built again";
+    EXPECT_EQ(scene()->getLayoutSize(), played) << "it keeps its shape until it ends";
+    EXPECT_GT(d.viewFor(played).offsetX, 0) << "shown whole, with bands beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, EveryGameFrameTest, testing::ValuesIn(kFrames), RowGameName());

@@ -163,7 +163,9 @@ std::vector<std::pair<int, int>> runLines(const std::string& log) {
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) {
         int n = 0, g = 0, s = 0;
-        if (std::sscanf(line.c_str(), "octotap: run %d: game %d score %d", &n, &g, &s) == 3) out.emplace_back(g, s);
+        // As the log writes it, tagged: "octotap: [desktop] run 1: game 3 score 2".
+        if (std::sscanf(line.c_str(), "octotap: [desktop] run %d: game %d score %d", &n, &g, &s) == 3)
+            out.emplace_back(g, s);
     }
     return out;
 }

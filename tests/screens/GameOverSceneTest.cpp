@@ -160,8 +160,9 @@ TEST_F(GameOverSceneTest, LayoutHangsFromThePanelTop) {
     EXPECT_EQ(findByName("newbest")->getPosition(), eng::Vec2(w / 2 + 250, top - 720));
     EXPECT_EQ(findByName("restart")->getPosition(), eng::Vec2(w / 2 + 200, top - 1260));
     EXPECT_EQ(findByName("home")->getPosition(), eng::Vec2(w / 2 - 200, top - 1260));
-    EXPECT_EQ(findByName("more")->getPosition(), eng::Vec2(w / 2 - 330, top - 1020));
-    EXPECT_EQ(findByName("review")->getPosition(), eng::Vec2(w / 2 + 330, top - 1020));
+    // More and Review inside the panel's rim, 80 units from its sides.
+    EXPECT_EQ(findByName("more")->getPosition(), eng::Vec2(w / 2 - 260, top - 1020));
+    EXPECT_EQ(findByName("review")->getPosition(), eng::Vec2(w / 2 + 260, top - 1020));
 }
 
 class GameOverRestarts : public GameOverSceneTest, public ::testing::WithParamInterface<int> {};

@@ -11,6 +11,7 @@
 #include "support/PictureFile.h"
 #include "support/RowName.h"
 #include "support/ScreenWidthsFixture.h"
+#include "support/StandInScreens.h"
 
 namespace octotap {
 
@@ -142,5 +143,83 @@ TEST_P(ResultsScreenWidthsTest, PanelWithBadgeAndButtons) {
 
 INSTANTIATE_TEST_SUITE_P(WidthsAndGames, ResultsScreenWidthsTest,
                          ::testing::ValuesIn(atEveryWidth({{"Game1", 1}, {"Game3", 3}, {"Game7", 7}})), RowName());
+
+namespace {
+
+/// Window shapes one after another, as a player resizes, turns or F11s the window.
+struct Shape {
+    int w, h;
+    float visibleW;
+};
+const Shape kShapes[] = {{1920, 1080, 3641}, {1080, 2520, 878}, {2560, 1440, 3641}, {1080, 2400, 922}};
+
+}  // namespace
+
+using ScreensFollowTheWindowTest = ScreenWidthsFixture;
+
+TEST_F(ScreensFollowTheWindowTest, HomeKeepsItsPageAndPromptAtEveryNewShape) {
+    GameCatalogue::setHomeVisits(9);  // this visit is the tenth: the prompt shows
+    runScene(HomeScene::createScene());
+    auto* home = layer<HomeScene>();
+    ASSERT_NE(home, nullptr);
+    drag({1000, 1000}, {600, 1000});  // to page 2
+    stepSeconds(0.3f);
+    ASSERT_EQ(home->getCurrentPage(), 2);
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        setFrameSize(s.w, s.h);
+        step();
+        ASSERT_EQ(layer<HomeScene>(), home) << "the same screen, laid out again";
+        EXPECT_EQ(scene()->getLayoutSize(), eng::Size(s.visibleW, 2048));
+        EXPECT_EQ(eng::Director::instance().viewFor(scene()->getLayoutSize()).offsetX, 0) << "shown with bands";
+        EXPECT_EQ(home->getCurrentPage(), 2);
+        EXPECT_FLOAT_EQ(home->getPagesLayer()->getPositionX(), -s.visibleW) << "page 2 rests in view";
+        const Box icon7 = worldBox(home->getPagesLayer()->getChildByTag(7));
+        EXPECT_TRUE(inside(icon7, screenInsideMargin())) << icon7.minX << ".." << icon7.maxX;
+        expectCovers(findSprite("homebg.png"), "home background");
+        eng::Node* prompt = home->getReviewLayer();
+        ASSERT_NE(prompt, nullptr) << "the prompt stays";
+        expectCovers(findSprite("shblock.png", prompt), "review shade");
+        const eng::Sprite* panel = findSprite("askreviewbg.png", prompt);
+        expectFitsWithAllOnIt(panel, panel->getParent(), "review panel");
+        EXPECT_NEAR(centreOf(panel).x, s.visibleW / 2, 0.5f);
+    }
+    EXPECT_EQ(GameCatalogue::homeVisits(), 10) << "a new layout is no new visit";
+    // The player goes on at the last shape: Later answers the prompt; a swipe right goes back to page 1.
+    tapNode(findByName("later"));
+    stepSeconds(0.3f);
+    EXPECT_EQ(home->getReviewLayer(), nullptr);
+    drag({300, 1000}, {700, 1000});
+    stepSeconds(0.3f);
+    EXPECT_EQ(home->getCurrentPage(), 1);
+    EXPECT_FLOAT_EQ(home->getPagesLayer()->getPositionX(), 0);
+}
+
+TEST_F(ScreensFollowTheWindowTest, ResultsKeepTheirScoreAndBadgeAtEveryNewShape) {
+    GameCatalogue::setBestScore(1, 0);
+    runScene(GameOverScene::createScene(1, 321));  // a new best: the badge shows
+    auto* results = layer<GameOverScene>();
+    ASSERT_NE(results, nullptr);
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        setFrameSize(s.w, s.h);
+        step();
+        ASSERT_EQ(layer<GameOverScene>(), results);
+        EXPECT_EQ(scene()->getLayoutSize(), eng::Size(s.visibleW, 2048));
+        EXPECT_EQ(results->getContentSize(), eng::Size(s.visibleW, 2048)) << "the teal field covers the screen";
+        expectCovers(dynamic_cast<eng::Sprite*>(findByName("background")), "results background");
+        const auto* panel = dynamic_cast<eng::Sprite*>(findByName("panel"));
+        ASSERT_NE(panel, nullptr);
+        expectFitsWithAllOnIt(panel, panel->getParent(), "results panel");
+        EXPECT_NEAR(centreOf(panel).x, s.visibleW / 2, 0.5f);
+        ASSERT_NE(findByName("newbest"), nullptr);
+        EXPECT_EQ(static_cast<eng::Label*>(findByName("score"))->getString(), "321");
+    }
+    EXPECT_EQ(GameCatalogue::finishedGames(), 1) << "a new layout counts no game";
+    EXPECT_EQ(audio().effectCount("newrecord.wav"), 1);
+    tapNode(findByName("home"));
+    finishTransition();
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::home()) << "Home, tapped where it is now shown";
+}
 
 }  // namespace octotap
