@@ -94,17 +94,37 @@ for _n, _fn in enumerate((icon1, icon2, icon3, icon4, icon5, icon6, icon7, icon8
     picture("res/gameicon%d" % _n)(lambda fn=_fn: fn(Doc(SIZE, SIZE)))
 
 
-@picture("res/appicon")
-def appicon():
-    # The desktop icon: eight coloured dots around a big tap mark on teal.
+def _appicon_marks(doc):
+    """The app icon's motif: eight coloured dots, one for each game, around a big tap mark, all within
+    192 units of the centre of a 512 canvas."""
     import math
-    doc = Doc(512, 512)
-    doc.add(rect(16, 16, 480, 480, r=110, fill=doc.vgrad(lighter(TEAL, 0.25), darker(TEAL, 0.1)), stroke=NAVY, width=10))
     colours = (CORAL, YELLOW, LEAF, SKY, BERRY, CREAM, mix(LEAF, SKY, 0.5), mix(CORAL, YELLOW, 0.5))
     for k, col in enumerate(colours):
         a = math.radians(k * 45 - 90)
         doc.add(circle(256 + 150 * math.cos(a), 256 + 150 * math.sin(a), 38, fill=col, stroke=NAVY, width=8))
     doc.add(circle(256, 256, 78, fill=doc.vgrad(lighter(YELLOW, 0.3), YELLOW), stroke=NAVY, width=10))
     doc.add(highlight(234, 226, 26, 12))
+
+
+APPICON_TOP, APPICON_BOTTOM = lighter(TEAL, 0.25), darker(TEAL, 0.1)
+
+
+@picture("res/appicon")
+def appicon():
+    # The desktop icon: the motif on a teal rounded square.
+    doc = Doc(512, 512)
+    doc.add(rect(16, 16, 480, 480, r=110, fill=doc.vgrad(APPICON_TOP, APPICON_BOTTOM), stroke=NAVY, width=10))
+    _appicon_marks(doc)
     doc.add(highlight(120, 90, 60, 20, rotate=-20))
+    return doc
+
+
+@picture("icons/appicon-maskable")
+def appicon_maskable():
+    # The phone's home-screen icon, which the phone cuts to its own shape (a circle, a squircle): the teal
+    # reaches every edge and the motif stays inside the central circle of 40 % of the size that every
+    # shape keeps (192 of 204.8 units).
+    doc = Doc(512, 512)
+    doc.add(rect(0, 0, 512, 512, fill=doc.vgrad(APPICON_TOP, APPICON_BOTTOM)))
+    _appicon_marks(doc)
     return doc
