@@ -117,6 +117,10 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
 }
 
 #ifdef __EMSCRIPTEN__
+// A browser page can never quit: a game that ended its loop would only freeze on the page. Back that no
+// scene takes does nothing there; only the harness's own limits (--frames, a bot's last run) end the loop.
+constexpr bool kPlatformQuits = false;
+
 // The browser paces the frames itself (one call per display frame) and owns the thread between them.
 void waitIdle(Uint32) {}
 void paceFrame(Uint32) {}
@@ -134,6 +138,8 @@ void runWebFrame(void* arg) {
         emscripten_cancel_main_loop();
         const int code = loop->finish();
         if (loop->onExit) loop->onExit(code);
+        // The page says so: a canvas that stops without a word looks like a hang.
+        MAIN_THREAD_EM_ASM(if (Module.onGameEnded) Module.onGameEnded($0);, code);
         return;
     }
     if (!loop->firstFrameReported) {
@@ -155,6 +161,8 @@ int runFrameLoop(const std::function<bool()>& runOnce, const std::function<int()
 // That unwinding frees runWindow's stack frame: what its loop uses must outlive it.
 #define LOOP_STATE static
 #else
+constexpr bool kPlatformQuits = true;
+
 void waitIdle(Uint32 ms) { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); }
 void paceFrame(Uint32 ms) { SDL_Delay(ms); }
 
@@ -233,7 +241,11 @@ int runWindow(Application& app, const RunOptions& o) {
         SDL_Event e;
         bool quit = false;
         while (!quit && SDL_PollEvent(&e)) quit = !events.handle(e);
-        if (quit || d.isQuitRequested()) return false;
+        if (quit || d.isQuitRequested()) {
+            if (kPlatformQuits) return false;
+            logDebug(kLog, "a page does not quit: Back and closing leave the game running");
+            d.clearQuitRequest();
+        }
         if (events.inBackground() || !d.isAnimating()) {
             waitIdle(50);
             last = Clock::now();

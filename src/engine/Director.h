@@ -130,6 +130,8 @@ public:
     /// Set when Back was not taken by a scene (or by requestQuit); the window loop ends.
     [[nodiscard]] bool isQuitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
+    /// Forgets a quit asked for where the platform cannot quit (a browser page).
+    void clearQuitRequest() { quitRequested_ = false; }
     /// Screen pixels (y down) to design units (y up) of the running scene, through the view it is shown in.
     [[nodiscard]] Vec2 pixelToDesign(float px, float py) const;
 

@@ -31,7 +31,8 @@ public:
     /// Called by the director outside the frame's walk: the scene takes `visible` as its layout when it
     /// follows the window. True when the scene is laid out for `visible`.
     bool followVisibleSize(Size visible);
-    /// What Back (Escape) does in this scene: true when it was handled; false (or none set) quits the app.
+    /// What Back (Escape) does in this scene: true when it was handled; false (or none set) quits the app
+    /// (on the desktop: a browser page never quits).
     void setBackHandler(std::function<bool()> handler) { backHandler_ = std::move(handler); }
     [[nodiscard]] bool handleBack() { return backHandler_ && backHandler_(); }
     /// Makes the four arrow keys swipes from origin() (design units), for a game played by swiping.

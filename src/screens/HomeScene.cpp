@@ -73,7 +73,8 @@ std::unique_ptr<eng::Scene> HomeScene::createScene() {
         eng::log(kLog, "cannot build the home screen layer");
         return nullptr;
     }
-    // Back (Escape) answers an open review prompt with Later; with none open it lets the app quit.
+    // Back (Escape) answers an open review prompt with Later; with none open it lets the app quit (on the
+    // desktop; a page stays as it is).
     eng::Ref<eng::Node> home(layer.get());
     scene->setBackHandler([home] {
         auto* h = static_cast<HomeScene*>(home.get());
