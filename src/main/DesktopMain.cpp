@@ -216,7 +216,9 @@ int runDesktop(int argc, char** argv) {
             eng::UserDefault::instance().setBoolForKey(kFullscreenKey, on);
             eng::UserDefault::instance().flushInBackground();
         };
+#ifndef __EMSCRIPTEN__  // a page's icons are the page's own (web/icons)
         options.iconPath = (assets / "res" / "appicon.png").string();
+#endif
     }
     size_t nextScripted = 0;
     options.beforeFrame = [&](long long frame) {
