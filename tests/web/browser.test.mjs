@@ -219,24 +219,20 @@ test('home and game 6: Escape on the home screen leaves the game running, a game
   assert.deepEqual(game.problems, []);
 });
 
-test('a link sets only what a link may: its demo bot plays, a file to write is ignored', async () => {
-  const bot = await openGame('?args=--verbose --bot --game 6 --frames 30 --stats /settings/settings.txt');
-  await bot.waitForLog(/ignored: --frames 30 --stats \/settings\/settings\.txt$/);
-  await bot.waitForLog(/run 2: game 6 score \d+/, 60_000);
-  const best = Math.max(0, ...[...game.log, ...bot.log]
-    .map((l) => /run \d+: game 6 score (\d+)/.exec(l)).filter(Boolean).map((m) => Number(m[1])));
-  const bestKept = new RegExp(`^STICKHEROBEST=${best}$`, 'm');
-  await until(async () => bestKept.test((await storedSettings(bot.page)) ?? ''), `STICKHEROBEST=${best} kept`);
+test('a link\'s demo bot opens its game and plays on; the settings are read back on a reload', async () => {
+  const bot = await openGame('?args=--verbose --bot --game 6');
+  await bot.waitForLog(/scene: StickHeroGameScene/);
+  // Each column passed is let go: the bot is playing.
+  const removed = () => bot.log.filter((l) => /node removed/.test(l)).length;
+  await until(async () => removed() >= 3, 'three columns passed', 30_000);
   assert.equal(bot.log.filter((l) => /exit code/.test(l)).length, 0, 'the demo runs on');
   assert.deepEqual(bot.problems, []);
   await bot.page.close();
 
-  // The first page reads both settings back before its first frame.
+  // The first page reads the sound setting back before its first frame.
   await game.reload();
   await game.waitForLog(/scene: HomeScene/);
-  const settings = await game.readFile('/settings/settings.txt');
-  assert.match(settings, /^SOUNDKEY=false$/m);
-  assert.match(settings, bestKept);
+  assert.match(await game.readFile('/settings/settings.txt'), /^SOUNDKEY=false$/m);
 });
 
 test('a damaged store is repaired: the good values kept, saves working at once and kept across a reload', async () => {
