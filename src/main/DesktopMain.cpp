@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "CommandLine.h"
+#include "LinkArguments.h"
 #include "app/GameCatalogue.h"
 #include "engine/AppRunner.h"
 #include "engine/Application.h"
@@ -91,13 +92,37 @@ double msSinceLaunch(const timespec& fallback) {
     return (nowNs - startNs) / 1e6;
 }
 
+#ifdef __EMSCRIPTEN__
+/// In the browser the arguments are the page's address (?args=), which anyone can link to: only what a
+/// player's link needs is kept (one line names the rest), and a link that gets even that wrong starts the
+/// game as a plain visit would, rather than leave the page loading for ever.
+std::optional<CommandLine> parseLinkArguments(int argc, char** argv, std::string& error) {
+    std::vector<std::string> ignored;
+    std::vector<std::string> kept = linkArguments(std::vector<std::string>(argv + 1, argv + argc), ignored);
+    if (!ignored.empty()) {
+        std::string list;
+        for (const std::string& a : ignored) list += (list.empty() ? "" : " ") + a;
+        eng::log(kLog, "the page's address may set only %s; ignored: %s", linkOptionNames().c_str(), list.c_str());
+    }
+    std::vector<char*> args{argv[0]};
+    for (std::string& a : kept) args.push_back(a.data());
+    if (auto parsed = parseCommandLine(static_cast<int>(args.size()), args.data(), error)) return parsed;
+    eng::log(kLog, "the page's address: %s; the game starts without its arguments", error.c_str());
+    return CommandLine{};
+}
+#endif
+
 }  // namespace
 
 int runDesktop(int argc, char** argv) {
     timespec launched{};
     clock_gettime(CLOCK_MONOTONIC, &launched);
     std::string error;
+#ifdef __EMSCRIPTEN__
+    auto parsed = parseLinkArguments(argc, argv, error);
+#else
     auto parsed = parseCommandLine(argc, argv, error);
+#endif
     if (!parsed) {
         std::fprintf(stderr, "octotap: %s\n", error.c_str());
         return 2;

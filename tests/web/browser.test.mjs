@@ -219,13 +219,15 @@ test('home and game 6: Escape on the home screen leaves the game running, a game
   assert.deepEqual(game.problems, []);
 });
 
-test('a link\'s demo bot opens its game and plays on; the settings are read back on a reload', async () => {
-  const bot = await openGame('?args=--verbose --bot --game 6');
+test('a link sets only what a link may: its demo bot plays on, a file to write is ignored', async () => {
+  const bot = await openGame('?args=--verbose --bot --game 6 --frames 30 --stats /settings/settings.txt');
+  await bot.waitForLog(/ignored: --frames 30 --stats \/settings\/settings\.txt$/);
   await bot.waitForLog(/scene: StickHeroGameScene/);
   // Each column passed is let go: the bot is playing.
   const removed = () => bot.log.filter((l) => /node removed/.test(l)).length;
   await until(async () => removed() >= 3, 'three columns passed', 30_000);
-  assert.equal(bot.log.filter((l) => /exit code/.test(l)).length, 0, 'the demo runs on');
+  assert.equal(bot.log.filter((l) => /exit code/.test(l)).length, 0, 'the demo runs on past its 30 frames');
+  assert.match(await bot.readFile('/settings/settings.txt'), /^SOUNDKEY=false$/m, 'the settings file is no JSON');
   assert.deepEqual(bot.problems, []);
   await bot.page.close();
 
