@@ -189,8 +189,7 @@ void MiniGameScene::menuPlayCallback(eng::Node*) {
 }
 
 void MiniGameScene::menuHomeCallback(eng::Node*) {
-    // Once Play was pressed the game is running: the fading overlay's Home is no way out of play.
-    if (gameStarted) return;
+    // Home goes home even while the overlay fades out after Play.
     goHome();
 }
 

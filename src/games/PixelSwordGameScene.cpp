@@ -172,6 +172,7 @@ void PixelSwordGameScene::resetHitsNum() {
 }
 
 void PixelSwordGameScene::resetHero() {
+    if (isDead) return;  // a kill just before the hit keeps its death picture
     if (eng::Sprite* h = hero.get()) h->setTexture(GameCommonHelper::getSmallHeroTextureName(heroTag));
 }
 
@@ -271,6 +272,8 @@ void PixelSwordGameScene::die() {
     playSound(SoundHelper::playHitSound);
     isDead = true;
     if (eng::Sprite* h = hero.get()) {
+        // A squash still running from a tap just before the hit ends here: no leap, no change of shape.
+        h->stopAllActions();
         h->setTexture(GameCommonHelper::getHeroDeathTextureName(heroTag));
         if (eng::PhysicsBody* b = h->getPhysicsBody()) {
             // Stuck where it hit.

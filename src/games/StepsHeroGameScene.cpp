@@ -124,6 +124,7 @@ bool StepsHeroGameScene::onTouchBegan(eng::Touch& touch) {
         eng::MoveBy::create(kJumpSeconds, {left ? -stepSize.width : stepSize.width, stepSize.height}),
         callIfAlive([this] { checkFallOff(); })));
     h->setFlippedX(left);
+    ++jumpsInAir;
 
     playSound(SoundHelper::playSwipeSound);
     addNextStep();
@@ -146,6 +147,7 @@ void StepsHeroGameScene::pruneSunkNodes() {
 }
 
 void StepsHeroGameScene::checkFallOff() {
+    --jumpsInAir;
     // A jump still in the air when the run ended is not judged: a run ends once.
     if (isFallen) return;
     eng::Node* wn = worldNode.get();
@@ -153,15 +155,18 @@ void StepsHeroGameScene::checkFallOff() {
     if (!wn || !h) return;
 
     const eng::Vec2 feet = h->getPosition();
+    // A second tap within the jump's 0.1 s, even one in the frame that judges it, has the hero on its way to
+    // the next step: a miss.
     bool onStep = false;
-    for (eng::Node* child : wn->getChildren()) {
-        if (child->getName() != kStepName) continue;
-        const float below = child->getPositionY() - feet.y;
-        if (std::fabs(child->getPositionX() - feet.x) < kLandingReach && -stepSize.height < below && below < 0) {
-            onStep = true;
-            break;
+    if (jumpsInAir == 0)
+        for (eng::Node* child : wn->getChildren()) {
+            if (child->getName() != kStepName) continue;
+            const float below = child->getPositionY() - feet.y;
+            if (std::fabs(child->getPositionX() - feet.x) < kLandingReach && -stepSize.height < below && below < 0) {
+                onStep = true;
+                break;
+            }
         }
-    }
     if (!onStep) {
         endRun(false);
         return;

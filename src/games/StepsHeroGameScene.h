@@ -59,6 +59,8 @@ private:
 
     eng::Ref<eng::Label> scoreLabel;
     bool isFallen = false;
+    // Jumps tapped whose landing test has not run yet: with two, the hero is between steps.
+    int jumpsInAir = 0;
     eng::Ref<eng::Node> worldNode;
     eng::Vec2 nextStepPosition;
     bool nextStepFlipped = false;

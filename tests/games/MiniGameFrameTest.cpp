@@ -244,6 +244,16 @@ TEST_P(EveryGameFrameTest, TheOverlayFollowsTheWindowUntilPlayThenPlayKeepsItsSh
     EXPECT_GT(d.viewFor(played).offsetX, 0) << "shown whole, with bands beside it";
 }
 
+TEST_P(EveryGameFrameTest, HomeWhileTheOverlayFadesAfterPlayGoesHome) {
+    const FrameCase& c = GetParam();
+    openGame(c.game);
+    const eng::Vec2 home = centreOf(findByName("home"));
+    tapNode(findByName("play"));
+    tap(home);  // the overlay is still fading
+    finishTransition();
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::home());
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGame, EveryGameFrameTest, testing::ValuesIn(kFrames), RowGameName());
 
 TEST_F(MiniGameFrameTest, SilentGamesPressButtonsWithoutAClick) {

@@ -477,6 +477,34 @@ TEST_F(PixelSwordTest, ALeapThatMeetsNothingEndsOnTheTopSpikes) {
     EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(7, 0));
 }
 
+TEST_F(PixelSwordTest, ATapJustBeforeTheHitLeavesTheDeadHeroStuckAndScoresNothing) {
+    Game* g = play(runDraws(1, 2));
+    ASSERT_NE(g, nullptr);
+    // The enemy waits out of the way, to be put below the dead hero.
+    eng::Sprite* enemy = g->getPatrol().node.get();
+    ASSERT_NE(enemy, nullptr);
+    enemy->stopAllActions();
+    enemy->setPosition(40, h() / 2);
+    // Taps every 6 frames while rising: the last one comes less than the 0.2 s squash before the hit.
+    for (int frame = 0; !g->getIsDead() && frame < 120; ++frame) {
+        if (frame % 6 == 0)
+            tapScreen();
+        else
+            step();
+    }
+    ASSERT_TRUE(g->getIsDead()) << "the leap never reached the spikes";
+    eng::Sprite* hr = hero();
+    const float stuckY = hr->getPositionY();
+    // A hero brought back to life by that tap would leap, come down onto the enemy and score.
+    enemy->setPosition(w() / 2, stuckY - 300);
+    stepSeconds(1.0f);
+    EXPECT_EQ(pictureOf(hr), "hero2si.png");
+    EXPECT_NEAR(hr->getPositionY(), stuckY, 1);
+    EXPECT_EQ(g->getScore(), 0);
+    ASSERT_TRUE(stepUntil([&] { return StandInScreens::showing().has_value(); }, 120));
+    EXPECT_EQ(StandInScreens::showing(), ScreenRequest::results(7, 0));
+}
+
 TEST_F(PixelSwordTest, TheBottomSpikesAreOnlyAFloor) {
     Game* g = play(runDraws(2, 1));
     ASSERT_NE(g, nullptr);

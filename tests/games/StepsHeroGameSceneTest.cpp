@@ -293,9 +293,9 @@ class StepsHeroSecondTapTest : public StepsHeroTest, public testing::WithParamIn
 }  // namespace
 
 TEST_P(StepsHeroSecondTapTest, ASecondTapBeforeTheFirstJumpIsJudgedEndsTheRunWithTheScoreBeforeBoth) {
-    // Gaps in frames between the two taps. A jump is judged in its sixth frame (0.1 s), before a jump tapped in
-    // that same frame has moved at all; so taps one to four frames apart catch the hero between steps, while
-    // five frames (83 ms) and six frames (0.1 s) apart are two clean jumps.
+    // Gaps in frames between the two taps. A jump is judged in its sixth frame (0.1 s): taps one to five
+    // frames apart (less than 0.1 s) catch the hero between steps, even the fifth, whose jump is tapped in the
+    // frame that judges the first and has not moved yet; six frames (0.1 s) apart are two clean jumps.
     const SecondTap& c = GetParam();
     Game* g = restart({1, 0, 0, 1, 1, 1, 0});
     climb(2);
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
     Gaps, StepsHeroSecondTapTest,
     testing::Values(SecondTap{"OneFrameTowards", 1, true, false}, SecondTap{"TwoFramesAway", 2, false, false},
                     SecondTap{"ThreeFramesTowards", 3, true, false}, SecondTap{"FourFramesTowards", 4, true, false},
-                    SecondTap{"FourFramesAway", 4, false, false}, SecondTap{"FiveFramesTowards", 5, true, true},
+                    SecondTap{"FourFramesAway", 4, false, false}, SecondTap{"FiveFramesTowards", 5, true, false},
                     SecondTap{"SixFramesTowards", 6, true, true}),
     RowName());
 
