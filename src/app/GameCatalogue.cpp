@@ -19,6 +19,18 @@ namespace {
 
 eng::UserDefault& store() { return eng::UserDefault::instance(); }
 
+// Two copies of the game on one settings folder combine their saves key by key: the counters and the best
+// scores only go up, the review flag stays set once set, and the sound switch keeps its latest change. Set
+// before anything reads the file, so a negative counter there is damage.
+const bool kStoreRules = [] {
+    for (const char* key : {GameCatalogue::kGameTimesKey, GameCatalogue::kAskReviewKey})
+        store().setKeyRule(key, eng::KeyRule::Highest);
+    for (int game = 1; game <= GameCatalogue::kGameCount; ++game)
+        store().setKeyRule(GameCatalogue::bestScoreKey(game), eng::KeyRule::Highest);
+    store().setKeyRule(GameCatalogue::kReviewKey, eng::KeyRule::OnceTrue);
+    return true;
+}();
+
 void writeBool(const char* key, bool value) {
     store().setBoolForKey(key, value);
     store().flushInBackground();

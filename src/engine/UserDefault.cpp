@@ -1,6 +1,7 @@
 #include "engine/UserDefault.h"
 
 #include "engine/Log.h"
+#include "engine/SettingsText.h"
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
@@ -9,14 +10,15 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,154 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Far above any real settings file; a bigger file is junk and is not read into memory whole.
-constexpr size_t kMaxFileBytes = 1 << 20;
-
-bool isUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        unsigned cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else
-            return false;
-        if (i + extra >= s.size()) return false;  // cut off in the middle of a character
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0u) != 0x80u) return false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not text.
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-bool validKey(std::string_view key) {
-    if (key.empty()) return false;
-    for (char c : key) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-// Parses the file line by line into `out`, keeping every good line; returns one reason per bad line
-// (empty when the whole file is good). The first of two lines with the same key wins: the game writes each
-// key once, so a second copy is damage.
-template <typename Map>
-std::vector<std::string> parseStore(const std::string& text, Map& out) {
-    std::vector<std::string> bad;
-    std::string_view rest(text);
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);  // a text editor's byte-order mark
-    int lineNo = 0;
-    while (!rest.empty()) {
-        ++lineNo;
-        const size_t nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
-        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-        const std::string where = "line " + std::to_string(lineNo);
-        if (line.find('\0') != std::string_view::npos) {
-            bad.push_back(where + ": binary data (NUL bytes)");
-            continue;
-        }
-        if (!isUtf8(std::string(line))) {
-            bad.push_back(where + ": not UTF-8 text");
-            continue;
-        }
-        line = trim(line);
-        if (line.empty()) continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            bad.push_back(where + ": no '=' in \"" + std::string(line.substr(0, 40)) + "\"");
-            continue;
-        }
-        const std::string_view key = trim(line.substr(0, eq));
-        const std::string_view value = trim(line.substr(eq + 1));
-        if (!validKey(key)) {
-            bad.push_back(where + ": bad key \"" + std::string(key.substr(0, 40)) + "\"");
-            continue;
-        }
-        if (out.count(std::string(key)) != 0) {
-            bad.push_back(where + ": key " + std::string(key) + " appears twice");
-            continue;
-        }
-        if (value == "true") {
-            out.emplace(std::string(key), true);
-        } else if (value == "false") {
-            out.emplace(std::string(key), false);
-        } else {
-            int n = 0;
-            const char* first = value.data();
-            const char* last = value.data() + value.size();
-            const auto [end, ec] = std::from_chars(first, last, n);
-            if (value.empty() || ec != std::errc() || end != last) {
-                bad.push_back(where + ": value of " + std::string(key) +
-                              " is neither true/false nor an integer in range: \"" + std::string(value.substr(0, 40)) +
-                              "\"");
-                continue;
-            }
-            out.emplace(std::string(key), n);
-        }
-    }
-    return bad;
-}
-
+// The first few reasons, and how many more: a junk file can have thousands of bad lines.
 std::string joined(const std::vector<std::string>& parts) {
+    constexpr size_t kShown = 5;
     std::string all;
-    for (const std::string& p : parts) all += (all.empty() ? "" : "; ") + p;
+    for (size_t i = 0; i < parts.size() && i < kShown; ++i) all += (all.empty() ? "" : "; ") + parts[i];
+    if (parts.size() > kShown) all += "; and " + std::to_string(parts.size() - kShown) + " more";
     return all;
-}
-
-// Reads at most kMaxFileBytes; returns "" or the reason it failed.
-std::string readWhole(const fs::path& file, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return "not a regular file";
-    }
-    std::string reason;
-    char buf[16 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            reason = std::strerror(errno);
-            break;
-        }
-        if (got == 0) break;
-        if (out.size() + static_cast<size_t>(got) > kMaxFileBytes) {
-            reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            break;
-        }
-        out.append(buf, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return reason;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -222,6 +83,28 @@ void removeStaleTemps(const fs::path& file) {
     }
 }
 
+// Holds an exclusive lock on a folder while it lives (released when its descriptor closes), so that two
+// copies of the game on one folder read, combine and replace the settings file one after the other.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder) {
+#ifndef __EMSCRIPTEN__
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+#else
+        (void)folder;
+#endif
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // Creates "<file>.tmp-<pid>-<n>" exclusively beside `file`; returns its descriptor (or -1 with errno set)
 // and its name in `temp`.
 int createUniqueTemp(const fs::path& file, fs::path& temp) {
@@ -242,8 +125,10 @@ bool replaceDurably(const fs::path& shownAs, const std::string& text) {
     // target, so the link survives the replace.
     const fs::path target = linkTarget(shownAs);
     const fs::path folder = folderOf(target);
+    // The folder a link points into is not made here: a synced folder that is not mounted stays so, and the
+    // values stay in memory (the failed save is logged).
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (target == shownAs) fs::create_directories(folder, ec);
     // Each write has a temporary file of its own, created exclusively: two copies of the game on one
     // folder never write into each other's file, and the last complete write wins.
     fs::path temp;
@@ -286,21 +171,6 @@ bool replaceDurably(const fs::path& shownAs, const std::string& text) {
     return true;
 }
 
-std::string storeText(const std::map<std::string, std::variant<bool, int>>& values) {
-    std::string text;
-    for (const auto& [key, value] : values) {
-        text += key;
-        text += '=';
-        if (const bool* b = std::get_if<bool>(&value)) {
-            text += *b ? "true" : "false";
-        } else {
-            text += std::to_string(std::get<int>(value));
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 }  // namespace
 
 UserDefault& UserDefault::instance() {
@@ -308,7 +178,19 @@ UserDefault& UserDefault::instance() {
     return *store;
 }
 
-bool UserDefault::isValidKey(const std::string& key) { return validKey(key); }
+bool UserDefault::isValidKey(const std::string& key) { return settings::validKey(key); }
+
+void UserDefault::setKeyRule(const std::string& key, KeyRule rule) {
+    std::lock_guard lock(mutex_);
+    rules_[key] = rule;
+    // A store opened before the rule came keeps no value the rule calls damage.
+    const auto it = values_.find(key);
+    const int* n = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+    if (rule == KeyRule::Highest && n && *n < 0) {
+        log(kLog, "settings file %s: %s cannot be negative (%d); it reads its default", file_.c_str(), key.c_str(), *n);
+        values_.erase(it);
+    }
+}
 
 fs::path UserDefault::defaultDataDir() {
     if (const char* env = std::getenv("OCTOTAP_DATA_DIR"); env != nullptr && env[0] != '\0') return fs::path(env);
@@ -372,19 +254,23 @@ bool UserDefault::openLocked(const fs::path& file) {
     mustKeepAside_ = false;
 
     removeStaleTemps(file);
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(file, ec);
-    if (st.type() == fs::file_type::not_found) return true;  // a fresh store: every key reads its default
-
-    std::string text;
-    if (const std::string reason = ec ? ec.message() : readWhole(file, text); !reason.empty()) {
-        log(kLog, "settings file %s is unreadable (%s); starting from defaults", file.c_str(), reason.c_str());
+    settings::FileRead read = settings::readFile(file, rules_);
+    if (read.missing) {
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(file, ec)))
+            log(kLog,
+                "settings file %s is a link to %s, which is not there (a folder not mounted?); starting from "
+                "defaults, and saves go through the link",
+                file.c_str(), linkTarget(file).c_str());
+        return true;  // a fresh store: every key reads its default
+    }
+    if (!read.unreadable.empty()) {
+        log(kLog, "settings file %s is unreadable (%s); starting from defaults", file.c_str(), read.unreadable.c_str());
         keepAsideLocked();
         return false;
     }
-    decltype(values_) parsed;
-    const std::vector<std::string> bad = parseStore(text, parsed);
-    values_ = std::move(parsed);
+    values_ = std::move(read.values);
+    const std::vector<std::string>& bad = read.bad;
     if (bad.empty()) {
         onDisk_ = true;
         return true;
@@ -430,7 +316,7 @@ template <class T>
 T UserDefault::getValue(const std::string& key, T def) {
     std::lock_guard lock(mutex_);
     ensureOpenLocked();
-    if (!validKey(key)) {
+    if (!settings::validKey(key)) {
         log(kLog, "bad key \"%s\" (use letters, digits and _)", key.c_str());
         return def;
     }
@@ -446,7 +332,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int def) { return getV
 
 void UserDefault::setLocked(const std::string& key, Value value) {
     ensureOpenLocked();
-    if (!validKey(key)) {
+    if (!settings::validKey(key)) {
         // Writing it would break the one-line-per-key file, so it is refused.
         log(kLog, "refusing bad key \"%s\" (use letters, digits and _)", key.c_str());
         return;
@@ -501,13 +387,22 @@ bool UserDefault::takeSnapshotLocked(Snapshot& snapshot, bool& done) {
         log(kLog, "not saving settings to %s: the bad file there could not be moved aside", file_.c_str());
         return false;
     }
-    snapshot = Snapshot{file_, storeText(values_), changes_};
+    snapshot = Snapshot{file_, values_, unsaved_, rules_, {}, changes_};
     return true;
 }
 
 bool UserDefault::recordWriteLocked(const Snapshot& snapshot, bool written) {
     if (written) ++filesWritten_;
     if (written && snapshot.file == file_) {
+        // What another copy saved comes into memory too, for every key not changed since the snapshot.
+        for (const auto& [key, value] : snapshot.merged) {
+            const auto before = snapshot.values.find(key);
+            const auto now = values_.find(key);
+            const bool unchanged = before == snapshot.values.end()
+                                       ? now == values_.end()
+                                       : now != values_.end() && now->second == before->second;
+            if (unchanged) values_[key] = value;
+        }
         onDisk_ = true;
         savedChanges_ = snapshot.changes;
         if (savedChanges_ == changes_) unsaved_.clear();
@@ -525,7 +420,7 @@ bool UserDefault::flushLocked() {
     Snapshot snapshot;
     bool done = false;
     if (!takeSnapshotLocked(snapshot, done)) return done;
-    return recordWriteLocked(snapshot, replaceDurably(snapshot.file, snapshot.text));
+    return recordWriteLocked(snapshot, writeSnapshot(snapshot));
 }
 
 bool UserDefault::saveLatest() {
@@ -538,9 +433,19 @@ bool UserDefault::saveLatest() {
         bool done = false;
         if (!takeSnapshotLocked(snapshot, done)) return done;
     }
-    const bool written = replaceDurably(snapshot.file, snapshot.text);
+    const bool written = writeSnapshot(snapshot);
     std::lock_guard lock(mutex_);
     return recordWriteLocked(snapshot, written);
+}
+
+bool UserDefault::writeSnapshot(Snapshot& snapshot) {
+    // Another copy of the game on this folder may have saved since this one read the file: its values are
+    // read under the folder's lock and combined with these, so neither copy's records are lost.
+    const fs::path target = linkTarget(snapshot.file);
+    FolderLock lock(folderOf(target));
+    const settings::FileRead disk = settings::readFile(snapshot.file, snapshot.rules);
+    snapshot.merged = settings::merge(snapshot.values, snapshot.changed, disk.values, snapshot.rules);
+    return replaceDurably(snapshot.file, settings::text(snapshot.merged));
 }
 
 void UserDefault::flushInBackground() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/SettingsText.h"
+
 struct SDL_Thread;
 
 namespace eng {
@@ -65,6 +67,11 @@ public:
 
     /// $OCTOTAP_DATA_DIR when set, else SDL's per-user preference folder; empty when neither is available.
     [[nodiscard]] static std::filesystem::path defaultDataDir();
+    /// How saves combine `key` with what another copy of the program saved to the same file meanwhile
+    /// (KeyRule::Latest for keys without a rule). Set rules before the file is read: a Highest key's negative
+    /// value is then a damaged line; one read before its rule came is dropped, with a log line.
+    void setKeyRule(const std::string& key, KeyRule rule);
+
     /// True for plain identifiers: one or more of [A-Za-z0-9_].
     [[nodiscard]] static bool isValidKey(const std::string& key);
 
@@ -73,12 +80,16 @@ public:
 
 private:
     UserDefault() = default;
-    using Value = std::variant<bool, int>;
+    using Value = settings::Value;
 
-    /// What one save writes: the text of the values as of change number `changes`.
+    /// What one save writes: the values as of change number `changes`, and the keys changed since the last
+    /// save; `merged` is what the file got once combined with another copy's values.
     struct Snapshot {
         std::filesystem::path file;
-        std::string text;
+        settings::Values values;
+        std::set<std::string> changed;
+        settings::Rules rules;
+        settings::Values merged;
         uint64_t changes = 0;
     };
 
@@ -90,6 +101,8 @@ private:
     bool saveLatest();
     /// False with `done` set when no write is needed (or none is possible); else fills `snapshot`.
     bool takeSnapshotLocked(Snapshot& snapshot, bool& done);
+    /// Reads the file under its folder's lock, combines it with `snapshot` and replaces it (no mutex_ needed).
+    static bool writeSnapshot(Snapshot& snapshot);
     /// Records the outcome of writing `snapshot`.
     bool recordWriteLocked(const Snapshot& snapshot, bool written);
     static int runWriter(void* store);
@@ -116,7 +129,8 @@ private:
     bool onDisk_ = false;         // the file holds `values_` as of savedChanges_
     bool mustKeepAside_ = false;  // a bad file could not be moved away yet: never write over it
     std::filesystem::path file_;
-    std::map<std::string, Value> values_;
+    settings::Values values_;
+    settings::Rules rules_;
     std::set<std::string> unsaved_;  // keys changed since the file last held every value
 };
 

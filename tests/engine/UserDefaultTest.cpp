@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -163,6 +165,7 @@ class UserDefaultBadLinesTest : public UserDefaultTest, public testing::WithPara
 
 TEST_P(UserDefaultBadLinesTest, BadLinesAreDroppedAndEveryGoodLineIsKept) {
     const BadLines& c = GetParam();
+    store.setKeyRule("BEST", eng::KeyRule::Highest);  // a count that never goes down
     tmp.write("settings.txt", c.bytes);
     eng::LogCapture capture;
     EXPECT_FALSE(store.setDataDir(tmp.path()));
@@ -193,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "SOUNDKEY=false\n"},
         BadLines{"negative out of range", "BEST=-2147483649\n", "line 1: value of BEST", ""},
         BadLines{"fraction", "BEST=1.5\n", "line 1: value of BEST", ""},
+        BadLines{"negative count", "BEST=-5\nSOUNDKEY=false\n", "line 1: BEST cannot be negative (-5)",
+                 "SOUNDKEY=false\n"},
         BadLines{"empty value", "BEST=\n", "line 1: value of BEST", ""},
         BadLines{"key twice: the first wins", "BEST=1\nBEST=2\n", "line 2: key BEST appears twice", "BEST=1\n"},
         BadLines{"not UTF-8", "SOUNDKEY=false\n\xC3\x28=1\n", "line 2: not UTF-8", "SOUNDKEY=false\n"},
@@ -298,6 +303,208 @@ TEST_F(UserDefaultTest, UnreadableFileIsKeptAsideToo) {
     store.setBoolForKey("SOUNDKEY", false);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(slurp(file()), "SOUNDKEY=false\n");
+}
+
+// Files that other programs leave: good values are read whatever the line ends, the text encoding or the
+// junk around them, and only a damaged file is kept aside.
+struct ForeignFile {
+    const char* name;
+    std::string (*bytes)();
+    bool damaged;
+};
+
+std::string utf16(const std::string& ascii, bool bigEndian, bool mark) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+std::string unknownKeys(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "OLD_KEY_" + std::to_string(i) + "=1\n";
+    return lines;
+}
+
+class UserDefaultForeignFileTest : public UserDefaultTest, public testing::WithParamInterface<ForeignFile> {};
+
+TEST_P(UserDefaultForeignFileTest, GoodValuesAreReadWhateverSurroundsThem) {
+    const ForeignFile& c = GetParam();
+    store.setKeyRule("BEST", eng::KeyRule::Highest);
+    store.setKeyRule("SOUNDKEY", eng::KeyRule::Latest);
+    tmp.write("settings.txt", c.bytes());
+    eng::LogCapture capture;
+    EXPECT_EQ(store.setDataDir(tmp.path()), !c.damaged) << testing::PrintToString(capture.lines());
+    EXPECT_FALSE(store.getBoolForKey("SOUNDKEY", true));
+    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 4);
+    EXPECT_EQ(fs::exists(tmp / "settings.txt.corrupt-1"), c.damaged);
+    // What is saved is plain UTF-8 text of a sensible size, and reads back the same.
+    store.setIntegerForKey("BEST", 5);
+    ASSERT_TRUE(store.flush());
+    EXPECT_LT(fs::file_size(file()), 16u * 1024);
+    const std::string saved = slurp(file());
+    EXPECT_EQ(saved.rfind("BEST=5\n", 0), 0u) << saved.substr(0, 200);
+    EXPECT_NE(saved.find("\nSOUNDKEY=false\n"), std::string::npos) << saved.substr(0, 200);
+    for (const std::string& line : capture.lines()) EXPECT_LT(line.size(), 2000u) << "a log line of junk";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UserDefaultForeignFileTest,
+    testing::Values(
+        ForeignFile{"CrOnlyLineEnds", [] { return std::string("SOUNDKEY=false\rBEST=4\r"); }, false},
+        ForeignFile{"Utf16LittleEndianWithMark", [] { return utf16("SOUNDKEY=false\r\nBEST=4\r\n", false, true); },
+                    false},
+        ForeignFile{"Utf16BigEndianWithMark", [] { return utf16("SOUNDKEY=false\nBEST=4\n", true, true); }, false},
+        ForeignFile{"Utf16WithoutMark", [] { return utf16("SOUNDKEY=false\nBEST=4\n", false, false); }, false},
+        ForeignFile{"TenMegabyteLineBefore", [] { return std::string(10 << 20, 'x') + "\nSOUNDKEY=false\nBEST=4\n"; },
+                    true},
+        ForeignFile{"TenMegabyteLineAfter", [] { return "SOUNDKEY=false\nBEST=4\n" + std::string(10 << 20, '#'); },
+                    true},
+        ForeignFile{"HundredThousandUnknownKeysBefore", [] { return unknownKeys(100000) + "SOUNDKEY=false\nBEST=4\n"; },
+                    true},
+        ForeignFile{"PastTheReadLimit", [] { return "SOUNDKEY=false\nBEST=4\n" + std::string(20 << 20, ' '); }, true}),
+    RowName());
+
+// Only a regular file is read: a FIFO where the file should be is refused at once instead of waiting for
+// a writer for ever (the check runs in a child, so a hang fails the test instead of stopping it).
+TEST_F(UserDefaultTest, AFifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        eng::LogCapture capture;
+        const bool opened = eng::UserDefault::instance().setDataDir(tmp.path());
+        _exit(!opened && capture.contains(file().string() + " is unreadable (a FIFO, not a regular file)") ? 0 : 1);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 500 && waitpid(pid, &status, WNOHANG) == 0; ++waited) usleep(10'000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "opening the store waited on the FIFO for 5 s";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// A link to a folder that is not there (a synced folder not mounted) stays a link: the game runs from
+// memory until the folder comes back, then saves through it.
+TEST_F(UserDefaultTest, ALinkToAMissingFolderIsKeptAndWrittenThroughOnceItIsBack) {
+    fs::create_symlink(fs::path("synced") / "real.txt", file());
+    eng::LogCapture capture;
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    EXPECT_TRUE(capture.contains("is a link to " + (tmp / "synced" / "real.txt").string() + ", which is not there"))
+        << testing::PrintToString(capture.lines());
+    store.setIntegerForKey("BEST", 2);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(capture.contains("BEST is not saved yet"));
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_FALSE(fs::exists(tmp / "synced"));
+    EXPECT_EQ(store.getIntegerForKey("BEST", 0), 2);
+
+    fs::create_directories(tmp / "synced");
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(slurp(tmp / "synced" / "real.txt"), "BEST=2\n");
+}
+
+// A save combines this copy's values with what another copy of the game saved to the same file since this
+// one read it, key by key by its rule.
+struct MergeCase {
+    const char* name;
+    eng::KeyRule rule;
+    const char* ours;    // what this copy sets before its save ("" for nothing)
+    const char* theirs;  // what the other copy saved meanwhile
+    const char* saved;   // the file's line for the key afterwards
+};
+
+class UserDefaultMergeTest : public UserDefaultTest, public testing::WithParamInterface<MergeCase> {};
+
+TEST_P(UserDefaultMergeTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
+    const MergeCase& c = GetParam();
+    store.setKeyRule("KEY", c.rule);
+    tmp.write("settings.txt", "KEY=3\nOTHER=1\n");
+    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    auto set = [&](const std::string& v) {
+        if (v == "true" || v == "false") {
+            store.setBoolForKey("KEY", v == "true");
+        } else {
+            store.setIntegerForKey("KEY", std::stoi(v));
+        }
+    };
+    if (*c.ours) set(c.ours);
+    store.setIntegerForKey("MINE", 1);  // something to save
+    tmp.write("settings.txt", std::string("KEY=") + c.theirs + "\nOTHER=1\nTHEIRS=1\n");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(slurp(file()), std::string("KEY=") + c.saved + "\nMINE=1\nOTHER=1\nTHEIRS=1\n");
+    // This copy reads what the file holds now.
+    const std::string saved = c.saved;
+    if (saved == "true" || saved == "false") {
+        EXPECT_EQ(store.getBoolForKey("KEY", saved != "true"), saved == "true");
+    } else {
+        EXPECT_EQ(store.getIntegerForKey("KEY", -1), std::stoi(saved));
+    }
+    EXPECT_EQ(store.getIntegerForKey("THEIRS", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, UserDefaultMergeTest,
+    testing::Values(MergeCase{"HighestKeepsTheirLargerBest", eng::KeyRule::Highest, "6", "9", "9"},
+                    MergeCase{"HighestKeepsOurLargerBest", eng::KeyRule::Highest, "12", "9", "12"},
+                    MergeCase{"HighestKeepsTheirCountWhenOursDidNotMove", eng::KeyRule::Highest, "", "7", "7"},
+                    MergeCase{"OnceTrueStaysSetByThem", eng::KeyRule::OnceTrue, "false", "true", "true"},
+                    MergeCase{"OnceTrueStaysSetByUs", eng::KeyRule::OnceTrue, "true", "false", "true"},
+                    MergeCase{"LatestTakesOurChange", eng::KeyRule::Latest, "false", "true", "false"},
+                    MergeCase{"LatestTakesTheirChangeWhenWeMadeNone", eng::KeyRule::Latest, "", "true", "true"}),
+    RowName());
+
+// Two copies saving as fast as they can, each its own best and both one shared count: no save ever takes
+// a best or the count back, and at the end each copy's best and every count of one copy are on disk.
+TEST_F(UserDefaultTest, TwoCopiesSavingAtOnceNeverTakeABestOrACountBack) {
+    constexpr int kSaves = 150;
+    std::vector<pid_t> copies;
+    for (int id = 0; id < 2; ++id) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            eng::UserDefault& s = eng::UserDefault::instance();
+            for (const char* key : {"BEST_0", "BEST_1", "COUNT"}) s.setKeyRule(key, eng::KeyRule::Highest);
+            s.setDataDir(tmp.path());
+            for (int n = 1; n <= kSaves; ++n) {
+                s.setIntegerForKey("BEST_" + std::to_string(id), n);
+                s.setIntegerForKey("COUNT", s.getIntegerForKey("COUNT", 0) + 1);
+                if (!s.flush()) _exit(3);
+            }
+            _exit(0);
+        }
+        copies.push_back(pid);
+    }
+    std::map<std::string, int> last;
+    std::string fault;
+    auto readOnce = [&] {
+        std::istringstream in(slurp(file()));
+        for (std::string line; std::getline(in, line);) {
+            const std::string key = line.substr(0, line.find('='));
+            const int v = std::atoi(line.substr(line.find('=') + 1).c_str());
+            if (v < last[key] && fault.empty())
+                fault = key + " went from " + std::to_string(last[key]) + " back to " + std::to_string(v);
+            last[key] = std::max(last[key], v);
+        }
+    };
+    int running = 2;
+    while (running > 0) {
+        readOnce();
+        int status = 0;
+        for (pid_t& pid : copies)
+            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+                pid = 0;
+                --running;
+            }
+    }
+    readOnce();
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(last["BEST_0"], kSaves);
+    EXPECT_EQ(last["BEST_1"], kSaves);
+    EXPECT_GE(last["COUNT"], kSaves);
 }
 
 // A save that fails, made here or by the writer thread, is logged naming the file and the keys it could not
