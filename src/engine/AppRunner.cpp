@@ -14,6 +14,7 @@
 
 #include "Application.h"
 #include "Director.h"
+#include "DisplayLoss.h"
 #include "FixedStepClock.h"
 #include "Log.h"
 #include "SdlHandles.h"
@@ -37,19 +38,23 @@ void takeScreenshotsFor(const RunOptions& o, long long frame, bool last) {
     if (last && !o.finalScreenshot.empty()) d.requestScreenshot(o.finalScreenshot);
 }
 
-// The signal that asked a headless run to stop (SIGTERM or SIGINT), 0 while none has.
+// The signal that asked the run to stop (SIGTERM, SIGINT or SIGHUP), 0 while none has.
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void onStopSignal(int signal) { stopSignal = signal; }
 
-// Headless there is no event loop to turn SIGTERM and SIGINT into a quit, so they are caught here and end
-// the run at the end of the frame: a `timeout` or Ctrl-C stops it cleanly, with its results written.
-void catchStopSignals() {
+void catchSignal(int signal) {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    sigaction(signal, &action, nullptr);
+}
+
+// Headless there is no event loop to turn SIGTERM and SIGINT into a quit, so they are caught here and end
+// the run at the end of the frame: a `timeout` or Ctrl-C stops it cleanly, with its results written. A
+// hang-up (the terminal closed, an ssh session gone) ends it the same way as SIGTERM.
+void catchStopSignals() {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) catchSignal(signal);
 }
 
 int runHeadless(Application& app, const RunOptions& o) {
@@ -76,7 +81,7 @@ int runHeadless(Application& app, const RunOptions& o) {
         }
         if (!goOn || stopSignal != 0) {
             // A screenshot that cannot be written is logged by saveScreenshot, naming the file.
-            if (!o.finalScreenshot.empty()) (void)d.saveScreenshot(o.finalScreenshot);
+            if (!o.finalScreenshot.empty()) (void)d.saveScreenshot(o.finalScreenshot);  // a failure is counted
             break;
         }
     }
@@ -190,6 +195,9 @@ int runWindow(Application& app, const RunOptions& o) {
         return 1;
     }
     app.initGLContextAttrs();
+    // SDL turns SIGTERM and SIGINT into a quit; a hang-up would otherwise end the game mid-write.
+    stopSignal = 0;
+    catchSignal(SIGHUP);
     int w = o.width, h = o.height;
     if (w <= 0 || h <= 0) portraitWindowSize(w, h);
     LOOP_STATE Window win;
@@ -200,6 +208,7 @@ int runWindow(Application& app, const RunOptions& o) {
         logError(kLog, "cannot open a window: %s; run with --headless", SDL_GetError());
         return 1;
     }
+    leaveCleanlyWhenTheDisplayGoes();
     setWindowIcon(win.window.get(), o.iconPath);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     win.renderer.reset(SDL_CreateRenderer(win.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -241,6 +250,10 @@ int runWindow(Application& app, const RunOptions& o) {
         SDL_Event e;
         bool quit = false;
         while (!quit && SDL_PollEvent(&e)) quit = !events.handle(e);
+        if (stopSignal != 0) {
+            log(kLog, "stopped by signal %d after frame %lld", static_cast<int>(stopSignal), frame);
+            return false;
+        }
         if (quit || d.isQuitRequested()) {
             if (kPlatformQuits) return false;
             logDebug(kLog, "a page does not quit: Back and closing leave the game running");
@@ -284,9 +297,12 @@ int runWindow(Application& app, const RunOptions& o) {
 }  // namespace
 
 int runApplication(Application& app, const RunOptions& o) {
-    const int code = o.headless ? runHeadless(app, o) : runWindow(app, o);
+    const int failedShotsBefore = Director::instance().failedScreenshots();
+    int code = o.headless ? runHeadless(app, o) : runWindow(app, o);
     // Settings still on their way to the disk get there before the program ends.
     UserDefault::instance().finishWrites();
+    // A screenshot asked for and not written is a failed run, like any other output (each was logged).
+    if (code == 0 && Director::instance().failedScreenshots() != failedShotsBefore) code = 1;
     return code;
 }
 

@@ -391,8 +391,10 @@ void Director::drawLatest() {
                 SDL_GetRendererOutputSize(renderer_, &w, &h);
                 SurfacePtr s = makeRgbaSurface(w, h);
                 if (!s || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
-                    !writePng(s.get(), path))
+                    !writePng(s.get(), path)) {
                     log(kLog, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+                    ++failedScreenshots_;
+                }
             }
             SDL_RenderPresent(renderer_);
         } else {
@@ -469,11 +471,13 @@ bool Director::saveScreenshot(const std::string& path) {
         shotSurface_ = makeRgbaSurface(w, h);
         if (!shotSurface_) {
             log(kLog, "cannot make a %dx%d surface for screenshot %s", w, h, path.c_str());
+            ++failedScreenshots_;
             return false;
         }
         shotRenderer_.reset(SDL_CreateSoftwareRenderer(shotSurface_.get()));
         if (!shotRenderer_) {
             log(kLog, "cannot make a software renderer for screenshot %s: %s", path.c_str(), SDL_GetError());
+            ++failedScreenshots_;
             return false;
         }
     }
@@ -483,6 +487,7 @@ bool Director::saveScreenshot(const std::string& path) {
     SDL_RenderFlush(shotRenderer_.get());
     if (!writePng(shotSurface_.get(), path)) {
         log(kLog, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+        ++failedScreenshots_;
         return false;
     }
     return true;

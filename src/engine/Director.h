@@ -144,6 +144,8 @@ public:
     void requestScreenshot(const std::string& path) { pendingScreenshots_.push_back(path); }
     /// Renders the current tree right now to a PNG at the frame size. False (logged) on failure.
     [[nodiscard]] bool saveScreenshot(const std::string& path);
+    /// Screenshots that could not be written since the program started (asked for or saved at once).
+    [[nodiscard]] int failedScreenshots() const { return failedScreenshots_; }
     /// The draw list of the last frame.
     [[nodiscard]] const DrawList& drawList() const { return drawList_; }
     /// Builds the draw list of the current tree (no rasterisation).
@@ -232,6 +234,7 @@ private:
     DrawList drawList_;
     SDL_Renderer* renderer_ = nullptr;
     std::vector<std::string> pendingScreenshots_;
+    int failedScreenshots_ = 0;
     SurfacePtr shotSurface_;
     RendererPtr shotRenderer_;
 };

@@ -217,7 +217,13 @@ bool writePng(SDL_Surface* surface, const std::string& path) {
         SDL_SetError("no picture to write");
         return false;
     }
-    return IMG_SavePNG(surface, path.c_str()) == 0;
+    // Written and closed here, not by IMG_SavePNG, which does not report a failed close: a full disk
+    // (or /dev/full) takes the last buffered bytes only when the file is closed.
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = IMG_SavePNG_RW(surface, out, 0) == 0;
+    const bool closed = SDL_RWclose(out) == 0;
+    return written && closed;
 }
 
 }  // namespace eng

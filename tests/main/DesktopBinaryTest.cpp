@@ -97,6 +97,53 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"RecordIsAFolder", "--frames 1 --record 'DIR/a-folder'", "--record"}),
     RowName());
 
+// Output that cannot be written is an error the run reports, never a signal that kills it half-way: a
+// reader of standard error that went away, a file size limit, a screenshot nowhere to be written.
+struct FailedOutput {
+    const char* name;
+    const char* before;  // shell words before the command ("" for none)
+    const char* args;    // arguments after the common ones
+    const char* after;   // shell words after it
+    int code;
+    const char* says;  // in its output ("" when the output is gone)
+    bool statsWritten;
+};
+
+class DesktopBinaryFailedOutput : public testing::TestWithParam<FailedOutput> {};
+
+TEST_P(DesktopBinaryFailedOutput, IsReportedAndTheRunEndsWithItsCode) {
+    const FailedOutput& c = GetParam();
+    const fs::path dir = tempDir() / "failed-output";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = std::string("bash -c \"") + c.before + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                            OCTOTAP_BINARY + "' --headless --verbose --bot --game 6 --runs 1 --data-dir '" +
+                            dir.string() + "' --stats '" + (dir / "stats.json").string() + "' " + c.args + " 2>&1 " +
+                            c.after + "; exit \\${PIPESTATUS[0]}\"";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << "(128 + a signal: killed by it)\n" << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    std::error_code ec;
+    EXPECT_EQ(fs::file_size(dir / "stats.json", ec) > 0, c.statsWritten);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DesktopBinaryFailedOutput,
+    testing::Values(FailedOutput{"ReaderOfStandardErrorGone", "", "", "| head -n 1 >/dev/null", 0, "", true},
+                    FailedOutput{"NoRoomForAnyFile", "ulimit -f 0;", "", "", 1, "cannot save settings", false},
+                    FailedOutput{"ScreenshotInProc", "", "--screenshot /proc/octotap-shot.png", "", 1,
+                                 "cannot write screenshot /proc/octotap-shot.png", true},
+                    FailedOutput{"ScreenshotOnAFullDisk", "", "--screenshot /dev/full", "", 1,
+                                 "cannot write screenshot /dev/full", true}),
+    RowName());
+
 TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
     // Game 6 is the last icon of the first page; its overlay's Home and Play sit 145 units above the
     // bottom of its tips picture, 330 units either side of the centre.

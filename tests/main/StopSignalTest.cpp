@@ -1,5 +1,5 @@
-// A headless run that runs on and on (a bot soak, a monkey) stops cleanly on SIGTERM and SIGINT, at the end
-// of a frame, with its --stats and --record files written.
+// A headless run that runs on and on (a bot soak, a monkey) stops cleanly on SIGTERM, SIGINT and a hang-up
+// (SIGHUP, as SIGTERM), at the end of a frame, with its --stats and --record files written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,7 +73,7 @@ struct Signal {
 class StopSignal : public testing::TestWithParam<Signal> {};
 }  // namespace
 
-TEST_P(StopSignal, SigtermAndSigintEndAHeadlessRunWithItsFilesWritten) {
+TEST_P(StopSignal, EndsAHeadlessRunWithItsFilesWritten) {
     const Signal& row = GetParam();
     enginetest::TempDir dir;
     const Stopped s = runAndSignal(row.signal, dir.path());
@@ -85,6 +85,8 @@ TEST_P(StopSignal, SigtermAndSigintEndAHeadlessRunWithItsFilesWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
-                         testing::Values(Signal{"Sigterm", SIGTERM, 0}, Signal{"Sigint", SIGINT, 130}), RowName());
+                         testing::Values(Signal{"Sigterm", SIGTERM, 0}, Signal{"Sigint", SIGINT, 130},
+                                         Signal{"Sighup", SIGHUP, 0}),
+                         RowName());
 
 }  // namespace octotap
