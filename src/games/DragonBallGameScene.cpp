@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/PhysicsBody.h"
 #include "engine/Random.h"
+#include "engine/Texture.h"
 
 namespace octotap {
 
@@ -94,6 +95,9 @@ void DragonBallGameScene::addFloor() {
     const float w = visibleSize.width, h = visibleSize.height;
 
     auto f = eng::Sprite::create("dbfloor.png");
+    // The ball lands on the floor's size: a floor picture that cannot be read is drawn as a placeholder of the
+    // size the game ships it with, so the run plays and ends as ever.
+    if (f->getTexture() && f->getTexture()->isPlaceholder()) f->setContentSize(kShippedFloorSize);
     f->setPosition(w / 2, nextFloorY);
     f->setName(kFloorName);
     Floor record;

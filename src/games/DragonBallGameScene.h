@@ -29,6 +29,8 @@ public:
     static constexpr float kRollStep = 14, kAirRollStep = 8;
     /// A floor becomes solid once the ball's centre is this far above it.
     static constexpr float kSolidBelowBall = 100;
+    /// The size of "dbfloor.png" as the game ships it (design units).
+    static constexpr eng::Size kShippedFloorSize{3700, 168};
     /// Seconds between two clouds.
     static constexpr float kCloudInterval = 2;
 

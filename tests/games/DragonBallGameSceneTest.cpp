@@ -12,6 +12,7 @@
 #include "app/GameCatalogue.h"
 #include "engine/PhysicsBody.h"
 #include "engine/Random.h"
+#include "engine/TempDir.h"
 #include "games/DragonBallGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"
@@ -207,6 +208,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, DragonBallScreenTest,
                          testing::Values(TowerScreen{"design screen", 1536, 2048}, TowerScreen{"tall phone", 900, 1950},
                                          TowerScreen{"wide window", 1920, 1080}),
                          RowName());
+
+TEST_F(DragonBallGameSceneTest, AFloorPictureThatCannotBeReadKeepsItsShippedSizeAndTheBallLandsOnIt) {
+    // A damaged "dbfloor.png" found before the game's own; the cache forgets it (and the good one) around
+    // this test.
+    struct ForgetPictures {
+        ForgetPictures() { eng::TextureCache::instance().removeAll(); }
+        ~ForgetPictures() { eng::TextureCache::instance().removeAll(); }
+    } forget;
+    enginetest::TempDir damaged;
+    damaged.write("dbfloor.png", "not a picture");
+    eng::FileUtils::instance().addSearchPath(damaged.path().string());
+    Game* g = play();
+    ASSERT_NE(g, nullptr);
+    eng::Sprite* floor = static_cast<eng::Sprite*>(findByName("floor"));
+    ASSERT_NE(floor, nullptr);
+    EXPECT_TRUE(floor->getTexture()->isPlaceholder());
+    EXPECT_EQ(floor->getContentSize(), Game::kShippedFloorSize);
+    settle();
+    EXPECT_EQ(g->getLastFloor(), floor);
+}
 
 TEST_F(DragonBallGameSceneTest, FirstLandingOnAFloorBouncesAndTheNextStops) {
     Game* g = play();
