@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -334,30 +335,42 @@ std::optional<ParticleDescription> parseParticleDescription(std::string_view xml
 }
 
 namespace {
-// "name|path" of every description that failed: it is not read, parsed and logged again at every emitter.
-std::mutex failedMutex;
+// A description file larger than this is refused unread: a real one, with its picture embedded, is a few
+// dozen KiB, and a padded one took seconds and hundreds of MiB to parse in the frame that used it.
+constexpr uintmax_t kMaxDescriptionFileBytes = 4u << 20;
+
+// Each description is read and parsed once: "name|path" of every one that failed (not read, parsed and
+// logged again at every emitter) and of every one that parsed (handed out again as parsed).
+std::mutex cacheMutex;
 std::set<std::string> failed;
+std::unordered_map<std::string, ParticleDescription> parsed;
 }  // namespace
 
 void forgetFailedParticleDescriptions() {
-    std::lock_guard lock(failedMutex);
+    std::lock_guard lock(cacheMutex);
     failed.clear();
+    parsed.clear();
 }
 
 std::optional<ParticleDescription> loadParticleDescription(const std::string& name) {
     const std::string path = FileUtils::instance().fullPathForFilename(name);
-    const std::string failureKey = name + "|" + path;
+    const std::string cacheKey = name + "|" + path;
     {
-        std::lock_guard lock(failedMutex);
-        if (failed.count(failureKey) != 0) return std::nullopt;
+        std::lock_guard lock(cacheMutex);
+        if (failed.count(cacheKey) != 0) return std::nullopt;
+        if (const auto it = parsed.find(cacheKey); it != parsed.end()) return it->second;
     }
     auto fail = [&](const std::string& why) -> std::optional<ParticleDescription> {
         log(kLog, "%s", why.c_str());
-        std::lock_guard lock(failedMutex);
-        failed.insert(failureKey);
+        std::lock_guard lock(cacheMutex);
+        failed.insert(cacheKey);
         return std::nullopt;
     };
     if (path.empty()) return fail("particle description '" + name + "' not found in the search paths");
+    std::error_code ec;
+    if (const uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > kMaxDescriptionFileBytes)
+        return fail("particle description '" + name + "' (" + path + ") is " + std::to_string(size) +
+                    " bytes, more than the " + std::to_string(kMaxDescriptionFileBytes) + " a description may be");
     const auto bytes = FileUtils::instance().readFile(path);
     if (!bytes) return fail("particle description '" + name + "' could not be read from '" + path + "'");
     std::string error;
@@ -365,6 +378,8 @@ std::optional<ParticleDescription> loadParticleDescription(const std::string& na
         parseParticleDescription(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
     if (!description) return fail("particle description '" + name + "' is broken: " + error);
     description->sourcePath = path;
+    std::lock_guard lock(cacheMutex);
+    parsed.emplace(cacheKey, *description);
     return description;
 }
 

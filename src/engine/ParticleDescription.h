@@ -103,11 +103,13 @@ inline constexpr int kMaxParticlesLimit = 20000;
 /// Returns nullopt and sets *error (when given) to a one-line reason on failure.
 [[nodiscard]] std::optional<ParticleDescription> parseParticleDescription(std::string_view xml, std::string* error);
 
-/// Forgets which descriptions failed to load, so the next use reads them again (after the files change).
+/// Forgets the descriptions read so far, failed or parsed, so the next use reads them again (after the files
+/// change).
 void forgetFailedParticleDescriptions();
 
-/// Finds `name` through FileUtils' search paths and parses it; on failure logs a line naming the file
-/// and the reason and returns nullopt.
+/// Finds `name` through FileUtils' search paths and parses it, once: later calls for the same file hand out
+/// the same description. A file over 4 MiB is refused unread. On failure logs a line naming the file and
+/// the reason and returns nullopt.
 [[nodiscard]] std::optional<ParticleDescription> loadParticleDescription(const std::string& name);
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/LogCapture.h"
 #include "engine/ParticleDescription.h"
+#include "engine/TempDir.h"
 #include "support/RowName.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,29 @@ TEST_F(ParticleDescriptionFiles, BrokenOrMissingFileGivesNothingAndALogLineNamin
     EXPECT_TRUE(logs.contains("particle description 'broken_truncated.plist' is broken: not well-formed XML"));
     EXPECT_FALSE(eng::loadParticleDescription("no_such_effect.plist").has_value());
     EXPECT_TRUE(logs.contains("particle description 'no_such_effect.plist' not found"));
+}
+
+// Each description file is read once, however many emitters use it, and a padded one is refused unread.
+TEST_F(ParticleDescriptionFiles, AFileIsReadOnceAndOneOverFourMebibytesNotAtAll) {
+    eng::forgetFailedParticleDescriptions();
+    enginetest::TempDir dir;
+    eng::FileUtils::instance().addSearchPath(dir.path().string());
+    const std::string good = enginetest::slurp(kDataDir + "/gravity_fire.plist");
+    dir.write("once.plist", good);
+    ASSERT_TRUE(eng::loadParticleDescription("once.plist").has_value());
+    dir.write("once.plist", "changed on disk after the first use");
+    const auto again = eng::loadParticleDescription("once.plist");
+    ASSERT_TRUE(again.has_value()) << "read again instead of the description parsed the first time";
+    EXPECT_EQ(again->maxParticles, 150);
+
+    // The padding goes after the document's end, where a parser that read it all would still accept it.
+    dir.write("padded.plist", good + std::string(5u << 20, ' '));
+    eng::LogCapture logs;
+    EXPECT_FALSE(eng::loadParticleDescription("padded.plist").has_value());
+    EXPECT_TRUE(logs.contains("particle description 'padded.plist' (" + (dir / "padded.plist").string() + ") is " +
+                              std::to_string(good.size() + (5u << 20)) + " bytes, more than the 4194304"))
+        << testing::PrintToString(logs.lines());
+    eng::forgetFailedParticleDescriptions();
 }
 
 struct DocumentCase {
