@@ -1,7 +1,12 @@
 #!/usr/bin/python3
 """Recipes of the game's seventeen sound effects, one function each, synthesised from
-oscillators and noise (see synth.py). All are 44.1 kHz, 16-bit, mono, peak -3 dBFS, with short
-fades at both ends; all are shorter than 0.6 s except the new-record fanfare (about 1.3 s).
+oscillators and noise (see synth.py). All are 44.1 kHz, 16-bit, mono, with short fades at both
+ends; all are shorter than 0.6 s except the new-record fanfare (about 1.3 s).
+
+Each effect is levelled by how loud it sounds, not by its peak: its loudest 400 ms (K-weighted, see
+loudness.py) is brought to the target of its category, so a tap, a jump, a hit and a death sound as
+loud as the others of their kind wherever they play. Peaks stay under -1 dBFS; where a percussive
+transient would pass that, a smooth gain rider turns it down (synth.limit).
 
     /usr/bin/python3 art/sound/effects.py OUTDIR    writes OUTDIR/<name>.wav (tools/make-assets does this)
 """
@@ -13,10 +18,11 @@ from synth import *  # noqa: E402,F401,F403
 
 
 def pushbutton():
-    # A bright, short pop: a falling blip with a tiny tick on top.
-    body = decay_env(osc(glide(1400, 700, 0.05), 0.07, "sine"), 0.018)
+    # A bright, short pop: a falling blip with a tiny tick on top and a round wooden body under it.
+    blip = decay_env(osc(glide(1400, 700, 0.05), 0.11, "sine"), 0.03)
+    knock = decay_env(osc(glide(520, 380, 0.04), 0.11, "sine"), 0.025)
     tick = decay_env(biquad(noise(0.02, 1), "high", 3000), 0.003)
-    return add(body, scale(tick, 0.3))
+    return add(blip, scale(knock, 0.6), scale(tick, 0.3))
 
 
 def hit():
@@ -27,9 +33,11 @@ def hit():
 
 
 def falloff():
-    # A falling whistle, wobbling as it drops away.
-    tone = osc(glide(1100, 160, 0.5, curve=1.3), 0.55, "soft", vibrato=(11, 0.6))
-    return env(tone, attack=0.01, release=0.12)
+    # A falling whistle, wobbling as it drops away and fading into the distance: a round sine with a
+    # touch of its octave, no buzz.
+    f = glide(1100, 160, 0.5, curve=1.3)
+    tone = add(osc(f, 0.55, "sine", vibrato=(11, 0.6)), scale(osc(lambda t: 2 * f(t), 0.55, "sine", vibrato=(11, 0.6)), 0.15))
+    return env(decay_env(tone, 0.45, attack=0.01), attack=0.01, release=0.12)
 
 
 def slide():
@@ -50,33 +58,33 @@ def swipe():
 def sword():
     # A metallic ring: inharmonic partials with a bright scrape at the start.
     ring = add(*(decay_env(osc(fr, 0.5, "sine"), tau, attack=0.001) for fr, tau in
-                 ((2380, 0.16), (3710, 0.11), (5230, 0.07), (1590, 0.2))))
+                 ((2380, 0.2), (3710, 0.13), (5230, 0.08), (1590, 0.26), (1190, 0.22))))
     scrape = env(biquad(noise(0.12, 5), "high", glide(2500, 7000, 0.1)), attack=0.005, release=0.08)
     return add(scale(ring, 0.5), scale(scrape, 0.6))
 
 
 def eat():
     # Two quick rising blips: a cheerful gulp.
-    a = env(osc(glide(420, 840, 0.06), 0.07, "square", duty=0.3), attack=0.003, release=0.02)
-    b = env(osc(glide(620, 1250, 0.08), 0.1, "square", duty=0.3), attack=0.003, release=0.04)
+    a = decay_env(pulse(glide(420, 840, 0.06), 0.07, duty=0.3, top=3000), 0.05, attack=0.003)
+    b = decay_env(pulse(glide(620, 1250, 0.08), 0.1, duty=0.3, top=3500), 0.06, attack=0.003)
     out = silence(0.2)
-    mix_into(out, biquad(a, "low", 3000), 0.0)
-    mix_into(out, biquad(b, "low", 3500), 0.085)
+    mix_into(out, env(a, attack=0.003, release=0.02), 0.0)
+    mix_into(out, env(b, attack=0.003, release=0.04), 0.085)
     return out
 
 
 def coinget():
     # The classic two-note chime, a fourth up.
     out = silence(0.42)
-    mix_into(out, env(osc(midi_hz(83), 0.08, "square", duty=0.25), attack=0.002, release=0.01), 0.0)
-    mix_into(out, decay_env(osc(midi_hz(88), 0.34, "square", duty=0.25), 0.11), 0.075)
-    return biquad(out, "low", 5000)
+    mix_into(out, env(pulse(midi_hz(83), 0.08, duty=0.25, top=5000), attack=0.002, release=0.01), 0.0)
+    mix_into(out, decay_env(pulse(midi_hz(88), 0.34, duty=0.25, top=5000), 0.11), 0.075)
+    return out
 
 
 def shorthit():
-    # A tight smack for a landed punch.
-    smack = decay_env(biquad(noise(0.06, 6), "band", 1400, q=0.8), 0.012, attack=0.001)
-    body = decay_env(osc(glide(260, 90, 0.06), 0.12, "sine"), 0.035)
+    # A tight smack for a landed punch, with a short thud of the body behind it.
+    smack = decay_env(biquad(noise(0.08, 6), "band", 1400, q=0.8), 0.02, attack=0.001)
+    body = decay_env(osc(glide(260, 90, 0.06), 0.16, "sine"), 0.05)
     return add(scale(smack, 1.2), body)
 
 
@@ -104,9 +112,9 @@ def newrecord():
     # A short fanfare: three rising notes, then a held major chord with a sparkle.
     out = silence(1.3)
     for k, note in enumerate((72, 76, 79)):
-        n = env(add(osc(midi_hz(note), 0.14, "square", duty=0.3), scale(osc(midi_hz(note), 0.14, "sine"), 0.8)),
+        n = env(add(pulse(midi_hz(note), 0.14, duty=0.3, top=4000), scale(osc(midi_hz(note), 0.14, "sine"), 0.8)),
                 attack=0.004, release=0.04)
-        mix_into(out, biquad(n, "low", 4000), 0.13 * k, 0.7)
+        mix_into(out, n, 0.13 * k, 0.7)
     chord = silence(0.9)
     for note in (72, 76, 79, 84):
         mix_into(chord, osc(midi_hz(note), 0.9, "soft", vibrato=(5, 0.08)))
@@ -148,11 +156,45 @@ def man5jump():
 EFFECTS = {fn.__name__: fn for fn in (pushbutton, hit, falloff, slide, swipe, sword, eat, coinget, shorthit,
                                       powercry, deathcry, newrecord, manjump, man2jump, man3jump, man4jump, man5jump)}
 
+# Loudness targets by category (the loudest 400 ms, LUFS). The answers to a touch sit lowest, so a
+# fast player's taps never tire; a death or a fall is the loudest, but at most 3 LU above a tap.
+TARGETS = {"taps and buttons": -18.0, "jumps and swipes": -17.0, "hits and kills": -16.0, "deaths and falls": -16.0}
+CATEGORY = {
+    "pushbutton": "taps and buttons", "eat": "taps and buttons", "coinget": "taps and buttons",
+    "newrecord": "taps and buttons",
+    "swipe": "jumps and swipes", "slide": "jumps and swipes", "manjump": "jumps and swipes",
+    "man2jump": "jumps and swipes", "man3jump": "jumps and swipes", "man4jump": "jumps and swipes",
+    "man5jump": "jumps and swipes",
+    "hit": "hits and kills", "shorthit": "hits and kills", "sword": "hits and kills", "powercry": "hits and kills",
+    "falloff": "deaths and falls", "deathcry": "deaths and falls",
+}
+CEILING_DB = -1.0
 
-def render_pcm(name):
+
+def levelled(sound, target):
+    """The sound at the target loudness, its peaks ridden under the ceiling. Turning peaks down takes a
+    little loudness away, so the gain is found again from the ridden sound until it settles."""
+    from loudness import max_momentary
+    base = normalise(sound, -12.0)
+    gain_db = target - max_momentary(base)
+    out = base
+    for _ in range(6):
+        out = limit(scale(base, 10 ** (gain_db / 20)), CEILING_DB)
+        miss = target - max_momentary(out)
+        if abs(miss) < 0.05:
+            break
+        gain_db += miss
+    return out
+
+
+def render(name):
     if name not in EFFECTS:
         raise KeyError("no sound recipe named %r (known: %s)" % (name, ", ".join(EFFECTS)))
-    return pcm16(edges(normalise(EFFECTS[name](), -3.0)))
+    return levelled(edges(EFFECTS[name]()), TARGETS[CATEGORY[name]])
+
+
+def render_pcm(name):
+    return pcm16(render(name))
 
 
 if __name__ == "__main__":

@@ -52,6 +52,30 @@ def osc(freq, seconds, shape="sine", vibrato=(0.0, 0.0), duty=0.5, phase=0.0):
     return out
 
 
+def pulse(freq, seconds, duty=0.5, top=7000.0):
+    """A square or pulse wave built from its harmonics up to `top` Hz (and never past Nyquist), each
+    softened by a Lanczos factor: the buzz of a square without its aliasing and its ringing edges.
+    freq is a number or a function of time."""
+    n = int(round(seconds * RATE))
+    out = [0.0] * n
+    ph = 0.0
+    fixed = not callable(freq)
+    for i in range(n):
+        fr = freq if fixed else freq(i / RATE)
+        ph += fr / RATE
+        ph -= math.floor(ph)
+        count = max(1, int(min(top, RATE * 0.45) / fr))
+        v = 0.0
+        for h in range(1, count + 1):
+            amp = math.sin(math.pi * h * duty) / h
+            if amp:
+                x = h / (count + 1)
+                sigma = math.sin(math.pi * x) / (math.pi * x)
+                v += amp * sigma * math.cos(TAU * h * (ph - duty / 2))
+        out[i] = v * 4 / math.pi * 0.7
+    return out
+
+
 def noise(seconds, seed):
     rnd = random.Random(seed)
     return [rnd.uniform(-1.0, 1.0) for _ in range(int(round(seconds * RATE)))]
@@ -143,6 +167,20 @@ def edges(sound, fade_in=0.002, fade_out=0.008):
     for i in range(min(fo, n)):
         out[n - 1 - i] *= i / fo
     return out
+
+
+def limit(sound, ceiling_db=-1.0, attack=0.002, release=0.04):
+    """A gain rider that keeps every sample at or under the ceiling: the gain each sample needs, with
+    linear ramps into each reduction (attack, looking ahead) and out of it (release), so loud
+    transients are turned down smoothly instead of clipped."""
+    c = 10 ** (ceiling_db / 20)
+    g = [min(1.0, c / abs(v)) if v else 1.0 for v in sound]
+    up, down = 1.0 / max(1, int(release * RATE)), 1.0 / max(1, int(attack * RATE))
+    for i in range(len(g) - 2, -1, -1):
+        g[i] = min(g[i], g[i + 1] + down)
+    for i in range(1, len(g)):
+        g[i] = min(g[i], g[i - 1] + up)
+    return [v * k for v, k in zip(sound, g)]
 
 
 def normalise(sound, peak_db=-3.0):
