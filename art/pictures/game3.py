@@ -2,8 +2,16 @@
 
 The floor's top surface is its picture's middle line (the game puts the floor's solid edge there,
 and the ball and the dragons stand on it), so its upper half is left empty. The floor is wider than
-the widest window, because the ball rolls from one screen edge to the other. Dragons are light grey
-so that the game's red, yellow, blue and green tints show, and their feet are on the bottom edge.
+the widest window, because the ball rolls from one screen edge to the other. The dragons' feet are
+on the bottom edge.
+
+The dragons are drawn for the game's tints, which multiply every pixel by pure red, blue, green or
+yellow: a tint keeps only its own channels of the drawing, so each colour below is chosen channel by
+channel. The body's red (210), green (175) and blue (225) give a warm red, a deep blue, a calm green
+and a golden yellow, none at full neon strength; the belly and the eye whites are lighter than the
+body in every channel and the far limbs darker, so the shading survives every tint; the outline and
+the pupils are near-black in every channel, so they stay dark whatever the tint. Untinted, the
+drawing is a soft lilac grey.
 """
 import math
 
@@ -18,9 +26,11 @@ WOOD = "#C98B4F"
 WOOD_DARK = mix(WOOD, NAVY, 0.35)
 
 DRAGON_W, DRAGON_H = 170, 130
-GREY = mix(WHITE, NAVY, 0.1)
-GREY_DARK = mix(WHITE, NAVY, 0.28)
-BELLY = mix(CREAM, YELLOW, 0.22)
+INK = "#16141C"                 # outline and pupils: near-black under every tint
+SCALES_TOP = "#E6C8F0"          # body gradient, light to mid
+SCALES = "#D2AFE1"              # (210, 175, 225): red 210, green 175, blue 225
+SCALES_DARK = "#967AAA"         # far limbs, wings and spikes
+BELLY = "#FAEBFA"               # lighter than the body in every channel
 
 
 # ---- the ball -----------------------------------------------------------------------------------
@@ -96,10 +106,19 @@ def leg(hip, foot, colour):
     """A stubby leg: a round thigh at the hip, a short shin, a round foot with claws ending at foot."""
     (hx, hy), (fx, fy) = hip, foot
     ankle = (fx, fy - 10)
-    out = line([hip, ankle], stroke=NAVY, width=30) + line([hip, ankle], stroke=colour, width=18)
-    out += ellipse(hx, hy, 17, 19, fill=colour, stroke=NAVY, width=5)
-    out += ellipse(fx + 6, fy - 9, 17, 9, fill=colour, stroke=NAVY, width=5)
-    out += circle(fx + 20, fy - 6, 3, fill=NAVY) + circle(fx + 13, fy - 3, 3, fill=NAVY)
+    out = line([hip, ankle], stroke=INK, width=30) + line([hip, ankle], stroke=colour, width=18)
+    out += ellipse(hx, hy, 17, 19, fill=colour, stroke=INK, width=5)
+    out += ellipse(fx + 6, fy - 9, 17, 9, fill=colour, stroke=INK, width=5)
+    out += circle(fx + 20, fy - 6, 3, fill=INK) + circle(fx + 13, fy - 3, 3, fill=INK)
+    return out
+
+
+def dragon_eye(cx, cy, r):
+    """A big eye that reads under any tint: a white (the tint's own colour at full strength) in a
+    thick near-black ring, a large pupil looking ahead and one glint."""
+    out = circle(cx, cy, r, fill=WHITE, stroke=INK, width=5)
+    out += circle(cx + r * 0.3, cy + r * 0.05, r * 0.56, fill=INK)
+    out += circle(cx + r * 0.12, cy - r * 0.2, r * 0.22, fill=WHITE)
     return out
 
 
@@ -108,43 +127,43 @@ def dragon(doc, frame):
     base = DRAGON_H                       # feet on the bottom edge
     hip_x, hip_y = 78, base - 34 - rise
     bx, by = hip_x, hip_y - 18            # body centre
-    body = doc.vgrad(WHITE, GREY)
+    body = doc.vgrad(SCALES_TOP, SCALES)
     out = []
     # The far leg and the far wing first, behind the body.
-    out.append(leg((hip_x - 8, hip_y), (hip_x - 8 + far_x, base - far_lift), GREY_DARK))
+    out.append(leg((hip_x - 8, hip_y), (hip_x - 8 + far_x, base - far_lift), SCALES_DARK))
     wy = by - 30 - wing * 12
     out.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (
         f(bx + 12), f(by - 20), f(bx - 2), f(wy - 26), f(bx - 40), f(wy - 20 + wing * 4),
         f(bx - 34), f(wy - 2), f(bx - 40), f(wy + 10), f(bx - 22), f(wy + 6), f(bx - 20), f(by - 10),
-        f(bx - 4), f(by - 8), f(bx + 12), f(by - 20)), fill=GREY_DARK, stroke=NAVY, width=5))
+        f(bx - 4), f(by - 8), f(bx + 12), f(by - 20)), fill=SCALES_DARK, stroke=INK, width=5))
     # The tail, its tip swinging up and down with the steps.
     tip = (12, by - 2 - tail * 10)
     out.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (
         f(bx - 34), f(by - 14), f(40), f(by - 4), f(tip[0]), f(tip[1]),
-        f(46), f(by + 18), f(bx - 26), f(by + 22)), fill=body, stroke=NAVY, width=5))
+        f(46), f(by + 18), f(bx - 26), f(by + 22)), fill=body, stroke=INK, width=5))
     out.append(poly([(tip[0] + 8, tip[1] - 2), (tip[0] - 8, tip[1] - 12), (tip[0] - 4, tip[1] + 8)],
-                    fill=GREY_DARK, stroke=NAVY, width=4))
+                    fill=SCALES_DARK, stroke=INK, width=4))
     # Back spikes.
     for sx, sy, sh in ((bx - 26, by - 22, 14), (bx - 8, by - 30, 18), (bx + 12, by - 31, 16)):
-        out.append(poly([(sx - 9, sy + 6), (sx + 2, sy - sh), (sx + 11, sy + 6)], fill=GREY_DARK, stroke=NAVY, width=4))
+        out.append(poly([(sx - 9, sy + 6), (sx + 2, sy - sh), (sx + 11, sy + 6)], fill=SCALES_DARK, stroke=INK, width=4))
     # Body with its belly.
-    out.append(ellipse(bx, by, 44, 31, fill=body, stroke=NAVY))
+    out.append(ellipse(bx, by, 44, 31, fill=body, stroke=INK))
     out.append(ellipse(bx + 18, by + 7, 20, 19, fill=BELLY))
     for k in range(3):
         out.append(path("M%s,%s q11,4 22,0" % (f(bx + 7), f(by - 3 + k * 9)), stroke=darker(BELLY, 0.12), width=3))
     # Head: big and round, snout to the right, a horn and a big eye.
     hx, hy = 120, by - 28
-    out.append(poly([(hx - 20, hy - 20), (hx - 30, hy - 44), (hx - 4, hy - 28)], fill=GREY_DARK, stroke=NAVY, width=4))
-    out.append(circle(hx, hy, 28, fill=body, stroke=NAVY))
-    out.append(ellipse(hx + 24, hy + 8, 18, 14, fill=body, stroke=NAVY, width=5))
-    out.append(circle(hx + 32, hy + 3, 3, fill=NAVY))
-    out.append(path("M%s,%s q10,6 22,2" % (f(hx + 12), f(hy + 16)), stroke=NAVY, width=4))
-    out.append(eye(hx + 3, hy - 6, 11, look=(1, 0)))
+    out.append(poly([(hx - 20, hy - 20), (hx - 30, hy - 44), (hx - 4, hy - 28)], fill=SCALES_DARK, stroke=INK, width=4))
+    out.append(circle(hx, hy, 28, fill=body, stroke=INK))
+    out.append(ellipse(hx + 24, hy + 8, 18, 14, fill=body, stroke=INK, width=5))
+    out.append(circle(hx + 32, hy + 3, 3, fill=INK))
+    out.append(path("M%s,%s q10,6 22,2" % (f(hx + 12), f(hy + 16)), stroke=INK, width=4))
+    out.append(dragon_eye(hx + 3, hy - 7, 13))
     out.append(circle(hx - 11, hy + 11, 6, fill=CORAL, opacity=0.35))
     out.append(highlight(hx - 13, hy - 16, 9, 5))
     # A little arm at the chest, then the near leg in front.
-    out.append(ellipse(bx + 30, by + 8 - rise * 0.4, 9, 13, fill=GREY, stroke=NAVY, width=5, rotate=-30))
-    out.append(leg((hip_x + 8, hip_y), (hip_x + 8 + near_x, base - near_lift), GREY))
+    out.append(ellipse(bx + 30, by + 8 - rise * 0.4, 9, 13, fill=SCALES, stroke=INK, width=5, rotate=-30))
+    out.append(leg((hip_x + 8, hip_y), (hip_x + 8 + near_x, base - near_lift), SCALES))
     out.append(highlight(bx - 18, by - 14, 14, 7))
     return "".join(out)
 
