@@ -7,6 +7,10 @@ zero, so every digit of a family is drawn on the zero's canvas (narrow digits ce
   3  "da0".."da9"  big chunky white digits: the score in the middle of the screen (the game
                    shows them at opacity 100 of 255, so they stay behind the play)
   4  "000".."009"  chunky yellow digits: the combo count over the hero, followed by "hits"
+The score's digits also have an edge picture each, "daedge0".."daedge9": the digit's navy ring
+alone, on the digit's canvas. The game lays it over the translucent digit at full opacity, so the
+score keeps its see-through face and still stands out from every colour field (the ring's
+contrast with the darkest field is 3.4:1, with the lightest 9.3:1).
 "hits" and "pow" are lettered in the game's font (Liberation Sans Bold), unsmoothed, so they
 are pixel art like the rest.
 """
@@ -68,6 +72,11 @@ def pictures():
     for pattern, glyphs, cell, fills in FAMILIES:
         for d in range(10):
             out.append(("pixelgames/%s.png" % (pattern % d), glyph_grid(glyphs[str(d)], fills).image(cell)))
+    # The score's edges: the chunky digits' rings with their faces left clear.
+    for d in range(10):
+        ring = glyph_grid(CHUNKY[str(d)], ("w", "e"))
+        ring.cells = [["k" if ch == "k" else " " for ch in row] for row in ring.cells]
+        out.append(("pixelgames/daedge%d.png" % d, ring.image(10)))
     # "hits" in the combo number's colours, its letters as tall as the chunky digits. The game
     # hangs it after the digits by the point 0.6 of its height up; two clear rows below the
     # letters put that point where the letters' baseline meets the digits' baseline.

@@ -8,6 +8,7 @@
 #include "app/GameCatalogue.h"
 #include "app/Navigator.h"
 #include "app/SoundHelper.h"
+#include "common/ScorePop.h"
 #include "common/ScreenFit.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -40,8 +41,15 @@ constexpr float kCardButtonMargin = 70;
 constexpr int kBannerAfterGames = 10;
 
 constexpr float kScoreFontSize = 200;
-constexpr eng::Color4B kScoreOutline{164, 57, 57, 255};
-constexpr float kScoreOutlineWidth = 4;
+// A deep red-brown, wide enough to read as a border: the white digits stand out from a dark background, the
+// outline from a light one (at least 3:1 against every background of every game).
+constexpr eng::Color4B kScoreOutline{96, 28, 36, 255};
+constexpr float kScoreOutlineWidth = 8;
+// The flash that answers a death: white over the whole screen, fading out.
+constexpr uint8_t kDeathFlashOpacity = 150;
+constexpr float kDeathFlashSeconds = 0.3f;
+// Under the instruction overlay, over everything of play.
+constexpr int kDeathFlashZ = 999;
 
 }  // namespace
 
@@ -242,6 +250,7 @@ void MiniGameScene::runViewShake(eng::Node* node, float waitSeconds, float leadS
                                        eng::MoveBy::create(0.05f, {-kShakeReach, kShakeReach}));
     std::vector<eng::ActionPtr> steps;
     if (leadSeconds > 0) steps.push_back(eng::DelayTime::create(leadSeconds));
+    steps.push_back(callIfAlive([this] { flashDeath(); }));
     steps.push_back(eng::Repeat::create(std::move(shake), 3));
     steps.push_back(eng::DelayTime::create(waitSeconds));
     steps.push_back(callIfAlive([this] { gameOver(); }));
@@ -278,7 +287,15 @@ eng::Label* MiniGameScene::addScoreLabel(eng::Vec2 position, int zOrder) {
 }
 
 void MiniGameScene::showScore(eng::Label* label) const {
-    if (label) label->setString(formatScore(score));
+    if (!label) return;
+    label->setString(formatScore(score));
+    popScore(*label, 1, label->getPosition(), label->getPosition());
+}
+
+void MiniGameScene::flashDeath() {
+    auto flash = eng::LayerColor::create({255, 255, 255, kDeathFlashOpacity});
+    flash->runAction(eng::Sequence::create(eng::FadeOut::create(kDeathFlashSeconds), eng::RemoveSelf::create()));
+    addChild(std::move(flash), kDeathFlashZ);
 }
 
 eng::Node* MiniGameScene::addWorldNode(int zOrder) {

@@ -97,17 +97,19 @@ protected:
     virtual bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) { return true; }
 
     // --- helpers of play ---
-    /// The score label every game shows: "Arial" 200, white with a (164, 57, 57) outline of width 4, the
-    /// score in "%i", at `position` in this layer with `zOrder`.
+    /// The score label every game shows: "Arial" 200, white with a deep red-brown outline of width 8 (so it
+    /// reads on light and dark backgrounds alike), the score in "%i", at `position` in this layer with `zOrder`.
     eng::Label* addScoreLabel(eng::Vec2 position, int zOrder);
-    /// Shows `score` on a label made by addScoreLabel (nothing when it is gone).
+    /// Shows `score` on a label made by addScoreLabel (nothing when it is gone), with a pop.
     void showScore(eng::Label* label) const;
     /// An empty node at (0, 0) in this layer: the world that scrolls or shakes under the overlay-free HUD.
     eng::Node* addWorldNode(int zOrder);
-    /// The usual ending: after `leadSeconds`, `node` shakes three times (move by (10, -10) then (-10, 10),
-    /// 0.05 s each), waits `waitSeconds` (0.8 s in most games) and calls gameOver. node must be this layer or
-    /// inside it; without a node the game is over at once.
+    /// The usual ending: after `leadSeconds`, the screen flashes (flashDeath) and `node` shakes three times
+    /// (move by (10, -10) then (-10, 10), 0.05 s each), waits `waitSeconds` (0.8 s in most games) and calls
+    /// gameOver. node must be this layer or inside it; without a node the game is over at once.
     void runViewShake(eng::Node* node, float waitSeconds, float leadSeconds = 0);
+    /// A white flash over the whole screen that fades out in 0.3 s: a death seen even on a small phone.
+    void flashDeath();
     /// Plays a sound effect only when the sound switch was on as the scene was built:
     /// playSound(SoundHelper::playHitSound), or a lambda for an effect that takes an argument.
     void playSound(const std::function<void()>& effect) const;

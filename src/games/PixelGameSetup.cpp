@@ -1,6 +1,7 @@
 #include "games/PixelGameSetup.h"
 
 #include "common/GameCommonHelper.h"
+#include "common/ScorePop.h"
 #include "engine/Actions.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsBody.h"
@@ -14,6 +15,9 @@ constexpr int kCloudZ = 2;
 constexpr int kScoreZ = 2;
 constexpr int kBurstZ = 4;
 constexpr int kScoreStyle = 3;
+// Each translucent digit's navy ring at full opacity, laid over it, so the score stands out from every colour
+// field while its face stays see-through.
+constexpr int kScoreEdgeZ = 1;
 
 // Picture widths are never zero for a loaded picture, but a missing one must not divide by zero.
 float stretch(float wanted, float have) { return have > 0 ? wanted / have : 1.0f; }
@@ -99,8 +103,19 @@ eng::Sprite* PixelGameSetup::replaceScoreNumber(eng::Node& layer, eng::Node* pre
     auto number = GameCommonHelper::getNumberSpritebyNumber(score, kScoreStyle);
     const float scale = score >= 10000 ? 0.5f : score >= 1000 ? 0.6f : score >= 100 ? 0.8f : 1.0f;
     const float width = GameCommonHelper::getNumberSpriteWidthbyNumber(score, kScoreStyle) * scale;
+    const std::string text = std::to_string(score);
+    const std::vector<eng::Node*> digits = number->getChildren();
+    for (size_t i = 0; i < digits.size() && i < text.size(); ++i) {
+        auto edge = eng::Sprite::create(std::string("daedge") + text[i] + ".png");
+        edge->setPosition(digits[i]->getPosition());
+        number->addChild(std::move(edge), kScoreEdgeZ);
+    }
+    const eng::Vec2 centre{visible.width / 2, visible.height / 2};
+    const eng::Vec2 rest{centre.x - width / 2, centre.y};
     number->setScale(scale);
-    number->setPosition(visible.width / 2 - width / 2, visible.height / 2);
+    number->setPosition(rest);
+    // A changed score pops about the screen's centre; the first one just appears.
+    if (previous) popScore(*number, scale, rest, centre);
     return layer.addChild(std::move(number), kScoreZ);
 }
 

@@ -56,8 +56,9 @@ public:
     /// Type 2 sits behind the hero (z 5), the others in front of it (z 7).
     static eng::Sprite* addStartPlatform(eng::Node& parent, eng::Size visible, int r);
 
-    /// Removes `previous` (if any) and adds the digit-image number of `score` (translucent style 3) to
-    /// `layer`, centred at (w/2, h/2), z 2, smaller for longer numbers. Returns the new number.
+    /// Removes `previous` (if any) and adds the digit-image number of `score` (translucent style 3, each digit
+    /// with its solid edge "daedge<d>.png" over it) to `layer`, centred at (w/2, h/2), z 2, smaller for longer
+    /// numbers; it pops when it replaces a previous one. Returns the new number.
     static eng::Sprite* replaceScoreNumber(eng::Node& layer, eng::Node* previous, int score, eng::Size visible);
 
     /// The hero's broken pieces ("particle_death.plist" with `texture`) bursting at `at` in `layer`, z 4;

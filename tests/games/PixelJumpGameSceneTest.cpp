@@ -197,7 +197,7 @@ TEST_F(PixelJumpTest, PlayBuildsTheFieldTheBarAndTheHeroOnTheStartPlatform) {
     EXPECT_EQ(g->getScoringItems(), std::vector<eng::Sprite*>{target});
     EXPECT_EQ(g->getScore(), 0);
     ASSERT_NE(g->getScoreNumber(), nullptr);
-    EXPECT_EQ(g->getScoreNumber()->getChildrenCount(), 1u);
+    EXPECT_EQ(g->getScoreNumber()->getChildrenCount(), 2u) << "one digit and its edge";
 }
 
 TEST_F(PixelJumpTest, ChargingSquashesTheHeroAndFillsTheBar) {

@@ -122,7 +122,14 @@ protected:
     [[nodiscard]] std::vector<std::string> digitsOf(eng::Node* number) const {
         std::vector<std::string> out;
         for (eng::Node* c : number->getChildren())
-            if (pictureOf(c) != "hits.png") out.push_back(pictureOf(c));
+            if (pictureOf(c) != "hits.png" && pictureOf(c).rfind("daedge", 0) != 0) out.push_back(pictureOf(c));
+        return out;
+    }
+    /// The solid edges laid over a score's digits, left to right.
+    [[nodiscard]] std::vector<std::string> edgesOf(eng::Node* number) const {
+        std::vector<std::string> out;
+        for (eng::Node* c : number->getChildren())
+            if (pictureOf(c).rfind("daedge", 0) == 0) out.push_back(pictureOf(c));
         return out;
     }
 };
@@ -391,14 +398,22 @@ TEST_P(PixelSwordScoreTest, ScoreShrinksAsItGrowsAndStaysCentred) {
     EXPECT_FLOAT_EQ(number->getScale(), r.scale);
     EXPECT_EQ(number->getLocalZOrder(), 2);
     const std::string text = std::to_string(r.score);
-    ASSERT_EQ(number->getChildrenCount(), text.size());
-    // The digits lie centred on w/2, up to the 2-unit gap after the last one.
+    ASSERT_EQ(number->getChildrenCount(), 2 * text.size()) << "each digit and its edge";
+    // The digits lie centred on w/2, up to the 2-unit gap after the last one; each translucent digit has its
+    // solid edge on top, in the same place.
     float left = 1e9f, right = -1e9f;
-    for (eng::Node* d : number->getChildren()) {
-        const eng::Rect box = d->getBoundingBox();
+    std::vector<eng::Node*> digits, edges;
+    for (eng::Node* d : number->getChildren()) (pictureOf(d).rfind("daedge", 0) == 0 ? edges : digits).push_back(d);
+    ASSERT_EQ(digits.size(), edges.size());
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const eng::Rect box = digits[i]->getBoundingBox();
         left = std::min(left, number->convertToWorldSpace({box.getMinX(), 0}).x);
         right = std::max(right, number->convertToWorldSpace({box.getMaxX(), 0}).x);
-        EXPECT_EQ(d->getOpacity(), 100);
+        EXPECT_EQ(digits[i]->getOpacity(), 100);
+        EXPECT_EQ(pictureOf(edges[i]), std::string("daedge") + text[i] + ".png");
+        EXPECT_EQ(edges[i]->getPosition(), digits[i]->getPosition());
+        EXPECT_EQ(edges[i]->getOpacity(), 255);
+        EXPECT_GT(edges[i]->getLocalZOrder(), digits[i]->getLocalZOrder());
     }
     EXPECT_NEAR((left + right) / 2, w() / 2 - r.scale, 0.6);
     EXPECT_FLOAT_EQ(number->getPositionY(), h() / 2);
@@ -422,13 +437,24 @@ TEST_F(PixelSwordTest, AKillRebuildsTheScoreInTheMiddle) {
     eng::Sprite* after = g->getScoreNumber();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(digitsOf(after), (std::vector<std::string>{"da1.png"}));
+    EXPECT_EQ(edgesOf(after), (std::vector<std::string>{"daedge1.png"}));
+    // The new score pops about the screen's centre (which stays put): it starts grown and settles at its rest
+    // within 0.15 s.
+    const float restX = w() / 2 - GameCommonHelper::getNumberSpriteWidthbyNumber(1, 3) / 2;
+    EXPECT_GT(after->getScale(), 1.1f);
+    EXPECT_LE(after->getScale(), 1.25f);
+    EXPECT_NEAR(after->getPositionX(), w() / 2 + (restX - w() / 2) * after->getScale(), 0.05);
     step();
     EXPECT_EQ(findAll([&](eng::Node* n) {
-                  return n->getParent() == g && pictureOf(n).empty() && n->getChildrenCount() == 1 &&
+                  return n->getParent() == g && pictureOf(n).empty() && n->getChildrenCount() == 2 &&
                          pictureOf(n->getChildren()[0]).rfind("da", 0) == 0;
               }).size(),
               1u)
         << "the old number is gone";
+    stepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(after->getScale(), 1.0f);
+    EXPECT_NEAR(after->getPositionX(), restX, 1e-3);
+    EXPECT_FLOAT_EQ(after->getPositionY(), h() / 2);
 }
 
 TEST_F(PixelSwordTest, ALeapThatMeetsNothingEndsOnTheTopSpikes) {

@@ -12,6 +12,7 @@
 #include "app/GameCatalogue.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
 #include "games/StepsHeroGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"
@@ -280,6 +281,38 @@ INSTANTIATE_TEST_SUITE_P(Staircases, StepsHeroStaircaseTest,
                          testing::Values(Staircase{"Run0", 0}, Staircase{"Run1", 1}, Staircase{"Run2", 2},
                                          Staircase{"Run3", 3}),
                          RowName());
+
+TEST_F(StepsHeroTest, AScoreChangePopsTheLabelAndAFallFlashesTheScreen) {
+    Game* g = restart(kAllRight);
+    eng::Label* label = g->getScoreLabel();
+    const eng::Vec2 rest = label->getPosition();
+    tapAt(0.75f * visibleSize().width);
+    step(kJumpFrames - 1);
+    ASSERT_EQ(g->getScore(), 1);
+    EXPECT_GT(label->getScale(), 1.1f) << "the new score pops";
+    EXPECT_EQ(label->getPosition(), rest) << "about its own centre";
+    step(10);
+    EXPECT_FLOAT_EQ(label->getScale(), 1.0f) << "and settles within 0.15 s";
+
+    auto flashes = [&] {
+        std::vector<eng::Node*> out;
+        for (eng::Node* n : g->getChildren())
+            if (dynamic_cast<eng::LayerColor*>(n) && n->getLocalZOrder() == 999) out.push_back(n);
+        return out;
+    };
+    EXPECT_TRUE(flashes().empty());
+    tapAt(0.25f * visibleSize().width);
+    step(kJumpFrames);
+    ASSERT_TRUE(g->getIsFallen());
+    ASSERT_EQ(flashes().size(), 1u) << "the fall is answered by a flash over the whole screen";
+    const eng::Node* flash = flashes().front();
+    EXPECT_EQ(flash->getContentSize(), visibleSize());
+    EXPECT_LE(flash->getOpacity(), 150);
+    EXPECT_GT(flash->getOpacity(), 0);
+    step(20);
+    EXPECT_TRUE(flashes().empty()) << "gone after 0.3 s";
+    EXPECT_FLOAT_EQ(label->getScale(), 1.0f) << "a fall changes no score";
+}
 
 namespace {
 struct SecondTap {
