@@ -1,5 +1,6 @@
 #include "games/StepsHeroGameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ constexpr float kLandingReach = 10;
 constexpr float kShakeWaitSeconds = 0.8f;
 constexpr float kDropDelaySeconds = 0.2f;
 constexpr float kDropSeconds = 0.4f;
+// A hero dropping into the fire goes up in a big warm puff where he meets the flames, over them.
+constexpr float kFirePuffY = 90;
+constexpr float kFirePuffScale = 2.5f;
+constexpr eng::Color3B kFirePuffTint{255, 196, 140};
 
 // The staircase sinks faster as the score grows: from `fromScore` on, `speed` units per frame.
 struct SinkStage {
@@ -185,6 +190,15 @@ void StepsHeroGameScene::endRun(bool burnt) {
     eng::Sprite* h = hero.get();
     if (!h) return;
     if (burnt && wn) addSmokePuff(wn, h->getPosition(), kPuffSecondsPerFrame, kPuffZ);
+    if (!burnt && wn) {
+        const eng::Vec2 feet = wn->convertToWorldSpace(h->getPosition());
+        const float reach = kDropDelaySeconds + kDropSeconds * std::max(0.0f, feet.y - kFirePuffY) / visibleSize.height;
+        callLater(reach, [this, x = feet.x] {
+            eng::Sprite* puff = addSmokePuff(this, {x, kFirePuffY}, kPuffSecondsPerFrame * 2, kFireZ + 1);
+            puff->setScale(kFirePuffScale);
+            puff->setColor(kFirePuffTint);
+        });
+    }
     h->runAction(eng::Sequence::create(eng::DelayTime::create(kDropDelaySeconds),
                                        eng::MoveBy::create(kDropSeconds, {0, -visibleSize.height})));
 }

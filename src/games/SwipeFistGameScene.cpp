@@ -18,7 +18,8 @@ constexpr int kDecorationZ = 2;
 constexpr int kHorizontalArmZ = 10;
 constexpr int kVerticalArmTopZ = 20;  // the lowest block of the vertical arm is drawn over the one above it
 constexpr int kActorZ = 20;           // hero and enemies
-constexpr int kEffectZ = 22;          // strikes, bursts, smoke
+constexpr int kEffectZ = 22;          // bursts, smoke
+constexpr int kStrikeZ = 23;          // strikes and power strikes, over the smoke of the hits they make
 constexpr int kHudZ = 100;
 constexpr int kBarFillZ = 101;
 constexpr int kFireZ = -1;  // inside the hero, behind his picture
@@ -368,7 +369,7 @@ void SwipeFistGameScene::runDirectionalAttack(const StrikeLook& look) {
     effect->setPosition(h->getPosition() + look.offset);
     effect->setFlippedX(look.flipped);
     effect->setRotation(look.rotation);
-    eng::Sprite* e = addChild(std::move(effect), kEffectZ);
+    eng::Sprite* e = addChild(std::move(effect), kStrikeZ);
     addPhysicalBodyForAttack(e);
     e->runAction(
         eng::Sequence::create(eng::Animate::create(kStrikeFrames, kStrikeFrameSeconds), eng::RemoveSelf::create()));
@@ -411,7 +412,7 @@ void SwipeFistGameScene::runPowerAttackAnimation() {
                                                  eng::ScaleTo::create(kBurstGrowSeconds, kBurstScale)),
                               eng::RemoveSelf::create()));
     burst->setPhysicsBody(eng::PhysicsBody::createCircle(burst->getContentSize().width / 2, kStrikeBody));
-    addChild(std::move(burst), kEffectZ);
+    addChild(std::move(burst), kStrikeZ);
 }
 
 void SwipeFistGameScene::resetPower() {

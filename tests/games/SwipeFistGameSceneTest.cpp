@@ -324,7 +324,7 @@ TEST_P(SwipeFistSwipeTest, SwipesAreReadAgainstTheTwentyUnitThreshold) {
     EXPECT_EQ(slash->getPosition(), g->getHeroHome() + look.offset);
     EXPECT_EQ(slash->isFlippedX(), look.flipped);
     EXPECT_EQ(slash->getRotation(), look.rotation);
-    EXPECT_EQ(slash->getLocalZOrder(), 22);
+    EXPECT_EQ(slash->getLocalZOrder(), 23) << "over the smoke puff of the hit (22)";
     ASSERT_NE(slash->getPhysicsBody(), nullptr);
     EXPECT_EQ(slash->getPhysicsBody()->getShape()->getRadius(), 40.0f);
     EXPECT_EQ(slash->getPhysicsBody()->getCategoryBitmask(), 2u);
