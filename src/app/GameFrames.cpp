@@ -19,14 +19,16 @@ constexpr const char* kSwipeFistBackground[] = {"swipefistbg.png"};
 #define OVERLAY_BUTTONS "play.png", "play2.png", "home.png", "home2.png"
 #define SMOKE_PUFF "sfsmoke1.png", "sfsmoke2.png", "sfsmoke3.png", "sfsmoke4.png"
 // The pixel games' overlay buttons, spikes, clouds and platforms, and the five heroes
-// (one is drawn at random) with their pieces, jump dust and score digits.
-#define PIXEL_FRAME                                                                                                   \
-    "pixelplay.png", "pixelplay2.png", "pixelhome.png", "pixelhome2.png", "ding1.png", "ding2.png", "cloud.png",      \
-        "cloud2.png", "platform1.png", "platform2.png", "platform3.png", "hero1small.png", "hero2small.png",          \
-        "hero3small.png", "hero4small.png", "hero5small.png", "hero1si.png", "hero2si.png", "hero3si.png",            \
-        "hero4si.png", "hero5si.png", "suikuai1.png", "suikuai2.png", "suikuai3.png", "suikuai4.png", "suikuai5.png", \
-        "jump1.png", "jump2.png", "jump3.png", "jump4.png", "jump5.png", "da0.png", "da1.png", "da2.png", "da3.png",  \
-        "da4.png", "da5.png", "da6.png", "da7.png", "da8.png", "da9.png", "particle_death.plist"
+// (one is drawn at random) with their pieces, jump dust and score digits with their edges.
+#define PIXEL_FRAME                                                                                                    \
+    "pixelplay.png", "pixelplay2.png", "pixelhome.png", "pixelhome2.png", "ding1.png", "ding2.png", "cloud.png",       \
+        "cloud2.png", "platform1.png", "platform2.png", "platform3.png", "hero1small.png", "hero2small.png",           \
+        "hero3small.png", "hero4small.png", "hero5small.png", "hero1si.png", "hero2si.png", "hero3si.png",             \
+        "hero4si.png", "hero5si.png", "suikuai1.png", "suikuai2.png", "suikuai3.png", "suikuai4.png", "suikuai5.png",  \
+        "jump1.png", "jump2.png", "jump3.png", "jump4.png", "jump5.png", "da0.png", "da1.png", "da2.png", "da3.png",   \
+        "da4.png", "da5.png", "da6.png", "da7.png", "da8.png", "da9.png", "daedge0.png", "daedge1.png", "daedge2.png", \
+        "daedge3.png", "daedge4.png", "daedge5.png", "daedge6.png", "daedge7.png", "daedge8.png", "daedge9.png",       \
+        "particle_death.plist"
 
 constexpr const char* kSwipeFistAhead[] = {"tips1.png",           OVERLAY_BUTTONS,       SMOKE_PUFF,
                                            "sfbar.png",           "sfbarboard.png",      "sfblock.png",
