@@ -279,21 +279,21 @@ TEST(DesktopBinary, AWindowedLaunchWithSoundOffStaysSilent) {
 }
 
 TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
-    // The disk driver with no delay records as fast as the mixer decodes: past the loop's 32 s seam at once.
+    // The disk driver with no delay records as fast as the mixer decodes: past the loop's 64 s seam at once.
     const fs::path dir = tempDir() / "loop";
     fs::create_directories(dir);
     const fs::path out = dir / "audio.raw";
-    // Runs until 36 s of stereo 16-bit sound are recorded (at most 60 s), then stops it as a player would.
+    // Runs until 68 s of stereo 16-bit sound are recorded (at most 60 s of waiting), then stops it as a player would.
     const std::string cmd = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE='" +
                             out.string() + "' '" + OCTOTAP_BINARY + "' --headless --data-dir '" + dir.string() +
                             "' >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do "
                             "[ \"$(stat -c %s '" +
                             out.string() +
-                            "' 2>/dev/null || echo 0)\" -ge 6350400 ] && break; "
+                            "' 2>/dev/null || echo 0)\" -ge 11995200 ] && break; "
                             "sleep 0.1; done; kill $pid; wait $pid";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto samples = recordedSamples(out);  // stereo, 44.1 kHz
-    const size_t rate = 44100, seam = 32 * rate;
+    const size_t rate = 44100, seam = 64 * rate;
     const auto start = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
     ASSERT_NE(start, samples.end()) << "the music played";
     const size_t first = static_cast<size_t>(start - samples.begin()) / 2;
