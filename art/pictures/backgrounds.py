@@ -65,17 +65,24 @@ def backtobankbg():
     doc.add(sky(doc, [(0, mix(SKY, WHITE, 0.1)), (1, mix(SKY, WHITE, 0.55))]))
     for cx, cy, s in ((220, 420, 1.3), (1820, 640, 1.1), (300, 1500, 1.0), (1760, 1720, 1.2), (1900, 260, 0.7)):
         doc.add(cloud(cx, cy, s, opacity=0.7))
-    doc.add(circle(1850, 160, 300, fill=doc.rgrad(None, None, stops=[(0, (YELLOW, 0.5)), (1, (YELLOW, 0))])))
+    # The sun's glow stays inside the picture, clear of its outermost columns, which a wide window draws out.
+    doc.add(circle(1790, 160, 230, fill=doc.rgrad(None, None, stops=[(0, (YELLOW, 0.5)), (1, (YELLOW, 0))])))
     return doc
 
 
-def tower_wall(doc, x0, width, colour):
-    """Brick walls at both sides of the tower's view out, leaving the middle open."""
+# The wall beside the tower's view out: a brick pillar along the opening, then plain wall out to the picture's
+# edge, whose outermost columns a wide window draws out (the game shows the wall, pillar and all, in front of
+# its drifting clouds, so they are seen only where the sky is).
+WALL, PILLAR = 360, 190
+
+
+def tower_wall(doc, x0, width, bricks_from, bricks_to, colour):
+    """A wall from x0 over width, bricks only between bricks_from and bricks_to."""
     out = [rect(x0, 0, width, S, fill=doc.vgrad(lighter(colour, 0.05), darker(colour, 0.1)))]
     for row in range(0, S, 80):
         off = 60 if (row // 80) % 2 else 0
-        for x in range(x0 - 120 + off, x0 + width, 120):
-            left, right = max(x + 6, x0 + 6), min(x + 114, x0 + width - 6)
+        for x in range(bricks_from - 120 + off, bricks_to, 120):
+            left, right = max(x + 6, bricks_from + 6), min(x + 114, bricks_to - 6)
             if right - left > 20:
                 out.append(rect(left, row + 6, right - left, 68, r=8, fill=lighter(colour, 0.12), opacity=0.6))
     return "".join(out)
@@ -102,9 +109,13 @@ def tower_bg(n):
         for cx, cy, s in ((700, 400, 1.0), (1350, 700, 0.8)):
             doc.add(cloud(cx, cy, s, opacity=0.55))
     doc.add(hills(doc, S, 1650, [mix(wall, LEAF, 0.35), mix(wall, LEAF, 0.2)], amp=40, seed=n))
-    doc.add(tower_wall(doc, 0, 360, wall), tower_wall(doc, S - 360, 360, wall))
-    for x in (360, S - 360):
+    doc.add(tower_wall(doc, 0, WALL, WALL - PILLAR, WALL, wall),
+            tower_wall(doc, S - WALL, WALL, S - WALL, S - WALL + PILLAR, wall))
+    for x in (WALL, S - WALL):
         doc.add(rect(x - 30, 0, 60, S, fill=darker(wall, 0.25)))
+    # The pillar's outer side, a shade darker than the wall behind it.
+    for x in (WALL - PILLAR - 8, S - WALL + PILLAR - 8):
+        doc.add(rect(x, 0, 16, S, fill=darker(wall, 0.15)))
     return doc
 
 
