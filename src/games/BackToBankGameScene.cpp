@@ -76,6 +76,8 @@ void BackToBankGameScene::startGame() {
     const eng::Size bankSize = top->getContentSize();
     const float bankH = bankSize.height;
     top->setPosition(w / 2, h - bankH / 2);
+    // The banks are scenery beside the column: the picture repeats (its ends meet) out to the screen's sides.
+    top->repeatToWidth(sceneryWidth());
     eng::Sprite* topBank = addChild(std::move(top), kBankZ);
     for (float x : {80.0f, w - 80}) {
         auto pin = eng::Sprite::create("btbpin.png");
@@ -88,6 +90,7 @@ void BackToBankGameScene::startGame() {
     bottom->setPosition(w / 2, bankH / 2 + 75);
     if (bankH > 0) bottom->setScaleY((bankH + kBottomBankExtra) / bankH);
     bottom->setFlippedY(true);
+    bottom->repeatToWidth(sceneryWidth());
     eng::Sprite* bottomBank = addChild(std::move(bottom), kBankZ);
     for (float x : {80.0f, w - 80}) {
         auto pin = eng::Sprite::create("btbpin.png");

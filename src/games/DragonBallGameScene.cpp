@@ -17,6 +17,7 @@ namespace {
 constexpr eng::LogTag kLog{"game"};
 
 constexpr int kCloudZ = 2;
+constexpr int kWallZ = 3;  // the tower's walls, in front of the clouds
 constexpr int kWorldZ = 10;
 constexpr int kSmokeZ = 13;
 constexpr int kScoreZ = 100;
@@ -55,6 +56,14 @@ std::vector<DragonBallGameScene::Floor> DragonBallGameScene::getFloors() const {
     for (const Floor& f : floors_)
         if (f.node) live.push_back(f);
     return live;
+}
+
+void DragonBallGameScene::setupBackground() {
+    MiniGameScene::setupBackground();
+    // Each background's walls (the outer 390 picture units on each side, pillar included) are drawn again in
+    // front of the clouds, so those drift only where the sky shows, and go on plain out to the screen's sides.
+    constexpr float kWallColumns = 390;
+    addBackgroundSides(kWallColumns, 0, 1, Beyond::DrawnOut, kWallZ);
 }
 
 void DragonBallGameScene::startGame() {

@@ -76,6 +76,7 @@ public:
     [[nodiscard]] float getLastRollStep() const { return lastRollStep_; }
 
 protected:
+    void setupBackground() override;
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;

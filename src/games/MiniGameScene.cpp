@@ -1,6 +1,7 @@
 #include "games/MiniGameScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -84,7 +85,7 @@ std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, 
         scene->setSwipeKeys([game, s = eng::Ref<eng::Scene>(scene.get())] {
             MiniGameScene* g = game->get();
             const auto origin = g ? g->arrowKeySwipeOrigin() : std::nullopt;
-            if (origin) return *origin;
+            if (origin) return g->toScreen(*origin);
             const eng::Size layout = s ? s.get()->getLayoutSize() : eng::Director::instance().getVisibleSize();
             return eng::Vec2{layout.width / 2, layout.height / 2};
         });
@@ -107,8 +108,12 @@ std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, 
 
 bool MiniGameScene::init() {
     // 1. The base layer: a plain layer always initialises; a colour layer only needs its colour, drawn in draw().
+    // It is the play column, centred on a screen wider than the design.
     auto& director = eng::Director::instance();
-    setContentSize(director.getVisibleSize());
+    const eng::Size screen = director.getVisibleSize();
+    column_ = PlayColumn::of(screen.width);
+    setContentSize({column_.width, screen.height});
+    setPosition(column_.left, 0);
 
     // 2. Search paths, appended behind those already there.
     addSearchPaths(frame_);
@@ -118,7 +123,7 @@ bool MiniGameScene::init() {
     if (GameCatalogue::finishedGames() > kBannerAfterGames) eng::Services::showBanner(0);
 
     // 4-6. Settings are read once; later changes are not seen by this scene.
-    visibleSize = director.getVisibleSize();
+    visibleSize = getContentSize();
     soundOn = GameCatalogue::isSoundOn();
     language = eng::Services::languageCode();
 
@@ -217,10 +222,29 @@ void MiniGameScene::registerUpdate() { scheduleUpdate(); }
 void MiniGameScene::registerTouchListener() {
     auto listener = eng::TouchListener::create();
     listener->swallowTouches = true;
-    listener->onTouchBegan = [this](eng::Touch& t) { return onTouchBegan(t); };
-    listener->onTouchMoved = [this](eng::Touch& t) { onTouchMoved(t); };
-    listener->onTouchEnded = [this](eng::Touch& t) { onTouchEnded(t); };
+    listener->onTouchBegan = [this](eng::Touch& t) {
+        eng::Touch inLayer = inColumn(t);
+        return onTouchBegan(inLayer);
+    };
+    listener->onTouchMoved = [this](eng::Touch& t) {
+        eng::Touch inLayer = inColumn(t);
+        onTouchMoved(inLayer);
+    };
+    listener->onTouchEnded = [this](eng::Touch& t) {
+        eng::Touch inLayer = inColumn(t);
+        onTouchEnded(inLayer);
+    };
     addTouchListener(std::move(listener));
+}
+
+eng::Touch MiniGameScene::inColumn(const eng::Touch& onScreen) const {
+    // The column's fixed place, not the layer's position, which a view shake moves for a moment.
+    eng::Touch t = onScreen;
+    const eng::Vec2 shift{column_.left, 0};
+    t.location = t.location - shift;
+    t.previousLocation = t.previousLocation - shift;
+    t.startLocation = t.startLocation - shift;
+    return t;
 }
 
 void MiniGameScene::registerContactListener() {
@@ -321,12 +345,40 @@ void MiniGameScene::setupBackground() {
     // A stretched field reaches as far past every edge as the end-of-game shake moves the layer, so the
     // shake never shows black along the left or the top edge.
     if (frame_.stretchBackground && s.width > 0 && s.height > 0)
-        bg->setScale((visibleSize.width + 2 * kShakeReach) / s.width,
-                     (visibleSize.height + 2 * kShakeReach) / s.height);
+        bg->setScale(sceneryWidth() / s.width, (visibleSize.height + 2 * kShakeReach) / s.height);
+    // Centred on the column, which is centred on the screen.
     bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     // A window wider than the picture shows its plain edges drawn out to the screen's, shake included.
-    bg->reachWidth(visibleSize.width + 2 * kShakeReach);
+    bg->reachWidth(sceneryWidth());
     addChild(std::move(bg), 1);
+}
+
+void MiniGameScene::addBackgroundSides(float columns, float rowsFrom, float rowsTo, Beyond beyond, int zOrder) {
+    if (drawnBackground_.empty()) return;
+    const float w = visibleSize.width, h = visibleSize.height;
+    for (const bool left : {true, false}) {
+        auto side = eng::Sprite::create(drawnBackground_);
+        const eng::Size full = side->getContentSize();
+        if (full.width <= 0 || full.height <= 0) return;
+        const float part = std::min(columns / full.width, 1.0f);
+        side->showPart({left ? 0 : 1 - part, rowsFrom, part, rowsTo - rowsFrom});
+        // Where the background (centred, see setupBackground) has these columns and rows.
+        side->setAnchorPoint({left ? 0.0f : 1.0f, 0});
+        const float pictureEdge = left ? w / 2 - full.width / 2 : w / 2 + full.width / 2;
+        side->setPosition(pictureEdge, h / 2 - full.height / 2 + rowsFrom * full.height);
+        const float beyondEdge =
+            left ? pictureEdge - (screenLeft() - kShakeReach) : screenRight() + kShakeReach - pictureEdge;
+        if (beyondEdge > 0) {
+            const float shown = side->getContentSize().width;
+            if (beyond == Beyond::DrawnOut) {
+                side->setEdgeReach(left ? beyondEdge : 0, left ? 0 : beyondEdge);
+            } else if (shown > 0) {
+                const int copies = static_cast<int>(std::ceil(beyondEdge / shown));
+                side->setSideCopies(left ? copies : 0, left ? 0 : copies);
+            }
+        }
+        addChild(std::move(side), zOrder);
+    }
 }
 
 std::vector<std::string> MiniGameScene::picturesShown() const {
@@ -340,8 +392,10 @@ void MiniGameScene::seedRandomWithClock() { octotap::seedRandomWithClock(); }
 void MiniGameScene::draw(eng::DrawList& list, const eng::Affine& world, float opacity) {
     if (!frame_.layerColor || opacity <= 0) return;
     const eng::Color4B c = *frame_.layerColor;
-    eng::drawTexturedQuad(list, eng::TextureCache::instance().white().get(), eng::BlendMode::Alpha, world,
-                          getContentSize(), {c.r, c.g, c.b}, opacity * (c.a / 255.0f));
+    // The colour covers the whole screen, beside the column too.
+    const eng::Affine fromScreenLeft = world * eng::Affine{1, 0, 0, 1, screenLeft(), 0};
+    eng::drawTexturedQuad(list, eng::TextureCache::instance().white().get(), eng::BlendMode::Alpha, fromScreenLeft,
+                          {column_.screenWidth(), getContentSize().height}, {c.r, c.g, c.b}, opacity * (c.a / 255.0f));
 }
 
 }  // namespace octotap

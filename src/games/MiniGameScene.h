@@ -17,6 +17,7 @@
 #include "engine/Texture.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
+#include "games/PlayColumn.h"
 
 namespace eng {
 class CallFunc;
@@ -43,6 +44,13 @@ public:
     [[nodiscard]] int getGameNumber() const { return frame_.gameNumber; }
     [[nodiscard]] bool isGameStarted() const { return gameStarted; }
     [[nodiscard]] int32_t getScore() const { return score; }
+    /// Where the game plays on the screen. The layer sits at the column's left edge and is the column's size:
+    /// visibleSize is the column's, and the layer's space is the column's.
+    [[nodiscard]] const PlayColumn& getPlayColumn() const { return column_; }
+    /// visibleSize: the column's width and the screen's height.
+    [[nodiscard]] eng::Size getPlaySize() const { return visibleSize; }
+    /// A point of the layer (the column) on the screen, in design units: where a finger touches it.
+    [[nodiscard]] eng::Vec2 toScreen(eng::Vec2 inLayer) const { return {inLayer.x + column_.left, inLayer.y}; }
     /// The overlay, or null once Play has removed it.
     [[nodiscard]] eng::Sprite* getInstructionOverlay() const { return instructionOverlay.get(); }
 
@@ -75,9 +83,19 @@ protected:
 
     /// The creation-time setup; false when the base layer cannot be initialised.
     virtual bool init();
-    /// Creation step 7: the frame's background (the picture centred at z 1, or the stretched colour field).
-    /// A game with a background of its own overrides it.
+    /// Creation step 7: the frame's background (the picture centred at z 1, or the stretched colour field),
+    /// drawn out to the screen's sides. A game with a background of its own overrides it.
     virtual void setupBackground();
+    /// How addBackgroundSides carries the sides of the background on beyond the picture.
+    enum class Beyond {
+        DrawnOut,  ///< the outermost column drawn out (a plain wall)
+        Repeated,  ///< the side part repeated as whole copies (a row of floor blocks)
+    };
+    /// Draws the drawn background's outermost `columns` picture units on each side again, in place at `zOrder`
+    /// (in front of what moves between them and the background), over the rows from `rowsFrom` to `rowsTo`
+    /// (fractions of its height from the bottom), and carries them on out to the screen's sides, the shake's
+    /// reach included. Nothing without a background picture.
+    void addBackgroundSides(float columns, float rowsFrom, float rowsTo, Beyond beyond, int zOrder);
     /// Runs after the overlay is built, as the last step of creation (extra loading of a game).
     virtual void afterInstruction() {}
     /// Where the arrow keys swipe from, in a game played by swiping (layer space); none: the arrows tap.
@@ -88,7 +106,8 @@ protected:
     /// contact handling are registered right after it returns.
     virtual void startGame() = 0;
 
-    /// Touch handlers of play. Began returns true to claim the touch.
+    /// Touch handlers of play, the touch's locations in the layer's space (the column's). Began returns true
+    /// to claim the touch.
     virtual bool onTouchBegan(eng::Touch& touch) { return false; }
     virtual void onTouchMoved(eng::Touch& touch) {}
     virtual void onTouchEnded(eng::Touch& touch) {}
@@ -125,7 +144,15 @@ protected:
 
     void draw(eng::DrawList& list, const eng::Affine& world, float opacity) override;
 
+    /// The screen's left and right edges in the layer's space, where scenery reaches to (the column's own
+    /// edges on a screen no wider than the design).
+    [[nodiscard]] float screenLeft() const { return -column_.left; }
+    [[nodiscard]] float screenRight() const { return column_.width + column_.left; }
+    /// The width scenery spans: the screen's, and the reach of the end-of-game shake on both sides.
+    [[nodiscard]] float sceneryWidth() const { return column_.screenWidth() + 2 * kShakeReach; }
+
     // Members shared by name with every game.
+    /// The size every measure of play is taken from: the play column's width and the screen's height.
     eng::Size visibleSize;
     bool soundOn = false;
     int language = 0;
@@ -142,8 +169,11 @@ private:
     void registerUpdate();
     void registerTouchListener();
     void registerContactListener();
+    /// The touch with its locations in the layer's space.
+    [[nodiscard]] eng::Touch inColumn(const eng::Touch& onScreen) const;
 
     const Frame& frame_;
+    PlayColumn column_;
     eng::Ref<eng::Menu> overlayMenu_;
     /// The frame's pictures this scene can show (of its backgrounds the one drawn), kept decoded while it lives.
     [[nodiscard]] std::vector<std::string> picturesShown() const;

@@ -19,9 +19,6 @@ constexpr int kScoreStyle = 3;
 // field while its face stays see-through.
 constexpr int kScoreEdgeZ = 1;
 
-// Picture widths are never zero for a loaded picture, but a missing one must not divide by zero.
-float stretch(float wanted, float have) { return have > 0 ? wanted / have : 1.0f; }
-
 }  // namespace
 
 std::unique_ptr<eng::PhysicsBody> PixelGameSetup::staticBox(eng::Size size, eng::Vec2 offset, float restitution,
@@ -37,8 +34,8 @@ std::unique_ptr<eng::PhysicsBody> PixelGameSetup::staticBox(eng::Size size, eng:
     return body;
 }
 
-void PixelGameSetup::addCloudBatch(eng::Node& layer, eng::Size visible) {
-    const float w = visible.width, h = visible.height;
+void PixelGameSetup::addCloudBatch(eng::Node& layer, eng::Size visible, float left, float width) {
+    const float w = width, h = visible.height;
     const int n = eng::Random::next() % 4 + 2;
     for (int i = 0; i < n; ++i) {
         const int a = eng::Random::next() % 17 + 4;
@@ -48,11 +45,11 @@ void PixelGameSetup::addCloudBatch(eng::Node& layer, eng::Size visible) {
         const float cw = cloud->getContentSize().width;
         const float y = h * static_cast<float>(a) / 20;
         if (side == 0) {
-            cloud->setPosition(-cw, y);
+            cloud->setPosition(left - cw, y);
             cloud->runAction(eng::Sequence::create(eng::MoveBy::create(3.0f * static_cast<float>(s), {w + 2 * cw, 0}),
                                                    eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
         } else {
-            cloud->setPosition(w + cw, y);
+            cloud->setPosition(left + w + cw, y);
             cloud->runAction(eng::Sequence::create(eng::MoveBy::create(2.0f * static_cast<float>(s), {-w - 2 * cw, 0}),
                                                    eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
         }
@@ -60,13 +57,15 @@ void PixelGameSetup::addCloudBatch(eng::Node& layer, eng::Size visible) {
     }
 }
 
-PixelGameSetup::Spikes PixelGameSetup::addSpikeRows(eng::Node& layer, eng::Size visible, const SpikeRows& style) {
+PixelGameSetup::Spikes PixelGameSetup::addSpikeRows(eng::Node& layer, eng::Size visible, float sceneryWidth,
+                                                    const SpikeRows& style) {
     const float w = visible.width, h = visible.height;
     Spikes out;
 
+    // The pictures start and end between two teeth, so whole pictures side by side make an even row.
     auto top = eng::Sprite::create("ding1.png");
     const eng::Size ts = top->getContentSize();
-    top->setScaleX(stretch(w + 10, ts.width));
+    top->repeatToWidth(sceneryWidth);
     top->setAnchorPoint({0.5f, 1});
     top->setPosition(w / 2, h + 5);
     top->setPhysicsBody(
@@ -75,7 +74,7 @@ PixelGameSetup::Spikes PixelGameSetup::addSpikeRows(eng::Node& layer, eng::Size 
 
     auto bottom = eng::Sprite::create("ding2.png");
     const eng::Size bs = bottom->getContentSize();
-    bottom->setScaleX(stretch(w + style.bottomExtraWidth, bs.width));
+    bottom->repeatToWidth(sceneryWidth);
     bottom->setAnchorPoint({0.5f, 0});
     bottom->setPosition(w / 2, 0);
     bottom->setPhysicsBody(

@@ -31,14 +31,14 @@ public:
                                                                      float restitution, uint32_t category,
                                                                      uint32_t collision);
 
-    /// A batch of 2 to 5 clouds drifting across `layer` at z 2, some left to right (9 to 15 s), some right
-    /// to left (6 to 10 s); each fades and removes itself at the far side. Draws 1 + 3 per cloud.
-    static void addCloudBatch(eng::Node& layer, eng::Size visible);
+    /// A batch of 2 to 5 clouds drifting across `layer` at z 2 at heights of `visible`, some left to right (9
+    /// to 15 s), some right to left (6 to 10 s), across the scenery from layer x `left` over `width` units
+    /// (the screen's width, which is wider than the column on a wide screen); each fades and removes itself at
+    /// the far side. Draws 1 + 3 per cloud.
+    static void addCloudBatch(eng::Node& layer, eng::Size visible, float left, float width);
 
     /// How the spike rows of a game differ.
     struct SpikeRows {
-        /// Bottom row's drawn width minus the visible width (the top row is always 10 wider).
-        float bottomExtraWidth = 0;
         float topRestitution = 0;
         int z = 0;
     };
@@ -46,10 +46,11 @@ public:
         eng::Sprite* top = nullptr;
         eng::Sprite* bottom = nullptr;
     };
-    /// "ding1.png" hanging from just above the top edge and "ding2.png" along the bottom edge, each with a
-    /// static body over the half of the picture that points at the play (categories above, reporting
-    /// contacts with the hero).
-    static Spikes addSpikeRows(eng::Node& layer, eng::Size visible, const SpikeRows& style);
+    /// "ding1.png" hanging from just above the top edge and "ding2.png" along the bottom edge, centred on the
+    /// column, each with a static body over the half of the picture that points at the play (categories above,
+    /// reporting contacts with the hero). Each row is drawn as whole pictures side by side, never stretched,
+    /// as far as `sceneryWidth` (the screen's width and the shake's reach) needs.
+    static Spikes addSpikeRows(eng::Node& layer, eng::Size visible, float sceneryWidth, const SpikeRows& style);
 
     /// Platform of type r % 3 + 1 ("platform1.png" ... "platform3.png"), bottom-centred at (w/2, 2/3 of the
     /// bottom spikes' height) in `parent`, with its static body (offset by type) that only the hero meets.

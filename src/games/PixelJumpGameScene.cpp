@@ -45,7 +45,9 @@ void PixelJumpGameScene::setupBackground() {
     addCloundRandom();
 }
 
-void PixelJumpGameScene::addCloundRandom() { PixelGameSetup::addCloudBatch(*this, visibleSize); }
+void PixelJumpGameScene::addCloundRandom() {
+    PixelGameSetup::addCloudBatch(*this, visibleSize, screenLeft(), screenRight() - screenLeft());
+}
 
 void PixelJumpGameScene::updateScoreSprite() {
     scoreNumber = eng::Ref(PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize));
@@ -101,7 +103,8 @@ void PixelJumpGameScene::startGame() {
     pow->setPosition(kPowerBarX, h / 3 + barH);
     addChild(std::move(pow), kPowerBarZ);
 
-    const PixelGameSetup::Spikes spikes = PixelGameSetup::addSpikeRows(*this, visibleSize, {0, 0, kSpikesZ});
+    const PixelGameSetup::Spikes spikes =
+        PixelGameSetup::addSpikeRows(*this, visibleSize, sceneryWidth(), {0, kSpikesZ});
     topSpikes_ = eng::Ref(spikes.top);
     bottomSpikes_ = eng::Ref(spikes.bottom);
 

@@ -55,15 +55,17 @@ void PixelSwordGameScene::setupBackground() {
     addCloundRandom();
 }
 
-void PixelSwordGameScene::addCloundRandom() { PixelGameSetup::addCloudBatch(*this, visibleSize); }
+void PixelSwordGameScene::addCloundRandom() {
+    PixelGameSetup::addCloudBatch(*this, visibleSize, screenLeft(), screenRight() - screenLeft());
+}
 
 void PixelSwordGameScene::startGame() {
     score = 0;
     updateScoreSprite();
     const float w = visibleSize.width, h = visibleSize.height;
 
-    const PixelGameSetup::Spikes spikes =
-        PixelGameSetup::addSpikeRows(*this, visibleSize, {10, eng::PhysicsMaterial{}.restitution, kSpikesZ});
+    const PixelGameSetup::Spikes spikes = PixelGameSetup::addSpikeRows(*this, visibleSize, sceneryWidth(),
+                                                                       {eng::PhysicsMaterial{}.restitution, kSpikesZ});
     const eng::Size topSize = spikes.top->getContentSize();
     topSpikesBottom_ = h + 5 - topSize.height / 2;
 

@@ -100,8 +100,9 @@ void StepsHeroGameScene::update(float dt) {
     if (!wn || !h) return;
     const float w = visibleSize.width, height = visibleSize.height;
 
-    // Read once: the corrections below do not feed back into this frame's tests.
-    const eng::Vec2 p = wn->convertToWorldSpace(h->getPosition());
+    // Read once: the corrections below do not feed back into this frame's tests. In the layer's space, which
+    // is the play column's.
+    const eng::Vec2 p = convertToNodeSpace(wn->convertToWorldSpace(h->getPosition()));
     if (p.y - height / 2 > 0) wn->setPositionY(wn->getPositionY() - (p.y - height / 2));
     if (p.x - w / 3 < 0) {
         wn->setPositionX(wn->getPositionX() - (p.x - w / 3));

@@ -14,6 +14,7 @@ namespace octotap {
 namespace {
 
 // Drawing order in the layer.
+constexpr int kFloorSidesZ = 1;  // over the background, behind everything else
 constexpr int kDecorationZ = 2;
 constexpr int kHorizontalArmZ = 10;
 constexpr int kVerticalArmTopZ = 20;  // the lowest block of the vertical arm is drawn over the one above it
@@ -139,6 +140,15 @@ bool SwipeFistGameScene::isKnockedAway(const eng::Node* enemy) {
     if (!body) return false;
     const eng::Vec2 v = body->getVelocity();
     return v.x != 0 || v.y != 0;
+}
+
+void SwipeFistGameScene::setupBackground() {
+    MiniGameScene::setupBackground();
+    // The arena wall along the bottom of the background (its lowest 288 of 2,048 drawn rows, and the row
+    // of its top edge) is a row of blocks 128 picture units apart, carried on block by block to the sides of
+    // a screen wider than the picture.
+    constexpr float kWallRows = 293.0f / 2080, kBlockPeriod = 128;
+    addBackgroundSides(kBlockPeriod, 0, kWallRows, Beyond::Repeated, kFloorSidesZ);
 }
 
 void SwipeFistGameScene::startGame() {

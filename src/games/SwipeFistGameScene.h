@@ -73,6 +73,7 @@ public:
     void resetPower();
 
 protected:
+    void setupBackground() override;
     void startGame() override;
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;

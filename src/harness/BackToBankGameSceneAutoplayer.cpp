@@ -44,8 +44,8 @@ public:
         if (frame_ >= tapAt_) {
             tapAt_ = 0;
             lastTap_ = frame_;
-            const eng::Size v = director.getVisibleSize();
-            const eng::Vec2 at{v.width / 2, v.height / 2};
+            const eng::Size v = game.getPlaySize();
+            const eng::Vec2 at = game.toScreen({v.width / 2, v.height / 2});
             director.queueTouch(eng::TouchPhase::Down, kTouchId, at);
             director.queueTouch(eng::TouchPhase::Up, kTouchId, at);
         }
@@ -79,7 +79,7 @@ private:
     bool readWorld(BackToBankGameScene& game, eng::Sprite& pig, eng::Director& director) {
         frameSeconds_ = static_cast<float>(director.getAnimationInterval());
         if (frameSeconds_ <= 0) frameSeconds_ = 1.0f / 60.0f;
-        visibleHeight_ = director.getVisibleSize().height;
+        visibleHeight_ = game.getPlaySize().height;
         pigX_ = pig.getPositionX();
         pigY_ = pig.getPositionY();
         pigR_ = game.getPigRadius();
@@ -108,7 +108,7 @@ private:
             starShown_ = false;
         }
         crows_.clear();
-        const float w = director.getVisibleSize().width;
+        const float w = game.getPlaySize().width;
         std::erase_if(seen_, [](const Seen& s) { return !s.node; });
         for (const auto& c : game.getCrows()) {
             eng::Sprite* n = c.node.get();

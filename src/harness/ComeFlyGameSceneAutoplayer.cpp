@@ -62,9 +62,10 @@ public:
         eng::Node* world = game.getWorldNode();
         if (!hero || !world || !hero->getPhysicsBody()) return;
         ++frame_;
-        const eng::Size v = director.getVisibleSize();
+        const eng::Size v = game.getPlaySize();
         w_ = v.width;
         h_ = v.height;
+        columnLeft_ = game.getPlayColumn().left;
         look(game, *hero, *world);
 
         if (pendingTap_ && frame_ >= pendingAt_) {
@@ -118,7 +119,8 @@ private:
     };
 
     void tap(eng::Director& director, bool left) {
-        const eng::Vec2 at{left ? w_ * 0.25f + jitter(60) : w_ * 0.75f + jitter(60), h_ * 0.3f + jitter(80)};
+        const eng::Vec2 at{columnLeft_ + (left ? w_ * 0.25f + jitter(60) : w_ * 0.75f + jitter(60)),
+                           h_ * 0.3f + jitter(80)};
         director.queueTouch(eng::TouchPhase::Down, kFingerId, at);
         director.queueTouch(eng::TouchPhase::Up, kFingerId, at);
         lastTap_ = frame_;
@@ -307,7 +309,7 @@ private:
     bool pendingTap_ = false;
     bool pendingLeft_ = false;
     long long pendingAt_ = 0;
-    float w_ = 1536, h_ = 2048;
+    float w_ = 1536, h_ = 2048, columnLeft_ = 0;
     float halfW_ = 50, halfH_ = 50;
     bool flying_ = false;
     State now_{};

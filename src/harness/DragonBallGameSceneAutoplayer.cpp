@@ -258,8 +258,8 @@ public:
                   static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
 
     void play(eng::Director& director, Game& game) override {
-        const eng::Size v = director.getVisibleSize();
-        const eng::Vec2 finger{v.width / 2, v.height * 0.3f};
+        const eng::Size v = game.getPlaySize();
+        const eng::Vec2 finger = game.toScreen({v.width / 2, v.height * 0.3f});
         if (game.getIsGameOver()) {
             if (fingerDown_) director.queueTouch(eng::TouchPhase::Up, kFingerId, finger);
             fingerDown_ = false;
@@ -285,7 +285,7 @@ public:
             }
             return;
         }
-        decide(game, director);
+        decide(game);
     }
 
 private:
@@ -310,11 +310,11 @@ private:
     }
 
     /// The game as the bot's model of it; false when there is nothing to play yet.
-    bool readWorld(Game& game, eng::Director& director, World& m) const {
+    bool readWorld(Game& game, World& m) const {
         eng::Sprite* ball = game.getBall();
         eng::PhysicsBody* body = ball ? ball->getPhysicsBody() : nullptr;
         if (!body) return false;
-        const eng::Size v = director.getVisibleSize();
+        const eng::Size v = game.getPlaySize();
         const float h = v.height;
         m.w = v.width;
         m.radius = ball->getContentSize().width / 2;
@@ -364,9 +364,9 @@ private:
 
     // --- deciding ---
 
-    void decide(Game& game, eng::Director& director) {
+    void decide(Game& game) {
         World m;
-        if (!readWorld(game, director, m)) return;
+        if (!readWorld(game, m)) return;
         // In the air: nothing to decide until the ball is down.
         if (m.jumping) return;
         if (reaction_ < 0) startEpisode();

@@ -47,8 +47,8 @@ public:
     void play(eng::Director& director, Game& game) override {
         ++sinceTouch_;
         if (game.getIsDead()) return;
-        const eng::Size v = director.getVisibleSize();
-        const eng::Vec2 finger{v.width * 0.6f, v.height * 0.3f};
+        const eng::Size v = game.getPlaySize();
+        const eng::Vec2 finger = game.toScreen({v.width * 0.6f, v.height * 0.3f});
 
         if (holding_) {
             if (++heldFrames_ >= holdFrames_) {

@@ -55,7 +55,7 @@ public:
         const float vy = hero->getPhysicsBody()->getVelocity().y;
         if (vy > 1) return;
 
-        const int lead = bestTapFrame(game, *hero, *enemy, patrol, director);
+        const int lead = bestTapFrame(game, *hero, *enemy, patrol);
         if (lead < 0) return;
         tapAt_ = frame_ + std::max(0, lead + timingError());
         if (frame_ >= tapAt_) tap(director);
@@ -88,8 +88,8 @@ private:
 
     /// Frames from now to the middle of the first run of tap moments that hit, or -1 when none is near.
     int bestTapFrame(const PixelSwordGameScene& game, const eng::Sprite& hero, const eng::Sprite& enemy,
-                     const PixelSwordGameScene::Patrol& patrol, const eng::Director& director) const {
-        const eng::Size v = director.getVisibleSize();
+                     const PixelSwordGameScene::Patrol& patrol) const {
+        const eng::Size v = game.getPlaySize();
         Scene s;
         s.left = v.width / 6;
         s.right = 5 * v.width / 6;

@@ -53,7 +53,7 @@ public:
             waitFrames_ = -1;
             return;
         }
-        const eng::Size v = director.getVisibleSize();
+        const eng::Size v = game.getPlaySize();
         const float feetY = world->convertToWorldSpace(hero->getPosition()).y;
         // How soon the feet reach the fire at this sinking speed: 0 with time to spare, 1 at the fire.
         const float secondsLeft = (feetY - Game::kBurnLine) / std::max(1.0f, game.getSinkSpeed() / kFrameSeconds);
@@ -69,7 +69,7 @@ public:
 
         std::uniform_real_distribution<float> across(0.12f, 0.38f), up(0.2f, 0.45f);
         const float x = side < 0 ? v.width * across(random_) : v.width * (1 - across(random_));
-        const eng::Vec2 at{x, v.height * up(random_)};
+        const eng::Vec2 at = game.toScreen({x, v.height * up(random_)});
         director.queueTouch(eng::TouchPhase::Down, kFingerId, at);
         director.queueTouch(eng::TouchPhase::Up, kFingerId, at);
     }

@@ -38,8 +38,8 @@ public:
 
     void play(eng::Director& director, Game& game) override {
         if (game.getIsFallen()) return;
-        const eng::Size v = director.getVisibleSize();
-        const eng::Vec2 finger{v.width / 2, v.height * 0.2f};
+        const eng::Size v = game.getPlaySize();
+        const eng::Vec2 finger = game.toScreen({v.width / 2, v.height * 0.2f});
 
         if (holding_) {
             // The stick the finger started is the one growing; once it is long enough the finger lifts and the

@@ -88,7 +88,7 @@ public:
         }
         if (!found) return;
 
-        fingerStart_ = {game.getHeroHome().x, kFingerY};
+        fingerStart_ = game.toScreen({game.getHeroHome().x, kFingerY});
         swipeDelta_ = aimed(seen_[target].side) * kSwipeLength;
         director.queueTouch(eng::TouchPhase::Down, kFingerId, fingerStart_);
         phase_ = Phase::Down;

@@ -1,0 +1,8 @@
+#include "games/PlayColumn.h"
+
+#include <algorithm>
+
+PlayColumn PlayColumn::of(float screenWidth) {
+    const float width = std::min(screenWidth, kMaxWidth);
+    return {(screenWidth - width) / 2, width};
+}
