@@ -230,6 +230,15 @@ void BackToBankGameScene::spawnBird() {
     trail->setLife(0.1f);
     trail->setTotalParticles(10);
     crow->addChild(std::move(trail), kTrailZ);
+    // On a screen wider than the column the crow's way to the column and on past it lies in view: it fades in
+    // on the way there and out beyond the far edge, rather than appearing and vanishing in the open sky.
+    if (screenLeft() < 0) {
+        const float beyond = seconds / 6;
+        crow->setOpacity(0);
+        crow->runAction(eng::Sequence::create(eng::FadeTo::create(beyond, 255),
+                                              eng::DelayTime::create(seconds - 2 * beyond),
+                                              eng::FadeTo::create(beyond, 0)));
+    }
 
     const float radius = scale * birdH / 10;
     crow->setPhysicsBody(eng::PhysicsBody::createCircle(radius, contactOnly(kCrowCategory, kPigCategory, false)));

@@ -223,6 +223,51 @@ TEST_P(ScreenshotEdgeReachTest, EdgeReachDrawsTheOutermostColumnsOutToTheSides) 
 INSTANTIATE_TEST_SUITE_P(Facings, ScreenshotEdgeReachTest,
                          testing::Values(Facing{"AsDrawn", false}, Facing{"Mirrored", true}), RowName());
 
+// A part of a picture, repeated beside itself and drawn out on one side only: a floor row or a wall carried
+// on across a wide screen from the background that holds it.
+TEST_F(ScreenshotTest, APartOfAPictureRepeatsBesideItselfAndDrawsOutOneEdge) {
+    auto& d = Director::instance();
+    d.setFrameSize(300, 200);
+    d.setDesignResolutionSize(300, 200);
+    // Four upright bands, red, green, blue and yellow, under a white upper half that the part leaves out.
+    SDL_Surface* bands = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+    auto fill = [&](int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Rect rect{x, y, w, h};
+        SDL_FillRect(bands, &rect, SDL_MapRGBA(bands->format, r, g, b, 255));
+    };
+    fill(0, 50, 25, 50, 255, 0, 0), fill(25, 50, 25, 50, 0, 255, 0), fill(50, 50, 25, 50, 0, 0, 255);
+    fill(75, 50, 25, 50, 255, 255, 0), fill(0, 0, 100, 50, 255, 255, 255);
+    Scene* scene = runScene();
+    Sprite* s = scene->addChild(Sprite::createWithTexture(std::make_shared<Texture>(SurfacePtr(bands), "bands")), 1);
+    // The green and blue bands of the lower half: 50 x 50, from x 100 to 150, with one copy on its left,
+    // two on its right and the blue edge drawn 30 further on the right.
+    s->showPart({0.25f, 0, 0.5f, 0.5f});
+    EXPECT_FLOAT_EQ(s->getContentSize().width, 50);
+    EXPECT_FLOAT_EQ(s->getContentSize().height, 50);
+    s->setAnchorPoint({0, 0.5f});
+    s->setPosition(100, 100);
+    s->setSideCopies(1, 2);
+    s->setEdgeReach(0, 30);
+    step();
+    const enginetest::TempDir dir;
+    const std::string path = (dir / "part.png").string();
+    ASSERT_TRUE(d.saveScreenshot(path));
+    const SurfacePtr shotPixels = loadRgbaPicture(path);
+    ASSERT_NE(shotPixels, nullptr);
+    const SDL_Color green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+    const struct {
+        int x, y;
+        SDL_Color want;
+    } probes[] = {{40, 100, black},  {60, 100, green},  {90, 100, blue},  {110, 100, green},
+                  {140, 100, blue},  {160, 100, green}, {240, 100, blue}, {265, 100, blue},
+                  {290, 100, black}, {110, 140, black}, {110, 80, green}};
+    for (const auto& p : probes) {
+        const SDL_Color got = pixelAt(shotPixels.get(), p.x, p.y);
+        EXPECT_TRUE(got.r == p.want.r && got.g == p.want.g && got.b == p.want.b)
+            << "at " << p.x << "," << p.y << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+}
+
 TEST_F(ScreenshotTest, AShotThatCannotBeWrittenIsReportedNamingTheFile) {
     runScene();
     step();
