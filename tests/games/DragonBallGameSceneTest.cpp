@@ -36,7 +36,8 @@ protected:
         return g;
     }
     [[nodiscard]] Game* game() const { return layer<Game>(); }
-    [[nodiscard]] float w() const { return visibleSize().width; }
+    /// The play column's width, which every measure of play is taken from.
+    [[nodiscard]] float w() const { return PlayColumn::of(visibleSize().width).width; }
     [[nodiscard]] float h() const { return visibleSize().height; }
     [[nodiscard]] eng::Sprite* ball() const { return game()->getBall(); }
     [[nodiscard]] float radius() const { return ball()->getContentSize().width / 2; }
@@ -152,9 +153,11 @@ TEST_P(DragonBallScreenTest, PlayBuildsTheTowerAcrossEveryScreen) {
         EXPECT_EQ(f->getLocalZOrder(), 9);
         EXPECT_FLOAT_EQ(f->getPositionX(), w() / 2);
         EXPECT_NEAR(f->getPositionY(), h() / 3 + static_cast<float>(i) * h() / 4, 1e-3);
+        // Across the whole screen, beside the column too.
+        const float side = PlayColumn::of(visibleSize().width).left;
         const eng::Rect box = f->getBoundingBox();
-        EXPECT_LE(box.getMinX(), 0);
-        EXPECT_GE(box.getMaxX(), w());
+        EXPECT_LE(box.getMinX(), -side);
+        EXPECT_GE(box.getMaxX(), w() + side);
         // The first update has made the floor below the ball solid; the others wait for the ball.
         EXPECT_EQ(f->getPhysicsBody() != nullptr, i == 0);
 

@@ -166,9 +166,12 @@ TEST_F(PixelJumpTest, PlayBuildsTheFieldTheBarAndTheHeroOnTheStartPlatform) {
     // The spikes hang from just above the top edge and lie along the bottom one.
     ASSERT_TRUE(g->getTopSpikes() && g->getBottomSpikes());
     EXPECT_NEAR(g->getTopSpikes()->getBoundingBox().getMaxY(), h() + 5, 1e-3);
-    EXPECT_NEAR(g->getTopSpikes()->getBoundingBox().size.width, w() + 10, 1e-2);
     EXPECT_NEAR(g->getBottomSpikes()->getBoundingBox().getMinY(), 0, 1e-3);
-    EXPECT_NEAR(g->getBottomSpikes()->getBoundingBox().size.width, w(), 1e-2);
+    // Each row is whole pictures side by side, never stretched, past both sides and the shake's reach.
+    for (const eng::Sprite* row : {g->getTopSpikes(), g->getBottomSpikes()}) {
+        EXPECT_FLOAT_EQ(row->getScaleX(), 1);
+        EXPECT_GE(static_cast<float>(2 * row->getSideCopies() + 1) * row->getContentSize().width, w() + 20);
+    }
 
     // Start platform of type r % 3 + 1 = 2 behind the hero; hero r % 5 + 1 = 4, mirrored, standing on it.
     eng::Sprite* start = g->getStartPlatform();

@@ -154,7 +154,10 @@ TEST_P(PixelSwordFieldTest, PlayBuildsSpikesPlatformAndAMirroredHeroThatLandsOnI
     ASSERT_TRUE(top && bottom);
     EXPECT_EQ(top->getLocalZOrder(), 20);
     EXPECT_NEAR(top->getBoundingBox().getMaxY(), h() + 5, 1e-3);
-    EXPECT_NEAR(top->getBoundingBox().size.width, w() + 10, 1e-2);
+    for (const eng::Sprite* row : {top, bottom}) {
+        EXPECT_FLOAT_EQ(row->getScaleX(), 1);
+        EXPECT_GE(static_cast<float>(2 * row->getSideCopies() + 1) * row->getContentSize().width, w() + 20);
+    }
     EXPECT_EQ(top->getPhysicsBody()->getCategoryBitmask(), Game::kTopSpikesCategory);
     EXPECT_NEAR(bottom->getBoundingBox().getMinY(), 0, 1e-3);
     EXPECT_EQ(bottom->getPhysicsBody()->getCategoryBitmask(), Game::kBottomSpikesCategory);
