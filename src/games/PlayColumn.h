@@ -3,6 +3,8 @@
 // of the design width. Every measure of play (places, ranges, speeds given per width, edges, wraps, gaps,
 // gauges and the score) is the column's; what lies beside it is scenery drawn out to the screen's sides.
 
+namespace octotap {
+
 /// A column of the screen, in design units.
 struct PlayColumn {
     /// The widest play: the design screen's width at the design height.
@@ -17,3 +19,5 @@ struct PlayColumn {
     /// The width of the screen the column was made for.
     [[nodiscard]] float screenWidth() const { return width + 2 * left; }
 };
+
+}  // namespace octotap

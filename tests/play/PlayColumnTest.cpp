@@ -22,6 +22,8 @@
 #include "support/PictureFile.h"
 #include "support/ScreenWidthsFixture.h"
 
+namespace octotap {
+
 namespace {
 
 struct PlayParts {
@@ -105,10 +107,10 @@ TEST_P(PlayColumnTest, PlayKeepsToTheColumnAndTheSceneryReachesTheSides) {
     // nothing of play starts further out than a quarter of the design width.
     const Box reach{left - design / 4, -1e9f, left + width + design / 4, 1e9f};
 
-    octotap::BotPlan plan;
+    BotPlan plan;
     plan.games = {row.game};
     plan.runs = 1;
-    octotap::BotDriver driver(plan);
+    BotDriver driver(plan);
     int looks = 0;
     bool shot = false;
     for (int f = 0; f < 60 * 20 && !driver.finished(); ++f) {
@@ -163,3 +165,5 @@ TEST_P(PlayColumnTest, PlayKeepsToTheColumnAndTheSceneryReachesTheSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WidthsAndGames, PlayColumnTest, ::testing::ValuesIn(rows()), ColumnRowName());
+
+}  // namespace octotap
