@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -197,8 +198,12 @@ BENCHMARK(BM_ScoreLabelRasterize)->Arg(100)->Arg(50)->Unit(benchmark::kMicroseco
 // The four settings writes of a results screen (games finished, a best score, the review counters), as the
 // main thread sees them: each a set and a save, with the save made there (0, flush) or handed to the writer
 // thread (1, flushInBackground). The store lives in a folder beside the working directory, on a real disk.
+// The time is taken by hand around the main thread's part, and the iterations are fixed: left to choose its own
+// count, the library would run tens of thousands of screens for the few microseconds each one takes on the
+// main thread, each followed by an untimed wait for the disk (over 12 minutes on a slow disk).
 void BM_ResultsScreenSettingsWrites(benchmark::State& state) {
     namespace fs = std::filesystem;
+    using Clock = std::chrono::steady_clock;
     auto& store = eng::UserDefault::instance();
     const fs::path dir = fs::current_path() / "bench-settings";
     if (!store.setDataDir(dir)) state.SkipWithError("cannot use the settings folder");
@@ -207,6 +212,7 @@ void BM_ResultsScreenSettingsWrites(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         ++n;
+        const auto start = Clock::now();
         for (const char* key : keys) {
             store.setIntegerForKey(key, n);
             if (inBackground)
@@ -214,15 +220,19 @@ void BM_ResultsScreenSettingsWrites(benchmark::State& state) {
             else
                 benchmark::DoNotOptimize(store.flush());
         }
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         store.waitForWrites();  // the next screen's writes find the writer idle, as they would in play
-        state.ResumeTiming();
     }
     store.finishWrites();
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_ResultsScreenSettingsWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResultsScreenSettingsWrites)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
