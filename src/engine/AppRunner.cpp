@@ -22,6 +22,7 @@
 #include "Texture.h"
 #include "UserDefault.h"
 #include "WindowEvents.h"
+#include "WindowPass.h"
 
 namespace {
 constexpr eng::LogTag kLog{"window"};
@@ -234,15 +235,21 @@ int runWindow(Application& app, const RunOptions& o) {
 
     using Clock = std::chrono::steady_clock;
     LOOP_STATE auto last = Clock::now();
-    LOOP_STATE FixedStepClock gameClock;
-    LOOP_STATE long long frame = 0;  // game steps so far: frames, scripts and screenshots count steps
+    LOOP_STATE WindowPass pass;  // its frame counts game steps: frames, scripts and screenshots count steps
     events.onFullscreenChanged = o.onFullscreenChanged;
     events.onForeground = [&] {  // the time away is never handed to the game
         last = Clock::now();
-        gameClock.reset();
+        pass.reset();
     };
+    events.onNeedsPresent = [&] { pass.requestPresent(); };
     events.onTouch = [&](int phase, int id, float x, float y) {
-        if (o.onTouch) o.onTouch(frame + 1, phase, id, x, y);
+        if (o.onTouch) o.onTouch(pass.frame() + 1, phase, id, x, y);
+    };
+    auto step = [&](long long frame) {
+        if (o.beforeFrame) o.beforeFrame(frame);
+        takeScreenshotsFor(o, frame, frame == o.frames);
+        d.stepGame(static_cast<float>(FixedStepClock::kStep));
+        return !(o.afterFrame && !o.afterFrame(frame)) && !(o.frames >= 0 && frame >= o.frames);
     };
     // One pass of the frame loop; false when the loop ends. The desktop loops on it, the browser calls it
     // once per display frame.
@@ -251,7 +258,7 @@ int runWindow(Application& app, const RunOptions& o) {
         bool quit = false;
         while (!quit && SDL_PollEvent(&e)) quit = !events.handle(e);
         if (stopSignal != 0) {
-            log(kLog, "stopped by signal %d after frame %lld", static_cast<int>(stopSignal), frame);
+            log(kLog, "stopped by signal %d after frame %lld", static_cast<int>(stopSignal), pass.frame());
             return false;
         }
         if (quit || d.isQuitRequested()) {
@@ -262,28 +269,25 @@ int runWindow(Application& app, const RunOptions& o) {
         if (events.inBackground() || !d.isAnimating()) {
             waitIdle(50);
             last = Clock::now();
-            gameClock.reset();
+            pass.reset();
             return true;
         }
-        // Steps of exactly 1/60 s for the real time that passed, then the latest one presented.
+        // Steps of exactly 1/60 s for the real time that passed, then the latest one presented if new.
         const auto now = Clock::now();
-        const int steps = gameClock.advance(std::chrono::duration<double>(now - last).count());
+        const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        bool done = false;
-        for (int i = 0; i < steps && !done; ++i) {
-            ++frame;
-            if (o.beforeFrame) o.beforeFrame(frame);
-            takeScreenshotsFor(o, frame, frame == o.frames);
-            d.stepGame(static_cast<float>(FixedStepClock::kStep));
-            done = (o.afterFrame && !o.afterFrame(frame)) || (o.frames >= 0 && frame >= o.frames);
+        const WindowPass::Result r = pass.run(d, elapsed, step);
+        if (r.done) return false;
+        // A present that returns at once has no vsync to wait on, and no present none either: wait until the
+        // next step is due (an event wakes the wait early on the desktop).
+        const double passSeconds = std::chrono::duration<double>(Clock::now() - now).count();
+        if (passSeconds < 0.002 && pass.untilNextStep() > 0.002) {
+            const auto ms = static_cast<Uint32>(pass.untilNextStep() * 1000 * 0.9);
+            if (r.presented)
+                paceFrame(ms);
+            else
+                waitIdle(ms);
         }
-        const auto presentStart = Clock::now();
-        d.drawLatest();
-        if (done) return false;
-        // A present that returns at once has no vsync to wait on: sleep until the next step is due.
-        const double presentSeconds = std::chrono::duration<double>(Clock::now() - presentStart).count();
-        if (presentSeconds < 0.002 && gameClock.untilNextStep() > 0.002)
-            paceFrame(static_cast<Uint32>(gameClock.untilNextStep() * 1000 * 0.9));
         return true;
     };
     auto finish = [&] {

@@ -104,6 +104,17 @@ bool WindowEvents::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (onNeedsPresent) onNeedsPresent();
+                    break;
+                default:
+                    break;
+            }
+            switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     syncFrameSize();
                     break;

@@ -26,6 +26,8 @@ public:
     std::function<void(int phase, int id, float x, float y)> onTouch;
     /// Called when the app comes back, so the time away is never handed to a frame.
     std::function<void()> onForeground;
+    /// Called when the window must be drawn again although no game step is new (shown, exposed, resized).
+    std::function<void()> onNeedsPresent;
 
 private:
     void updateBackground();
