@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextRasterizer.h"
-#include "engine/Texture.h"
-#include "engine/UserDefault.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/FileUtils.h"
+#include "engine/store/UserDefault.h"
+#include "engine/text/TextRasterizer.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppRunner.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Scene.h"
-#include "engine/UserDefault.h"
+#include "engine/base/Clock.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AppRunner.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/FileUtils.h"
+#include "engine/store/UserDefault.h"
 #include "harness/Autoplayer.h"
 #include "harness/BotDriver.h"
 #include "harness/Monkey.h"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the particle description reader: it must answer with a description or an
 // error, never crash, hang or read out of bounds. A description it accepts must also be usable as is.
 
-#include "engine/ParticleDescription.h"
+#include "engine/particles/ParticleDescription.h"
 
 #include <cmath>
 #include <cstdint>

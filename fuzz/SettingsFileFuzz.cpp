@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the settings store as its file: it must load what it can, keep a bad file aside,
 // save again, and read back exactly what it saved; never crash, hang or lose a value it reported.
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 
 #include <unistd.h>
 

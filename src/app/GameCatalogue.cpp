@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "app/GameFrame.h"
-#include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/base/Log.h"
+#include "engine/store/UserDefault.h"
 
 namespace octotap {
 

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/store/FileUtils.h"
 
 namespace octotap {
 

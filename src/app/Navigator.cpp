@@ -6,10 +6,10 @@
 
 #include "app/GameCatalogue.h"
 #include "app/GameFrame.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Texture.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace octotap {
 

@@ -1,6 +1,6 @@
 #include "app/SoundHelper.h"
 
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace octotap {
 

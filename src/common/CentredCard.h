@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/Ref.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Ref.h"
 
 namespace octotap {
 

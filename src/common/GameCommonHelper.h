@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Actions.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Sprite.h"
 
 namespace octotap {
 

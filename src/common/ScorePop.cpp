@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Actions.h"
+#include "engine/scene/Actions.h"
 
 namespace octotap {
 

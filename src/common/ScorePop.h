@@ -1,8 +1,8 @@
 #pragma once
 // A score that changes pops: it jumps up in size and settles back, so the eye catches the new number at a
 // glance, whatever draws it (a label, or a number built of digit pictures).
-#include "engine/Node.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Node.h"
 
 namespace octotap {
 

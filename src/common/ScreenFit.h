@@ -1,8 +1,8 @@
 #pragma once
 // Fitting our pictures to the screen's width: a card, panel or title wider than a tall phone allows is drawn
 // smaller, together with everything placed on it, and keeps a margin from the screen's sides.
-#include "engine/Node.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Node.h"
 
 namespace octotap {
 

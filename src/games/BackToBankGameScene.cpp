@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/SoundHelper.h"
-#include "engine/Actions.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Actions.h"
 
 namespace octotap {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Label.h"
-#include "engine/ParticleSystem.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/text/Label.h"
 #include "games/MiniGame.h"
 
 namespace octotap {

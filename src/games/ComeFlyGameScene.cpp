@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/SoundHelper.h"
-#include "engine/Actions.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Random.h"
-#include "engine/Texture.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Actions.h"
 
 namespace octotap {
 

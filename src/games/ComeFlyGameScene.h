@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 #include "games/MiniGame.h"
 
 namespace eng {

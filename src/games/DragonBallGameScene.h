@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Label.h"
+#include "engine/text/Label.h"
 #include "games/MiniGame.h"
 
 namespace octotap {

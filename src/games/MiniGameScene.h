@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/GameFrame.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/Touch.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "games/PlayColumn.h"
 
 namespace eng {

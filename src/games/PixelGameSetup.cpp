@@ -2,10 +2,10 @@
 
 #include "common/GameCommonHelper.h"
 #include "common/ScorePop.h"
-#include "engine/Actions.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Actions.h"
 
 namespace octotap {
 

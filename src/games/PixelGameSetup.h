@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/PhysicsBody.h"
-#include "engine/Sprite.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Sprite.h"
 
 namespace octotap {
 

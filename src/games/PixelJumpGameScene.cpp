@@ -5,9 +5,9 @@
 
 #include "app/SoundHelper.h"
 #include "common/GameCommonHelper.h"
-#include "engine/Actions.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Actions.h"
 
 namespace octotap {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Sprite.h"
 #include "games/MiniGame.h"
 #include "games/PixelGameSetup.h"
 

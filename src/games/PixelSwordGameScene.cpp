@@ -5,11 +5,11 @@
 
 #include "app/SoundHelper.h"
 #include "common/GameCommonHelper.h"
-#include "engine/Actions.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Actions.h"
 #include "games/PixelGameSetup.h"
 
 namespace octotap {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Ref.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Sprite.h"
 #include "games/MiniGame.h"
 #include "games/PixelGameSetup.h"
 

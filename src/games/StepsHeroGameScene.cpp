@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/SoundHelper.h"
-#include "engine/Actions.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Actions.h"
 
 namespace octotap {
 

@@ -9,9 +9,9 @@
 // sideways into its middle third.
 #include <memory>
 
-#include "engine/Label.h"
-#include "engine/Ref.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 #include "games/MiniGame.h"
 
 namespace octotap {

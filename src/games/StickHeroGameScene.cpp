@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/SoundHelper.h"
-#include "engine/Actions.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Actions.h"
 
 namespace octotap {
 

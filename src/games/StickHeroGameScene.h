@@ -8,9 +8,9 @@
 // on the red marker. A tip that misses drops the hero off the screen and ends the run.
 #include <memory>
 
-#include "engine/Label.h"
-#include "engine/Ref.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 #include "games/MiniGame.h"
 
 namespace octotap {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/SoundHelper.h"
-#include "engine/Actions.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Actions.h"
 
 namespace octotap {
 

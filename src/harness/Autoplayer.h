@@ -5,7 +5,7 @@
 // a factory `std::unique_ptr<Autoplayer> make<Name>Autoplayer()`; one row in BotTable.cpp makes it known.
 #include <memory>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "games/MiniGameScene.h"
 
 namespace eng {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
 #include "games/BackToBankGameScene.h"
 #include "harness/Autoplayer.h"
 #include "harness/HumanLimits.h"

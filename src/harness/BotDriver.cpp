@@ -1,9 +1,9 @@
 #include "harness/BotDriver.h"
 
 #include "app/GameCatalogue.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "games/MiniGameScene.h"
 #include "screens/GameOverScene.h"
 #include "screens/HomeScene.h"

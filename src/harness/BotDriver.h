@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Ref.h"
 #include "harness/Autoplayer.h"
 
 namespace eng {

@@ -16,9 +16,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/PhysicsBody.h"
+#include "engine/base/Clock.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Director.h"
 #include "games/DragonBallGameScene.h"
 #include "harness/Autoplayer.h"
 #include "harness/HumanLimits.h"

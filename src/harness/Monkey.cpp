@@ -7,10 +7,10 @@
 #include <typeinfo>
 
 #include "app/Navigator.h"
-#include "engine/Director.h"
-#include "engine/DrawList.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "games/MiniGameScene.h"
 #include "harness/Autoplayer.h"
 #include "screens/HomeScene.h"

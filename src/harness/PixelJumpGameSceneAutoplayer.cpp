@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/PhysicsBody.h"
+#include "engine/base/Clock.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Director.h"
 #include "games/PixelJumpGameScene.h"
 #include "harness/Autoplayer.h"
 #include "harness/HumanLimits.h"

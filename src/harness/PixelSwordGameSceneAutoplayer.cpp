@@ -2,10 +2,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Ref.h"
+#include "engine/base/Clock.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Ref.h"
 #include "games/PixelSwordGameScene.h"
 #include "harness/Autoplayer.h"
 #include "harness/HumanLimits.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
 #include "games/StepsHeroGameScene.h"
 #include "harness/Autoplayer.h"
 #include "harness/HumanLimits.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
 #include "games/StickHeroGameScene.h"
 #include "harness/Autoplayer.h"
 #include "harness/HumanLimits.h"

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Ref.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Ref.h"
 #include "games/SwipeFistGameScene.h"
 #include "harness/Autoplayer.h"
 #include "harness/HumanLimits.h"

@@ -6,14 +6,14 @@
 #include "app/GameFrame.h"
 #include "app/Navigator.h"
 #include "app/SoundHelper.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/Services.h"
-#include "engine/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Services.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/FileUtils.h"
+#include "engine/text/Label.h"
 
 namespace octotap {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "common/CentredCard.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace octotap {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The application object: fills the navigator with the real scenes, fixes the screen geometry, starts the
 // music and shows the home screen.
-#include "engine/Application.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
+#include "engine/platform/Application.h"
 
 namespace octotap {
 

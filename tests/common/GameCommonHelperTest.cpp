@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "common/GameCommonHelper.h"
-#include "engine/Director.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Scene.h"
-#include "engine/Texture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "support/RowName.h"
 
 namespace octotap {

@@ -1,10 +1,10 @@
 // The audio player as the game sees it: names looked up through the search paths, settings handed on.
 
 #include "TestWav.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/LogCapture.h"
-#include "engine/ScopedAudioRecording.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/ScopedAudioRecording.h"
+#include "engine/base/LogCapture.h"
+#include "engine/store/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/Clock.h"
-#include "engine/LogCapture.h"
+#include "engine/base/Clock.h"
+#include "engine/base/LogCapture.h"
 #include "support/RowName.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/DeviceTexture.h"
+#include "engine/render/DeviceTexture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "engine/Actions.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/Touch.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "support/RowName.h"
 
 using namespace eng;

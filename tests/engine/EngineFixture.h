@@ -2,8 +2,8 @@
 // A clean headless engine for each test: 1536 x 2048 screen, no scene, nothing released pending.
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 class EngineTest : public ::testing::Test {
 protected:

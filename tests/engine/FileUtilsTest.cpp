@@ -1,5 +1,5 @@
-#include "engine/FileUtils.h"
-#include "engine/LogCapture.h"
+#include "engine/base/LogCapture.h"
+#include "engine/store/FileUtils.h"
 
 #include "engine/TempDir.h"
 #include "support/RowName.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "EngineFixture.h"
-#include "engine/Actions.h"
-#include "engine/FixedStepClock.h"
-#include "engine/Touch.h"
-#include "engine/WindowPass.h"
+#include "engine/platform/FixedStepClock.h"
+#include "engine/platform/WindowPass.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Touch.h"
 #include "support/RowName.h"
 
 using namespace eng;

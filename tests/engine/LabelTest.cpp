@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "EngineFixture.h"
-#include "engine/Label.h"
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Label.h"
 #include "support/RowName.h"
 
 using namespace eng;

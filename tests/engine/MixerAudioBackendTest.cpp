@@ -2,10 +2,10 @@
 // music and overlapping effects, and survives files it cannot read.
 
 #include "TestWav.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/LogCapture.h"
-#include "engine/MixerAudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/base/LogCapture.h"
+#include "engine/store/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

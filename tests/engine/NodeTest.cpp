@@ -3,9 +3,9 @@
 #include <type_traits>
 
 #include "EngineFixture.h"
-#include "engine/DrawList.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
 
 using namespace eng;
 

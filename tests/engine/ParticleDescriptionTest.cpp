@@ -1,10 +1,10 @@
 // Reading particle descriptions: values with their units, embedded textures, and every broken file
 // turned into a clear error instead of a crash or a half-read effect.
 
-#include "engine/FileUtils.h"
-#include "engine/LogCapture.h"
-#include "engine/ParticleDescription.h"
 #include "engine/TempDir.h"
+#include "engine/base/LogCapture.h"
+#include "engine/particles/ParticleDescription.h"
+#include "engine/store/FileUtils.h"
 #include "support/RowName.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // motion in units per second, particles left behind by a moving emitter, batched drawing and a picture.
 
 #include "TempDir.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/LogCapture.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/Texture.h"
+#include "engine/base/LogCapture.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/FileUtils.h"
 #include "support/PictureFile.h"
 #include "support/RowName.h"
 

@@ -2,13 +2,13 @@
 // which push, bodies that follow their nodes (moving parents, actions, scale changes), bodies that carry
 // their nodes, fast launches through thin strips, and contact callbacks that change the tree mid-step.
 
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/LogCapture.h"
-#include "engine/Node.h"
-#include "engine/PhysicsBody.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Scene.h"
+#include "engine/base/LogCapture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "support/RowName.h"
 
 #include <gtest/gtest.h>

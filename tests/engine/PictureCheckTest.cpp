@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "TempDir.h"
-#include "engine/FileUtils.h"
-#include "engine/LogCapture.h"
-#include "engine/PictureCheck.h"
-#include "engine/Texture.h"
+#include "engine/base/LogCapture.h"
+#include "engine/render/PictureCheck.h"
+#include "engine/render/Texture.h"
+#include "engine/store/FileUtils.h"
 #include "support/RowName.h"
 
 using namespace eng;

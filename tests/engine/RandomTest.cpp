@@ -1,6 +1,6 @@
-#include "engine/Clock.h"
-#include "engine/LogCapture.h"
-#include "engine/Random.h"
+#include "engine/base/Clock.h"
+#include "engine/base/LogCapture.h"
+#include "engine/base/Random.h"
 #include "support/RowName.h"
 
 #include <gtest/gtest.h>

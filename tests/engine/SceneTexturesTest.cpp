@@ -11,9 +11,9 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/FileUtils.h"
 
 using namespace eng;
 

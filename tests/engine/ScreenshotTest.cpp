@@ -4,10 +4,10 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
-#include "engine/Label.h"
-#include "engine/LogCapture.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/base/LogCapture.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 #include "support/PictureFile.h"
 #include "support/RowName.h"
 

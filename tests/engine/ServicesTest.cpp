@@ -1,5 +1,5 @@
-#include "engine/LogCapture.h"
-#include "engine/Services.h"
+#include "engine/base/LogCapture.h"
+#include "engine/platform/Services.h"
 
 #include "engine/TempDir.h"
 #include "support/RowName.h"

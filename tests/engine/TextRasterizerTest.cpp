@@ -1,4 +1,4 @@
-#include "engine/TextRasterizer.h"
+#include "engine/text/TextRasterizer.h"
 #include "support/RowName.h"
 
 #include <SDL_ttf.h>

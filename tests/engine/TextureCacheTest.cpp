@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/LogCapture.h"
-#include "engine/Texture.h"
+#include "engine/base/LogCapture.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/store/FileUtils.h"
 
 using namespace eng;
 

@@ -1,8 +1,8 @@
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/LogCapture.h"
-#include "engine/UserDefault.h"
-#include "engine/WindowEvents.h"
+#include "engine/base/LogCapture.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/WindowEvents.h"
+#include "engine/scene/Director.h"
+#include "engine/store/UserDefault.h"
 
 #include "engine/TempDir.h"
 #include "support/RowName.h"

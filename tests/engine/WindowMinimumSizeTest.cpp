@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "EngineFixture.h"
-#include "engine/AppRunner.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
+#include "engine/platform/AppRunner.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
 
 using namespace eng;
 

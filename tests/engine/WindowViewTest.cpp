@@ -7,11 +7,11 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
-#include "engine/Application.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/Touch.h"
-#include "engine/WindowEvents.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/WindowEvents.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "support/PictureFile.h"
 #include "support/RowName.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/GameCatalogue.h"
-#include "engine/PhysicsBody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "games/ComeFlyGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

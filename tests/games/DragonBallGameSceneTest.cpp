@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/GameCatalogue.h"
-#include "engine/PhysicsBody.h"
-#include "engine/Random.h"
 #include "engine/TempDir.h"
+#include "engine/base/Random.h"
+#include "engine/physics/PhysicsBody.h"
 #include "games/DragonBallGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

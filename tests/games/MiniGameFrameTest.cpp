@@ -9,9 +9,9 @@
 
 #include "app/GameCatalogue.h"
 #include "app/GameFrame.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Menu.h"
+#include "engine/text/Label.h"
 #include "games/BackToBankGameScene.h"
 #include "games/ComeFlyGameScene.h"
 #include "games/DragonBallGameScene.h"

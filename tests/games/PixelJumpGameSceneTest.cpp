@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/GameCatalogue.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PhysicsBody.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
 #include "games/PixelJumpGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

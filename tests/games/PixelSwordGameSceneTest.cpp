@@ -15,9 +15,9 @@
 
 #include "app/GameCatalogue.h"
 #include "common/GameCommonHelper.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PhysicsBody.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "games/PixelSwordGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/GameCatalogue.h"
-#include "engine/Label.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 #include "games/StepsHeroGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

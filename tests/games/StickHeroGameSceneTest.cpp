@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/GameCatalogue.h"
-#include "engine/Label.h"
+#include "engine/text/Label.h"
 #include "games/StickHeroGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

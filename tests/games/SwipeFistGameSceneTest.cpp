@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/GameCatalogue.h"
-#include "engine/Label.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PhysicsBody.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/text/Label.h"
 #include "games/SwipeFistGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

@@ -10,7 +10,7 @@
 
 #include "GameBotFixture.h"
 #include "app/GameCatalogue.h"
-#include "engine/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "games/ComeFlyGameScene.h"
 #include "harness/Autoplayer.h"
 

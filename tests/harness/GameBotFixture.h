@@ -1,7 +1,7 @@
 #pragma once
 // What the bot tests share: a game opened with Play pressed, and a clock that runs with play.
-#include "engine/Clock.h"
-#include "engine/Director.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
 #include "support/GameTestFixture.h"
 
 namespace octotap {

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/GameCatalogue.h"
-#include "engine/Actions.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "games/MiniGameScene.h"
 
 namespace octotap {

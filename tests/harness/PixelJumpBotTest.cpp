@@ -10,7 +10,7 @@
 
 #include "GameBotFixture.h"
 #include "app/GameCatalogue.h"
-#include "engine/PhysicsBody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "games/PixelJumpGameScene.h"
 #include "harness/Autoplayer.h"
 

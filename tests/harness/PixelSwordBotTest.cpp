@@ -10,7 +10,7 @@
 
 #include "GameBotFixture.h"
 #include "app/GameCatalogue.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "games/PixelSwordGameScene.h"
 #include "harness/Autoplayer.h"
 

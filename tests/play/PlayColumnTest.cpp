@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PhysicsBody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "games/BackToBankGameScene.h"
 #include "games/ComeFlyGameScene.h"
 #include "games/DragonBallGameScene.h"

@@ -3,7 +3,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/GameCatalogue.h"
-#include "engine/Label.h"
+#include "engine/text/Label.h"
 #include "screens/GameOverScene.h"
 #include "support/GameRows.h"
 #include "support/GameTestFixture.h"

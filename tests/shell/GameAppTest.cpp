@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "app/GameCatalogue.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Texture.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/store/FileUtils.h"
 #include "screens/HomeScene.h"
 #include "shell/GameApp.h"
 #include "support/AppFixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/GameCatalogue.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "games/MiniGameScene.h"
 #include "shell/GameScenes.h"
 #include "support/GameRows.h"

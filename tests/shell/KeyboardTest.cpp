@@ -4,7 +4,7 @@
 
 #include "app/GameCatalogue.h"
 #include "app/Navigator.h"
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 #include "games/StepsHeroGameScene.h"
 #include "games/StickHeroGameScene.h"
 #include "games/SwipeFistGameScene.h"

@@ -25,18 +25,18 @@
 #include <vector>
 
 #include "app/GameCatalogue.h"
-#include "engine/AudioEngine.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/LogCapture.h"
-#include "engine/Random.h"
-#include "engine/RecordingAudioBackend.h"
-#include "engine/Scene.h"
-#include "engine/Services.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Clock.h"
+#include "engine/base/LogCapture.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Services.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/FileUtils.h"
+#include "engine/store/UserDefault.h"
 
 namespace octotap {
 

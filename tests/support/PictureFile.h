@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/SdlHandles.h"
+#include "engine/base/SdlHandles.h"
 
 /// The PNG file at `path` as RGBA32 pixels; null when it cannot be read.
 inline eng::SurfacePtr loadRgbaPicture(const std::string& path) {

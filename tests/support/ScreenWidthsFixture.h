@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/ScreenFit.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
+#include "engine/scene/Menu.h"
+#include "engine/text/Label.h"
 #include "support/GameTestFixture.h"
 #include "support/PictureFile.h"
 

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "app/Navigator.h"
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 
 namespace octotap {
 

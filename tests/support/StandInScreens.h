@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace octotap {
 

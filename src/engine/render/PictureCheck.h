@@ -1,0 +1,35 @@
+#pragma once
+// The gate every picture passes before it is decoded: a damaged or hostile file is refused quickly,
+// from its header and chunk layout alone, instead of hanging the decoder or allocating gigabytes.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/base/SdlHandles.h"
+
+namespace eng {
+
+/// Largest picture the game decodes: this many pixels on a side...
+inline constexpr int kMaxPictureSide = 8192;
+/// ...and at most this many bytes of decoded RGBA pixels.
+inline constexpr size_t kMaxPictureBytes = size_t{64} << 20;
+
+/// Why `size` bytes at `data` are not a picture the game will decode, or "" when they may be decoded.
+/// Only PNG is accepted: the signature, an IHDR chunk first whose size is within the limits above, and
+/// every chunk's declared length inside the data, up to IEND.
+[[nodiscard]] std::string pictureProblem(const uint8_t* data, size_t size);
+
+/// Decodes checked PNG bytes into a new surface, or null with the reason in `why`.
+/// Safe off the main thread.
+[[nodiscard]] SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why);
+
+/// Reads and decodes the picture file at `path` through the same checks; null with the reason in `why`.
+[[nodiscard]] SurfacePtr loadCheckedPicture(const std::string& path, std::string& why);
+
+/// The pixels (width x height) the PNG file at `path` declares in its header, read without decoding it; 0
+/// when it cannot be read or is no PNG (decoding it says why).
+[[nodiscard]] uint64_t declaredPixels(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,547 @@
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/ViewBands.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+constexpr eng::LogTag kLog{"screenshot"};
+constexpr eng::LogTag kSceneLog{"scene"};
+}  // namespace
+
+namespace eng {
+
+namespace {
+
+// A claimed listener is only safe to call while its node is alive and still holds that very listener: a node
+// may drop its listeners while a finger is down.
+TouchListener* liveListener(Node* node, const TouchListener* claimed) {
+    if (!node) return nullptr;
+    for (auto& l : node->touchListeners())
+        if (l.get() == claimed) return l.get();
+    return nullptr;
+}
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+bool hasActions(const Node* n) { return n->hasActions(); }
+bool wantsUpdate(const Node* n) { return n->isUpdateScheduled(); }
+bool hasListeners(const Node* n) { return !n->touchListeners().empty(); }
+}  // namespace
+
+Director& Director::instance() {
+    static Director d;
+    return d;
+}
+
+Director::Director() = default;
+
+Director::~Director() {
+    // Program exit: release scenes while the rest of the engine still exists.
+    reset();
+    if (shotRenderer_) TextureCache::instance().releaseDeviceTextures();
+}
+
+void Director::setRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    Texture::setDisplayRenderer(renderer);
+    Texture::setDisplayDetail(renderer_ ? getPixelScale() : 1);
+}
+
+void Director::setFrameSize(int w, int h) {
+    frameSize_ = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
+    updateVisibleSize();
+}
+
+void Director::setDesignResolutionSize(float w, float h) {
+    designSize_ = {w, h};
+    updateVisibleSize();
+}
+
+void Director::updateVisibleSize() {
+    // Fixed height: the design height fills the screen height; the width follows the aspect ratio, within
+    // the shapes every screen is made for (a narrower window would push the play off its sides).
+    float h = designSize_.height;
+    float w = std::ceil(frameSize_.width * h / frameSize_.height);
+    w = std::clamp(w, std::floor(h * 9 / 21), std::ceil(h * 16 / 9));
+    visibleSize_ = {w, h};
+    Texture::setDisplayDetail(renderer_ ? getPixelScale() : 1);
+}
+
+Director::View Director::viewFor(Size layout) const {
+    const float fw = frameSize_.width, fh = frameSize_.height;
+    if (layout.width <= 0 || layout.height <= 0) return {fh / visibleSize_.height, 0, 0};
+    // The frame's own layout fills the height exactly (its width was rounded up to whole units).
+    float scale = layout == visibleSize_ && std::ceil(fw * layout.height / fh) == layout.width
+                      ? fh / layout.height
+                      : std::min(fw / layout.width, fh / layout.height);
+    float ox = std::max(0.0f, (fw - layout.width * scale) / 2), oy = std::max(0.0f, (fh - layout.height * scale) / 2);
+    return {scale, std::round(ox), std::round(oy)};
+}
+
+Vec2 Director::pixelToDesign(float px, float py) const {
+    Scene* scene = getRunningScene();
+    const Size layout = scene ? scene->getLayoutSize() : visibleSize_;
+    const View v = viewFor(layout);
+    return {(px - v.offsetX) / v.scale, layout.height - (py - v.offsetY) / v.scale};
+}
+
+Scene* Director::getRunningScene() const {
+    if (transition_.active && transition_.incoming) return transition_.incoming.get();
+    return running_.get();
+}
+
+Scene* Director::playingScene() const {
+    // While its textures are made the new scene keeps still: it starts from its first picture once shown.
+    if (transition_.active) return transition_.makingTextures ? nullptr : transition_.incoming.get();
+    return running_.get();
+}
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    if (running_ || transition_.active) {
+        replaceScene(std::move(scene), 0);
+        return;
+    }
+    running_ = std::move(scene);
+    running_->enterTree();
+    if (sceneObserver_) sceneObserver_(running_.get());
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene, float seconds) {
+    if (!scene) return;
+    NextScene next;
+    next.scene = std::move(scene);
+    next.fade = seconds;
+    beginTransition(std::move(next));
+}
+
+void Director::replaceSceneWhenReady(SceneBuilder build, float fadeSeconds, std::function<bool()> ready) {
+    if (!build) return;
+    beginTransition(NextScene{nullptr, std::move(build), std::move(ready), fadeSeconds});
+}
+
+void Director::beginTransition(NextScene next) {
+    if (transition_.active) {
+        queued_ = std::move(next);  // runs when the current fade is over (the latest request wins)
+        return;
+    }
+    cancelAllTouches();
+    if (running_) running_->exitTree();  // the old scene is frozen: drawn, but nothing of it runs
+    transition_.active = true;
+    transition_.incoming = std::move(next.scene);
+    transition_.build = std::move(next.build);
+    transition_.ready = std::move(next.ready);
+    transition_.duration = std::max(0.0f, next.fade);
+    transition_.elapsed = 0;
+    transition_.waitedBlack = 0;
+    transition_.makingTextures = transition_.texturesMade = false;
+    transition_.textureFrames = 0;
+    if (transition_.incoming) {
+        transition_.incoming->enterTree();
+        if (sceneObserver_) sceneObserver_(transition_.incoming.get());
+    } else if (transition_.duration <= 0) {
+        buildIncoming();
+    }
+    if (transition_.duration <= 0) advanceTransition(0);
+}
+
+void Director::buildIncoming() {
+    SceneBuilder build = std::move(transition_.build);
+    transition_.build = nullptr;
+    transition_.ready = nullptr;
+    transition_.incoming = build();
+    if (!transition_.incoming) {
+        // Nothing to change to: the old scene comes back as it was.
+        log(kSceneLog, "the next scene could not be built; staying on the current one");
+        transition_.active = false;
+        if (running_) running_->enterTree();
+        if (queued_) {
+            NextScene next = std::move(*queued_);
+            queued_.reset();
+            beginTransition(std::move(next));
+        }
+        return;
+    }
+    transition_.incoming->enterTree();
+    if (sceneObserver_) sceneObserver_(transition_.incoming.get());
+}
+
+void Director::advanceTransition(float dt) {
+    if (!transition_.active || transition_.makingTextures) return;  // black until drawLatest has made them
+    transition_.elapsed += dt;
+    const float half = transition_.duration / 2;
+    // In a window the new scene's textures are made on black frames at the middle (drawLatest), a few a
+    // frame, so that no frame makes them all as it first draws the scene. Headless there are none to make.
+    auto holdAtMiddle = [&](bool builtNow) {
+        if (!renderer_ || transition_.texturesMade || transition_.duration <= 0 || !transition_.incoming) return false;
+        transition_.elapsed = half;
+        transition_.makingTextures = transition_.texturesMade = true;
+        transition_.restBeforeTextures = builtNow;  // building it was this frame's work
+        return true;
+    };
+    if (transition_.build) {
+        if (transition_.elapsed + 1e-6f < half) return;
+        // Frames in a window follow real time: the black screen waits for the decoding, not a frame.
+        transition_.waitedBlack += transition_.elapsed - half;
+        const bool waitForIt =
+            renderer_ && transition_.ready && !transition_.ready() && transition_.waitedBlack + 1e-4f < kMaxBlackWait;
+        if (waitForIt) {
+            transition_.elapsed = half;
+            return;
+        }
+        transition_.elapsed = std::min(transition_.elapsed, half);  // the new scene brightens from black
+        buildIncoming();
+        if (transition_.active) holdAtMiddle(true);
+        return;
+    }
+    if (transition_.elapsed + 1e-6f >= half && holdAtMiddle(false)) return;
+    if (transition_.elapsed + 1e-6f < transition_.duration) return;
+    transition_.active = false;
+    if (running_) retiredScenes_.push_back(std::move(running_));
+    running_ = std::move(transition_.incoming);
+    if (queued_) {
+        NextScene next = std::move(*queued_);
+        queued_.reset();
+        beginTransition(std::move(next));
+    }
+}
+
+void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
+    inputQueue_.push_back({phase, id, location});
+    if (touchObserver_) touchObserver_(phase, id, location, frames_ + 1);
+}
+
+namespace {
+// Touch ids of the keys, apart from the mouse (0) and fingers (1 and up).
+constexpr int kKeyTouchId = 1000;
+constexpr float kKeySwipeLength = 200;
+}  // namespace
+
+void Director::queueKey(Key key, bool down) {
+    if (key == Key::Back) {
+        if (down) ++backPresses_;
+        return;
+    }
+    Scene* scene = getRunningScene();
+    const Size layout = scene ? scene->getLayoutSize() : visibleSize_;
+    const bool arrow = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
+    if (arrow && ((scene && scene->swipeKeys()) || key == Key::Up || key == Key::Down)) {
+        if (!down) return;
+        const Vec2 from =
+            scene && scene->swipeKeys() ? scene->swipeKeys()() : Vec2{layout.width / 2, layout.height / 2};
+        const Vec2 dir = key == Key::Up     ? Vec2{0, 1}
+                         : key == Key::Down ? Vec2{0, -1}
+                         : key == Key::Left ? Vec2{-1, 0}
+                                            : Vec2{1, 0};
+        const int id = kKeyTouchId + static_cast<int>(key);
+        queueTouch(TouchPhase::Down, id, from);
+        queueTouch(TouchPhase::Move, id, {from.x + dir.x * kKeySwipeLength, from.y + dir.y * kKeySwipeLength});
+        queueTouch(TouchPhase::Up, id, {from.x + dir.x * kKeySwipeLength, from.y + dir.y * kKeySwipeLength});
+        return;
+    }
+    const float x = key == Key::Left ? layout.width / 4 : key == Key::Right ? layout.width * 3 / 4 : layout.width / 2;
+    queueTouch(down ? TouchPhase::Down : TouchPhase::Up, kKeyTouchId + static_cast<int>(key), {x, layout.height / 2});
+}
+
+void Director::cancelAllTouches() {
+    auto touches = std::move(touches_);
+    touches_.clear();
+    for (auto& t : touches)
+        for (auto& c : t.claims)
+            if (TouchListener* l = liveListener(c.node.get(), c.listener); l && l->onTouchCancelled)
+                l->onTouchCancelled(t.touch);
+}
+
+void Director::deliverInput() {
+    for (; backPresses_ > 0; --backPresses_) {
+        Scene* scene = getRunningScene();
+        if (transition_.active || !scene) continue;
+        if (!scene->handleBack()) quitRequested_ = true;
+    }
+    if (inputQueue_.empty()) return;
+    // Events queued by callbacks during delivery wait for the next frame.
+    std::vector<TouchEvent> events;
+    events.swap(inputQueue_);
+    auto listenerAlive = [](const Claim& c) {
+        const TouchListener* l = liveListener(c.node.get(), c.listener);
+        return l && l->enabled && c.node.get()->isRunning();
+    };
+    for (const TouchEvent& e : events) {
+        if (transition_.active) continue;  // no input while scenes change
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& t) { return t.touch.id == e.id; });
+        if (e.phase == TouchPhase::Down) {
+            if (it != touches_.end()) touches_.erase(it);  // a lost "up": start over
+            Scene* scene = getRunningScene();
+            if (!scene) continue;
+            ActiveTouch at;
+            at.touch.id = e.id;
+            at.touch.location = at.touch.previousLocation = at.touch.startLocation = e.location;
+            scratch_.clear();
+            scene->collect(scratch_, hasListeners, true);
+            std::vector<Claim> candidates;
+            for (auto n = scratch_.rbegin(); n != scratch_.rend(); ++n)
+                for (auto& l : (*n)->touchListeners()) candidates.push_back({Ref<Node>(*n), l.get()});
+            for (auto& c : candidates) {
+                if (!listenerAlive(c) || !c.listener->onTouchBegan) continue;
+                if (c.listener->onTouchBegan(at.touch)) {
+                    at.claims.push_back(c);
+                    if (c.listener->swallowTouches) break;
+                }
+                if (transition_.active) break;  // the handler changed scenes
+            }
+            if (!at.claims.empty() && !transition_.active) touches_.push_back(std::move(at));
+            continue;
+        }
+        if (it == touches_.end()) continue;  // a touch nobody claimed, or one from before a scene change
+        ActiveTouch& at = *it;
+        at.touch.previousLocation = at.touch.location;
+        at.touch.location = e.location;
+        Touch touch = at.touch;
+        auto claims = at.claims;
+        if (e.phase != TouchPhase::Move) touches_.erase(it);
+        for (auto& c : claims) {
+            if (!listenerAlive(c)) continue;
+            auto& fn = e.phase == TouchPhase::Move ? c.listener->onTouchMoved
+                       : e.phase == TouchPhase::Up ? c.listener->onTouchEnded
+                                                   : c.listener->onTouchCancelled;
+            if (fn) fn(touch);
+            if (transition_.active) break;
+        }
+    }
+}
+
+void Director::drawFrame(float dt) {
+    if (!animating_) return;
+    stepGame(dt);
+    drawLatest();
+}
+
+void Director::followWindow() {
+    // The scene that is shown next; one on its way out keeps its shape.
+    if (Scene* scene = transition_.active ? transition_.incoming.get() : running_.get())
+        (void)scene->followVisibleSize(visibleSize_);
+}
+
+void Director::stepGame(float dt) {
+    if (!animating_) return;
+    FrameTimings t;
+    auto t0 = Clock::now();
+    followWindow();
+    deliverInput();
+    t.input = msSince(t0);
+
+    t0 = Clock::now();
+    if (Scene* scene = playingScene()) {
+        scratch_.clear();
+        scene->collect(scratch_, hasActions, false);
+        // Refs, not raw pointers: an action may remove other nodes of the list.
+        std::vector<Ref<Node>> nodes(scratch_.begin(), scratch_.end());
+        for (auto& r : nodes)
+            if (Node* n = r.get()) n->stepActions(dt);
+    }
+    t.actions = msSince(t0);
+
+    t0 = Clock::now();
+    if (Scene* scene = playingScene()) {
+        scratch_.clear();
+        scene->collect(scratch_, wantsUpdate, false);
+        std::vector<Ref<Node>> nodes(scratch_.begin(), scratch_.end());
+        for (auto& r : nodes)
+            if (Node* n = r.get(); n && n->isRunning() && n->isUpdateScheduled()) n->update(dt);
+    }
+    t.updates = msSince(t0);
+
+    t0 = Clock::now();
+    if (Scene* scene = playingScene())
+        if (SceneWorld* world = scene->getSceneWorld()) world->step(dt);
+    t.physics = msSince(t0);
+
+    advanceTransition(dt);
+    ++frames_;
+    totalTime_ += static_cast<double>(dt);
+    timings_ = t;
+    flushReleased();
+}
+
+void Director::drawLatest() {
+    FrameTimings& t = timings_;
+    auto t0 = Clock::now();
+    bool raster = renderer_ || !pendingScreenshots_.empty();
+    followWindow();  // a window changed since the last step is drawn laid out for at once
+    drawTree(drawList_);
+    t.drawList = msSince(t0);
+
+    if (raster) {
+        t0 = Clock::now();
+        if (renderer_) {
+            if (transition_.makingTextures) makeIncomingTextures();
+            rasterize(renderer_, drawList_);
+            for (auto& path : pendingScreenshots_) {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(renderer_, &w, &h);
+                SurfacePtr s = makeRgbaSurface(w, h);
+                if (!s || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
+                    !writePng(s.get(), path)) {
+                    log(kLog, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+                    ++failedScreenshots_;
+                }
+            }
+            SDL_RenderPresent(renderer_);
+        } else {
+            // A failed one is logged, naming the file; the frame goes on.
+            for (auto& path : pendingScreenshots_) (void)saveScreenshot(path);
+        }
+        pendingScreenshots_.clear();
+        t.raster = msSince(t0);
+    }
+    if (frameObserver_) frameObserver_(timings_);
+}
+
+void Director::drawScene(DrawList& list, Scene& scene) {
+    const Size layout = scene.getLayoutSize();
+    const View v = viewFor(layout);
+    const size_t firstBatch = list.batches().size();
+    list.setTransform(v.scale, layout.height, v.offsetX, v.offsetY);
+    scene.visit(list, Affine{}, 1.0f);
+    // Bands beside a scene built for another shape carry on its background at each edge.
+    const PixelRect shown{v.offsetX, v.offsetY, v.offsetX + layout.width * v.scale,
+                          v.offsetY + layout.height * v.scale};
+    drawViewBands(list, firstBatch, shown, frameSize_);
+}
+
+void Director::drawTree(DrawList& list) {
+    list.begin(getPixelScale(), visibleSize_.height);
+    if (transition_.active) {
+        // Fade through black: the old scene darkens over the first half, the new one brightens over the second.
+        float half = transition_.duration / 2;
+        bool firstHalf = transition_.elapsed < half;
+        Scene* shown = firstHalf ? running_.get() : transition_.incoming.get();
+        float k = firstHalf ? transition_.elapsed / half : 1.0f - (transition_.elapsed - half) / half;
+        // Nothing shows through full black: a scene built in this frame is first drawn (uploaded) in the next.
+        if (shown && k < 1) drawScene(list, *shown);
+        list.setTransform(1, frameSize_.height);
+        drawTexturedQuad(list, TextureCache::instance().white().get(), BlendMode::Alpha, Affine{}, frameSize_,
+                         Color3B::BLACK, k);
+        return;
+    }
+    if (running_) drawScene(list, *running_);
+}
+
+void Director::buildDrawList() { drawTree(drawList_); }
+
+void Director::makeIncomingTextures() {
+    // The frame that built the scene only looks whether it has any to make.
+    const long budget = transition_.restBeforeTextures ? 0 : kTexelsMadePerFrame;
+    transition_.restBeforeTextures = false;
+    Scene* scene = transition_.incoming.get();
+    bool done = !scene;
+    if (scene) {
+        // What the scene's first shown frame will draw, as it stands.
+        incomingList_.begin(getPixelScale(), visibleSize_.height);
+        drawScene(incomingList_, *scene);
+        done = makeTextures(renderer_, incomingList_, ownSizeDetail(), budget);
+    }
+    if (done || ++transition_.textureFrames >= kMaxTextureFrames) transition_.makingTextures = false;
+}
+
+void Director::rasterize(SDL_Renderer* renderer, const DrawList& list) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    // Only the display's pictures are kept at the detail drawn (a screenshot's renderer makes them whole).
+    submitDrawList(renderer, list, renderer == renderer_ ? ownSizeDetail() : 1);
+}
+
+bool Director::saveScreenshot(const std::string& path) {
+    int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
+    if (!shotSurface_ || shotSurface_->w != w || shotSurface_->h != h) {
+        if (shotRenderer_) {
+            TextureCache::instance().releaseDeviceTextures();
+            shotRenderer_.reset();
+        }
+        shotSurface_ = makeRgbaSurface(w, h);
+        if (!shotSurface_) {
+            log(kLog, "cannot make a %dx%d surface for screenshot %s", w, h, path.c_str());
+            ++failedScreenshots_;
+            return false;
+        }
+        shotRenderer_.reset(SDL_CreateSoftwareRenderer(shotSurface_.get()));
+        if (!shotRenderer_) {
+            log(kLog, "cannot make a software renderer for screenshot %s: %s", path.c_str(), SDL_GetError());
+            ++failedScreenshots_;
+            return false;
+        }
+    }
+    DrawList list;
+    drawTree(list);
+    rasterize(shotRenderer_.get(), list);
+    SDL_RenderFlush(shotRenderer_.get());
+    if (!writePng(shotSurface_.get(), path)) {
+        log(kLog, "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+        ++failedScreenshots_;
+        return false;
+    }
+    return true;
+}
+
+void Director::releaseLater(std::unique_ptr<Node> node) { graveyard_.push_back(std::move(node)); }
+
+void Director::flushReleased() {
+    bool sceneLeft = false;
+    // Destroying a node can release more (a scene's children): loop until nothing is left.
+    while (!graveyard_.empty() || !retiredScenes_.empty()) {
+        auto nodes = std::move(graveyard_);
+        graveyard_.clear();
+        auto scenes = std::move(retiredScenes_);
+        retiredScenes_.clear();
+        sceneLeft = sceneLeft || !scenes.empty();
+        nodes.clear();
+        scenes.clear();
+    }
+    // The pictures of a screen left go with it: the next screen's are decoded and held by now, and those of
+    // the one before would only sit in the cache's recent budget beside them.
+    if (sceneLeft) TextureCache::instance().dropUnusedRecent();
+}
+
+void Director::reset() {
+    inputQueue_.clear();
+    touches_.clear();
+    backPresses_ = 0;
+    quitRequested_ = false;
+    queued_.reset();
+    if (transition_.active) {
+        transition_.active = false;
+        transition_.makingTextures = false;
+        transition_.build = nullptr;
+        transition_.ready = nullptr;
+        if (transition_.incoming) {
+            transition_.incoming->exitTree();
+            retiredScenes_.push_back(std::move(transition_.incoming));
+        }
+    }
+    if (running_) {
+        if (running_->isRunning()) running_->exitTree();
+        retiredScenes_.push_back(std::move(running_));
+    }
+    flushReleased();
+    pendingScreenshots_.clear();
+    contentScale_ = 1.0f;
+    animating_ = true;
+    frames_ = 0;
+    totalTime_ = 0;
+    interval_ = 1.0 / 60.0;
+    frameObserver_ = nullptr;
+    sceneObserver_ = nullptr;
+    touchObserver_ = nullptr;
+    setRenderer(nullptr);
+}
+
+}  // namespace eng
