@@ -7,7 +7,7 @@
 #include "app/GameCatalogue.h"
 #include "app/GameFrame.h"
 #include "engine/base/Log.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/GameFrame.h"
 #include "engine/base/Types.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

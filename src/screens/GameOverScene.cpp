@@ -8,6 +8,7 @@
 #include "app/SoundHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Services.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"

@@ -9,7 +9,7 @@
 
 #include "common/CentredCard.h"
 #include "engine/base/Types.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

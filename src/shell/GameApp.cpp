@@ -5,7 +5,7 @@
 #include "app/SoundHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Services.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/FileUtils.h"

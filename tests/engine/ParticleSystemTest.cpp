@@ -4,7 +4,7 @@
 #include "TempDir.h"
 #include "engine/base/LogCapture.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"

@@ -11,7 +11,7 @@
 #include "TempDir.h"
 #include "engine/base/LogCapture.h"
 #include "engine/render/PictureCheck.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/store/FileUtils.h"
 #include "support/RowName.h"
 

@@ -12,6 +12,7 @@
 #include "EngineFixture.h"
 #include "TempDir.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/FileUtils.h"
 

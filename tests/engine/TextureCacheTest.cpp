@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "engine/base/LogCapture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/store/FileUtils.h"
 

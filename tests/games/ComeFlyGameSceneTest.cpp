@@ -12,6 +12,7 @@
 
 #include "app/GameCatalogue.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/TextureCache.h"
 #include "games/ComeFlyGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

@@ -13,6 +13,7 @@
 #include "engine/TempDir.h"
 #include "engine/base/Random.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/TextureCache.h"
 #include "games/DragonBallGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

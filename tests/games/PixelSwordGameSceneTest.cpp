@@ -18,6 +18,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/TextureCache.h"
 #include "games/PixelSwordGameScene.h"
 #include "support/GameTestFixture.h"
 #include "support/RowName.h"

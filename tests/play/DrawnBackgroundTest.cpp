@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/GameFrame.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "games/DragonBallGameScene.h"
 #include "harness/BotDriver.h"
 #include "support/AppFixture.h"

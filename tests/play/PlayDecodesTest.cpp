@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "games/MiniGameScene.h"
 #include "harness/BotDriver.h"
 #include "screens/GameOverScene.h"

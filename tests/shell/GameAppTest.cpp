@@ -5,7 +5,7 @@
 
 #include "app/GameCatalogue.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/store/FileUtils.h"
 #include "screens/HomeScene.h"

@@ -21,6 +21,7 @@
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowPass.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
 

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/ViewBands.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 

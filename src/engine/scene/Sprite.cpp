@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace eng {

@@ -1,0 +1,26 @@
+#pragma once
+// The threads that decode pictures ahead: at most a few at once, started as needed, each taking pictures
+// off one queue until it is empty.
+#include <atomic>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "engine/render/PictureDecode.h"
+
+namespace eng {
+
+/// Where a decoding job is: waiting in the queue, taken by a thread, or called off before a thread took it.
+/// Only a job still waiting can be called off, so decoded pixels are always freed on the thread that asks
+/// for them, never on a decoding thread.
+enum JobState : int { kQueued, kStarted, kCalledOff };
+
+/// Calls off the job whose state this is if no thread has taken it yet; true when it was.
+bool callOff(std::atomic<int>& state);
+
+/// Decodes `path` at `detail` (as decodePicture) on a decoding thread; `state` (a JobState, kQueued) says
+/// where the job is. In the browser, with no threads, the future decodes it when first asked.
+[[nodiscard]] std::future<DecodedPicture> decodeOnWorker(const std::string& path, float detail,
+                                                         std::shared_ptr<std::atomic<int>> state);
+
+}  // namespace eng
