@@ -246,7 +246,7 @@ int runWindow(Application& app, const RunOptions& o) {
     events.onTouch = [&](int phase, int id, float x, float y) {
         if (o.onTouch) o.onTouch(pass.frame() + 1, phase, id, x, y);
     };
-    auto step = [&](long long frame) {
+    LOOP_STATE auto step = [&](long long frame) {  // the browser's passes call it after runWindow returned
         if (o.beforeFrame) o.beforeFrame(frame);
         takeScreenshotsFor(o, frame, frame == o.frames);
         d.stepGame(static_cast<float>(FixedStepClock::kStep));
