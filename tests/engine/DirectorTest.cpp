@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Renderers, DirectorWhenReadyTest,
                                          WhenReady{"window, ready early: at the middle", true, 2, 6},
                                          WhenReady{"window: black until ready", true, 20, 20},
                                          WhenReady{"window, never ready: after the longest wait", true, -1,
-                                                   6 + static_cast<int>(Director::kMaxBlackWait * 60)}),
+                                                   6 + Fade::kMaxBlackWaitFrames}),
                          RowName());
 
 TEST_F(DirectorTest, ASceneThatCannotBeBuiltLeavesTheOldOneRunning) {

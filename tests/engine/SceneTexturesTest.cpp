@@ -77,7 +77,7 @@ TEST_F(SceneTexturesTest, ANewScenesTexturesAreMadeOnBlackFramesBeforeItIsFirstS
         runScene();
         std::vector<std::shared_ptr<Texture>> large, all;
         const int side = 1024;  // side * side texels: one frame's budget
-        static_assert(long{side} * side == Director::kTexelsMadePerFrame);
+        static_assert(long{side} * side == Fade::kTexelsMadePerFrame);
         for (int i = 0; i < 3; ++i) large.push_back(solidPicture(side, side, "large"));
         all = large;
         for (int i = 0; i < 4; ++i) all.push_back(solidPicture(8, 8, "small"));

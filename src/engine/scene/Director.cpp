@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -96,19 +97,19 @@ Vec2 Director::pixelToDesign(float px, float py) const {
 }
 
 Scene* Director::getRunningScene() const {
-    if (transition_.active && transition_.incoming) return transition_.incoming.get();
+    if (fade_.active() && fade_.incoming) return fade_.incoming.get();
     return running_.get();
 }
 
 Scene* Director::playingScene() const {
     // While its textures are made the new scene keeps still: it starts from its first picture once shown.
-    if (transition_.active) return transition_.makingTextures ? nullptr : transition_.incoming.get();
+    if (fade_.active()) return fade_.phase == FadePhase::MakingTextures ? nullptr : fade_.incoming.get();
     return running_.get();
 }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
-    if (running_ || transition_.active) {
+    if (running_ || fade_.active()) {
         replaceScene(std::move(scene), 0);
         return;
     }
@@ -131,84 +132,92 @@ void Director::replaceSceneWhenReady(SceneBuilder build, float fadeSeconds, std:
 }
 
 void Director::beginTransition(NextScene next) {
-    if (transition_.active) {
+    if (fade_.active()) {
         queued_ = std::move(next);  // runs when the current fade is over (the latest request wins)
         return;
     }
     cancelAllTouches();
     if (running_) running_->exitTree();  // the old scene is frozen: drawn, but nothing of it runs
-    transition_.active = true;
-    transition_.incoming = std::move(next.scene);
-    transition_.build = std::move(next.build);
-    transition_.ready = std::move(next.ready);
-    transition_.duration = std::max(0.0f, next.fade);
-    transition_.elapsed = 0;
-    transition_.waitedBlack = 0;
-    transition_.makingTextures = transition_.texturesMade = false;
-    transition_.textureFrames = 0;
-    if (transition_.incoming) {
-        transition_.incoming->enterTree();
-        if (sceneObserver_) sceneObserver_(transition_.incoming.get());
-    } else if (transition_.duration <= 0) {
+    fade_.phase = FadePhase::Darkening;
+    fade_.incoming = std::move(next.scene);
+    fade_.build = std::move(next.build);
+    fade_.ready = std::move(next.ready);
+    fade_.length = std::max(0.0f, next.fade);
+    fade_.elapsed = 0;
+    fade_.waitedFrames = fade_.textureFrames = 0;
+    fade_.texelBudget = Fade::kTexelsMadePerFrame;
+    if (fade_.incoming) {
+        fade_.incoming->enterTree();
+        if (sceneObserver_) sceneObserver_(fade_.incoming.get());
+    } else if (fade_.length <= 0) {
         buildIncoming();
     }
-    if (transition_.duration <= 0) advanceTransition(0);
+    if (fade_.length <= 0) advanceFade(0);
 }
 
-void Director::buildIncoming() {
-    SceneBuilder build = std::move(transition_.build);
-    transition_.build = nullptr;
-    transition_.ready = nullptr;
-    transition_.incoming = build();
-    if (!transition_.incoming) {
+bool Director::buildIncoming() {
+    SceneBuilder build = std::move(fade_.build);
+    fade_.build = nullptr;
+    fade_.ready = nullptr;
+    fade_.incoming = build();
+    if (!fade_.incoming) {
         // Nothing to change to: the old scene comes back as it was.
         log(kSceneLog, "the next scene could not be built; staying on the current one");
-        transition_.active = false;
+        fade_.phase = FadePhase::Idle;
         if (running_) running_->enterTree();
         if (queued_) {
             NextScene next = std::move(*queued_);
             queued_.reset();
             beginTransition(std::move(next));
         }
-        return;
+        return false;
     }
-    transition_.incoming->enterTree();
-    if (sceneObserver_) sceneObserver_(transition_.incoming.get());
+    fade_.incoming->enterTree();
+    if (sceneObserver_) sceneObserver_(fade_.incoming.get());
+    return true;
 }
 
-void Director::advanceTransition(float dt) {
-    if (!transition_.active || transition_.makingTextures) return;  // black until drawLatest has made them
-    transition_.elapsed += dt;
-    const float half = transition_.duration / 2;
-    // In a window the new scene's textures are made on black frames at the middle (drawLatest), a few a
-    // frame, so that no frame makes them all as it first draws the scene. Headless there are none to make.
-    auto holdAtMiddle = [&](bool builtNow) {
-        if (!renderer_ || transition_.texturesMade || transition_.duration <= 0 || !transition_.incoming) return false;
-        transition_.elapsed = half;
-        transition_.makingTextures = transition_.texturesMade = true;
-        transition_.restBeforeTextures = builtNow;  // building it was this frame's work
-        return true;
-    };
-    if (transition_.build) {
-        if (transition_.elapsed + 1e-6f < half) return;
-        // Frames in a window follow real time: the black screen waits for the decoding, not a frame.
-        transition_.waitedBlack += transition_.elapsed - half;
-        const bool waitForIt =
-            renderer_ && transition_.ready && !transition_.ready() && transition_.waitedBlack + 1e-4f < kMaxBlackWait;
-        if (waitForIt) {
-            transition_.elapsed = half;
+// In a window the new scene's textures are made on black frames at the middle (drawLatest), a budget a
+// frame, so that no frame makes them all as it first draws the scene. Headless there are none to make.
+bool Director::startMakingTextures(bool builtThisStep) {
+    if (!renderer_ || fade_.length <= 0 || !fade_.incoming) return false;
+    fade_.phase = FadePhase::MakingTextures;
+    fade_.elapsed = fade_.half();
+    fade_.texelBudget = builtThisStep ? 0 : Fade::kTexelsMadePerFrame;
+    return true;
+}
+
+void Director::advanceFade(float dt) {
+    // While its textures are made the fade stands on black: drawLatest moves it on.
+    if (fade_.phase == FadePhase::Idle || fade_.phase == FadePhase::MakingTextures) return;
+    fade_.elapsed += dt;
+    const float half = fade_.half();
+    if (fade_.phase == FadePhase::Darkening || fade_.phase == FadePhase::WaitingForPictures) {
+        if (!fade_.reached(half)) return;
+        if (fade_.build) {
+            // Frames in a window follow real time: the black screen waits for the decoding, not a frame.
+            const bool waitForIt =
+                renderer_ && fade_.ready && !fade_.ready() && fade_.waitedFrames < Fade::kMaxBlackWaitFrames;
+            if (waitForIt) {
+                fade_.phase = FadePhase::WaitingForPictures;
+                ++fade_.waitedFrames;
+                fade_.elapsed = half;
+                return;
+            }
+            fade_.elapsed = std::min(fade_.elapsed, half);  // the new scene brightens from black
+            if (buildIncoming() && !startMakingTextures(true)) fade_.phase = FadePhase::Brightening;
             return;
         }
-        transition_.elapsed = std::min(transition_.elapsed, half);  // the new scene brightens from black
-        buildIncoming();
-        if (transition_.active) holdAtMiddle(true);
-        return;
+        if (startMakingTextures(false)) return;
+        fade_.phase = FadePhase::Brightening;
     }
-    if (transition_.elapsed + 1e-6f >= half && holdAtMiddle(false)) return;
-    if (transition_.elapsed + 1e-6f < transition_.duration) return;
-    transition_.active = false;
+    if (fade_.reached(fade_.length)) finishFade();
+}
+
+void Director::finishFade() {
+    fade_.phase = FadePhase::Idle;
     if (running_) retiredScenes_.push_back(std::move(running_));
-    running_ = std::move(transition_.incoming);
+    running_ = std::move(fade_.incoming);
     if (queued_) {
         NextScene next = std::move(*queued_);
         queued_.reset();
@@ -265,7 +274,7 @@ void Director::cancelAllTouches() {
 void Director::deliverInput() {
     for (; backPresses_ > 0; --backPresses_) {
         Scene* scene = getRunningScene();
-        if (transition_.active || !scene) continue;
+        if (fade_.active() || !scene) continue;
         if (!scene->handleBack()) quitRequested_ = true;
     }
     if (inputQueue_.empty()) return;
@@ -277,7 +286,7 @@ void Director::deliverInput() {
         return l && l->enabled && c.node.get()->isRunning();
     };
     for (const TouchEvent& e : events) {
-        if (transition_.active) continue;  // no input while scenes change
+        if (fade_.active()) continue;  // no input while scenes change
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& t) { return t.touch.id == e.id; });
         if (e.phase == TouchPhase::Down) {
             if (it != touches_.end()) touches_.erase(it);  // a lost "up": start over
@@ -297,9 +306,9 @@ void Director::deliverInput() {
                     at.claims.push_back(c);
                     if (c.listener->swallowTouches) break;
                 }
-                if (transition_.active) break;  // the handler changed scenes
+                if (fade_.active()) break;  // the handler changed scenes
             }
-            if (!at.claims.empty() && !transition_.active) touches_.push_back(std::move(at));
+            if (!at.claims.empty() && !fade_.active()) touches_.push_back(std::move(at));
             continue;
         }
         if (it == touches_.end()) continue;  // a touch nobody claimed, or one from before a scene change
@@ -315,7 +324,7 @@ void Director::deliverInput() {
                        : e.phase == TouchPhase::Up ? c.listener->onTouchEnded
                                                    : c.listener->onTouchCancelled;
             if (fn) fn(touch);
-            if (transition_.active) break;
+            if (fade_.active()) break;
         }
     }
 }
@@ -328,7 +337,7 @@ void Director::drawFrame(float dt) {
 
 void Director::followWindow() {
     // The scene that is shown next; one on its way out keeps its shape.
-    if (Scene* scene = transition_.active ? transition_.incoming.get() : running_.get())
+    if (Scene* scene = fade_.active() ? fade_.incoming.get() : running_.get())
         (void)scene->followVisibleSize(visibleSize_);
 }
 
@@ -366,7 +375,7 @@ void Director::stepGame(float dt) {
         if (SceneWorld* world = scene->getSceneWorld()) world->step(dt);
     t.physics = msSince(t0);
 
-    advanceTransition(dt);
+    advanceFade(dt);
     ++frames_;
     totalTime_ += static_cast<double>(dt);
     timings_ = t;
@@ -384,7 +393,7 @@ void Director::drawLatest() {
     if (raster) {
         t0 = Clock::now();
         if (renderer_) {
-            if (transition_.makingTextures) makeIncomingTextures();
+            if (fade_.phase == FadePhase::MakingTextures) makeIncomingTextures();
             rasterize(renderer_, drawList_);
             for (auto& path : pendingScreenshots_) {
                 int w = 0, h = 0;
@@ -421,12 +430,12 @@ void Director::drawScene(DrawList& list, Scene& scene) {
 
 void Director::drawTree(DrawList& list) {
     list.begin(getPixelScale(), visibleSize_.height);
-    if (transition_.active) {
+    if (fade_.active()) {
         // Fade through black: the old scene darkens over the first half, the new one brightens over the second.
-        float half = transition_.duration / 2;
-        bool firstHalf = transition_.elapsed < half;
-        Scene* shown = firstHalf ? running_.get() : transition_.incoming.get();
-        float k = firstHalf ? transition_.elapsed / half : 1.0f - (transition_.elapsed - half) / half;
+        const float half = fade_.half();
+        const bool firstHalf = fade_.elapsed < half;
+        Scene* shown = firstHalf ? running_.get() : fade_.incoming.get();
+        const float k = firstHalf ? fade_.elapsed / half : 1.0f - (fade_.elapsed - half) / half;
         // Nothing shows through full black: a scene built in this frame is first drawn (uploaded) in the next.
         if (shown && k < 1) drawScene(list, *shown);
         list.setTransform(1, frameSize_.height);
@@ -441,9 +450,8 @@ void Director::buildDrawList() { drawTree(drawList_); }
 
 void Director::makeIncomingTextures() {
     // The frame that built the scene only looks whether it has any to make.
-    const long budget = transition_.restBeforeTextures ? 0 : kTexelsMadePerFrame;
-    transition_.restBeforeTextures = false;
-    Scene* scene = transition_.incoming.get();
+    const long budget = std::exchange(fade_.texelBudget, Fade::kTexelsMadePerFrame);
+    Scene* scene = fade_.incoming.get();
     bool done = !scene;
     if (scene) {
         // What the scene's first shown frame will draw, as it stands.
@@ -451,7 +459,7 @@ void Director::makeIncomingTextures() {
         drawScene(incomingList_, *scene);
         done = makeTextures(renderer_, incomingList_, ownSizeDetail(), budget);
     }
-    if (done || ++transition_.textureFrames >= kMaxTextureFrames) transition_.makingTextures = false;
+    if (done || ++fade_.textureFrames >= Fade::kMaxTextureFrames) fade_.phase = FadePhase::Brightening;
 }
 
 void Director::rasterize(SDL_Renderer* renderer, const DrawList& list) {
@@ -518,14 +526,13 @@ void Director::reset() {
     backPresses_ = 0;
     quitRequested_ = false;
     queued_.reset();
-    if (transition_.active) {
-        transition_.active = false;
-        transition_.makingTextures = false;
-        transition_.build = nullptr;
-        transition_.ready = nullptr;
-        if (transition_.incoming) {
-            transition_.incoming->exitTree();
-            retiredScenes_.push_back(std::move(transition_.incoming));
+    if (fade_.active()) {
+        fade_.phase = FadePhase::Idle;
+        fade_.build = nullptr;
+        fade_.ready = nullptr;
+        if (fade_.incoming) {
+            fade_.incoming->exitTree();
+            retiredScenes_.push_back(std::move(fade_.incoming));
         }
     }
     if (running_) {

@@ -15,6 +15,7 @@
 #include "engine/base/SdlHandles.h"
 #include "engine/base/Types.h"
 #include "engine/render/DrawList.h"
+#include "engine/scene/Fade.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Touch.h"
 
@@ -88,28 +89,20 @@ public:
     void runWithScene(std::unique_ptr<Scene> scene);
     /// Replaces the running scene through a fade through black of the given duration; the old scene is
     /// released at its end. In a window the black middle lasts a few frames longer while the new scene's
-    /// textures are made (kTexelsMadePerFrame), the new scene still until it is first shown. A request
-    /// during a fade waits for it to finish (the latest request wins).
+    /// textures are made (Fade::kTexelsMadePerFrame), the new scene still until it is first shown. A request
+    /// during a fade waits for it to finish (the latest request wins). The phases are in Fade.h.
     void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0);
     /// Builds a scene when it is needed.
     using SceneBuilder = std::function<std::unique_ptr<Scene>()>;
-    /// Longest a fade stays on black waiting for its scene's pictures (seconds of frames).
-    static constexpr float kMaxBlackWait = 2.0f;
-    /// In a window a fade holds on black at its middle while the new scene's textures are made, about this
-    /// many texels a frame (one large picture; none in the frame that built the scene), so the frame that
-    /// first shows the scene makes none...
-    static constexpr long kTexelsMadePerFrame = 1L << 20;
-    /// ...for at most this many frames (a texture the renderer cannot make is not waited for).
-    static constexpr int kMaxTextureFrames = 30;
     /// Replaces the running scene through a fade through black like replaceScene, but builds the new scene
     /// only at the fade's middle, when the screen is black, so its pictures can be decoded during the first
-    /// half. In a window the fade stays on black until ready() is true (at most kMaxBlackWait), so the frame
-    /// that builds the scene does not wait for them; headless, frames are not real time and the scene is
-    /// built at the middle at once. A builder that gives nothing brings the old scene back.
+    /// half. In a window the fade stays on black until ready() is true (at most Fade::kMaxBlackWaitFrames), so the
+    /// frame that builds the scene does not wait for them; headless, frames are not real time and the scene is built at
+    /// the middle at once. A builder that gives nothing brings the old scene back.
     void replaceSceneWhenReady(SceneBuilder build, float fadeSeconds, std::function<bool()> ready);
     /// The scene play is in: the incoming one during a fade (the old one until a fade's scene is built).
     [[nodiscard]] Scene* getRunningScene() const;
-    [[nodiscard]] bool isInTransition() const { return transition_.active; }
+    [[nodiscard]] bool isInTransition() const { return fade_.active(); }
     /// Called whenever a new scene becomes the running one (logging, harness).
     void setSceneObserver(std::function<void(Scene*)> fn) { sceneObserver_ = std::move(fn); }
 
@@ -163,7 +156,7 @@ private:
     Director();
     ~Director();
     void deliverInput();
-    void advanceTransition(float dt);
+    void advanceFade(float dt);
     void cancelAllTouches();
     void drawTree(DrawList& list);
     void drawScene(DrawList& list, Scene& scene);
@@ -194,19 +187,14 @@ private:
         float fade = 0;
     };
     void beginTransition(NextScene next);
-    void buildIncoming();
+    /// False when the builder gave nothing: the fade is over and the old scene runs again.
+    bool buildIncoming();
+    /// In a window, holds the fade on black at its middle while the new scene's textures are made.
+    bool startMakingTextures(bool builtThisStep);
+    void finishFade();
     /// The scene whose actions, updates and physics run: the incoming one during a fade (none until built).
     [[nodiscard]] Scene* playingScene() const;
-    struct Transition {
-        bool active = false;
-        std::unique_ptr<Scene> incoming;
-        SceneBuilder build;
-        std::function<bool()> ready;
-        float duration = 0, elapsed = 0, waitedBlack = 0;
-        // The black middle of a fade in a window, while the new scene's textures are made.
-        bool makingTextures = false, texturesMade = false, restBeforeTextures = false;
-        int textureFrames = 0;
-    } transition_;
+    Fade fade_;
     DrawList incomingList_;
     std::optional<NextScene> queued_;
     std::vector<std::unique_ptr<Node>> graveyard_;

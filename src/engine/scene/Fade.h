@@ -1,0 +1,56 @@
+#pragma once
+// The fade from one scene to the next through black, in the phases the director steps it through: once a
+// game step (Director::advanceFade) and, while textures are made, once a drawn frame (Director::drawLatest).
+//
+// | phase              | on screen                         | waits for                         | ends when |
+// |--------------------|-----------------------------------|-----------------------------------|------------------------------------------|
+// | Darkening          | the old scene, darker each step   | half the fade's length            | the middle: the new
+// scene is there       | | WaitingForPictures | black                             | the new scene's pictures (window) |
+// ready(), or kMaxBlackWaitFrames waited   | | MakingTextures     | black; the new scene keeps still  | its textures, a
+// budget a frame    | all made, or kMaxTextureFrames drawn     | | Brightening        | the new scene, brighter each
+// step | the fade's whole length           | the end: the new scene runs on its own   |
+//
+// A scene given built enters at once and is kept still until the middle; one built when ready is built
+// at the middle. Headless nothing is waited for: Darkening goes straight on to Brightening. Phases only
+// go forward; Idle is no fade at all.
+#include <functional>
+#include <memory>
+
+namespace eng {
+
+class Scene;
+
+enum class FadePhase { Idle, Darkening, WaitingForPictures, MakingTextures, Brightening };
+
+/// Slack of the fade's time comparisons (seconds): a sum of frame lengths falls a little short of the
+/// middle or the end it adds up to.
+inline constexpr float kFadeTolerance = 1e-6f;
+
+struct Fade {
+    /// Longest a fade stays on black waiting for its scene's pictures: 2 s of frames.
+    static constexpr int kMaxBlackWaitFrames = 120;
+    /// Texels of the new scene's textures made a black frame: one large picture.
+    static constexpr long kTexelsMadePerFrame = 1L << 20;
+    /// Most black frames spent making textures (a texture the renderer cannot make is not waited for).
+    static constexpr int kMaxTextureFrames = 30;
+
+    FadePhase phase = FadePhase::Idle;
+    /// The scene faded to: null until `build` has made it.
+    std::unique_ptr<Scene> incoming;
+    /// Makes `incoming` at the middle, once ready() (both null for a scene given built).
+    std::function<std::unique_ptr<Scene>()> build;
+    std::function<bool()> ready;
+    /// Seconds: the whole fade and its time so far (held at the middle while the screen waits on black).
+    float length = 0, elapsed = 0;
+    /// Frames spent on black waiting for the pictures, and making textures.
+    int waitedFrames = 0, textureFrames = 0;
+    /// Texels the next texture frame may make (none in the frame that built the scene: that was its work).
+    long texelBudget = kTexelsMadePerFrame;
+
+    [[nodiscard]] bool active() const { return phase != FadePhase::Idle; }
+    [[nodiscard]] float half() const { return length / 2; }
+    /// True once the fade's time has come to `seconds` (its middle, its end).
+    [[nodiscard]] bool reached(float seconds) const { return elapsed + kFadeTolerance >= seconds; }
+};
+
+}  // namespace eng
