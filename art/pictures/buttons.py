@@ -139,3 +139,26 @@ def _register_pill(name, colour, label, font):
 
 for _name, (_colour, _label, _font) in PILLS.items():
     _register_pill(_name, _colour, _label, _font)
+
+# The pause panel's buttons, in the review prompt's pill family.
+PAUSE_PILLS = {
+    "resumeen": (LEAF, "Resume", LATIN_FONT),
+    "pausehomeen": (mix(SKY, NAVY, 0.25), "Home", LATIN_FONT),
+    "resumechs": (LEAF, "继续", CHINESE_FONT),
+    "pausehomechs": (mix(SKY, NAVY, 0.25), "主页", CHINESE_FONT),
+}
+
+for _name, (_colour, _label, _font) in PAUSE_PILLS.items():
+    _register_pill(_name, _colour, _label, _font)
+
+
+@picture("res/focusring")
+def focusring():
+    # The keyboard focus's glow, cut in nine by the game: quarter rings at the corners, straight ring
+    # pieces through the middle, so it fits round buttons, pills and icons alike.
+    doc = Doc(128, 128)
+    doc.add(circle(64, 64, 57, stroke=YELLOW, width=12, opacity=0.35))
+    doc.add(circle(64, 64, 52, stroke=NAVY, width=14))
+    doc.add(circle(64, 64, 52, stroke=YELLOW, width=8))
+    doc.add(circle(64, 64, 51, stroke=WHITE, width=2, opacity=0.7))
+    return doc

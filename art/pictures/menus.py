@@ -148,3 +148,14 @@ def newbest():
             text(125, 92, "NEW!", 48, fill=WHITE, stroke=NAVY, width=8, rotate=-12)]
     doc.add(*body)
     return doc
+
+
+@picture("res/pausebg")
+def pausebg():
+    # 900 wide like the review prompt: the Home and Resume pills, 40 either side of the centre and 360
+    # wide, keep 50 to the sides; the title above them in the body under the header band.
+    doc = Doc(900, 580)
+    doc.add(panel(doc, 10, 6, 880, 560, band=40, radius=50))
+    for dx in (-22, 22):
+        doc.add(rect(450 + dx - 11, 8, 22, 36, r=8, fill=YELLOW, stroke=NAVY, width=4))
+    return doc

@@ -23,6 +23,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/store/FileUtils.h"
 #include "engine/text/Label.h"
+#include "games/PausePanel.h"
 
 namespace octotap {
 
@@ -76,10 +77,22 @@ std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, 
     auto scene = makeScene(frame);
     // The scene's layer: the first, or one built for a new window shape before Play.
     auto game = std::make_shared<eng::Ref<MiniGameScene>>(layer.get());
-    // Back (Escape) leaves a game for the home screen the way its Home button does, during play too.
+    // Back (Escape) leaves a game for the home screen the way its Home button does, during play too; on
+    // the pause panel it is Resume, as it closes any panel.
     scene->setBackHandler([game] {
-        if (MiniGameScene* g = game->get()) g->goHome();
+        MiniGameScene* g = game->get();
+        if (g && g->getPausePanel())
+            g->resumePlay();
+        else if (g)
+            g->goHome();
         return true;
+    });
+    scene->setPauseHandler([game] {
+        if (MiniGameScene* g = game->get()) g->pausePlay();
+    });
+    scene->menuFocus().setItems([game] {
+        MiniGameScene* g = game->get();
+        return g ? g->focusableButtons() : std::vector<eng::Node*>{};
     });
     if (layer->arrowKeySwipeOrigin())
         scene->setSwipeKeys([game, s = eng::Ref<eng::Scene>(scene.get())] {
@@ -209,6 +222,37 @@ void MiniGameScene::menuHomeCallback(eng::Node*) {
 void MiniGameScene::goHome() {
     playSound(SoundHelper::playPushButtonSound);
     Navigator::openHome();
+}
+
+void MiniGameScene::pausePlay() {
+    eng::Scene* scene = getScene();
+    if (!gameStarted || handedOver_ || pausePanel_ || !scene) return;
+    setPaused(true);
+    scene->setPhysicsPaused(true);
+    auto panel = PausePanel::create(
+        visibleSize, language, [this] { resumePlay(); },
+        [this] {
+            // Leaving from the panel: the game stays frozen through the fade.
+            goHome();
+        });
+    pausePanel_ = eng::Ref<eng::Node>(scene->addChild(std::move(panel), kOverlayZ + 1));
+}
+
+void MiniGameScene::resumePlay() {
+    eng::Node* panel = pausePanel_.get();
+    if (!panel) return;
+    playSound(SoundHelper::playPushButtonSound);
+    panel->removeFromParent();
+    pausePanel_.reset();
+    setPaused(false);
+    if (eng::Scene* scene = getScene()) scene->setPhysicsPaused(false);
+}
+
+std::vector<eng::Node*> MiniGameScene::focusableButtons() const {
+    if (eng::Node* panel = pausePanel_.get()) return PausePanel::buttons(*panel);
+    eng::Menu* menu = overlayMenu_.get();
+    if (gameStarted || !menu) return {};
+    return {menu->getChildByName("play"), menu->getChildByName("home")};
 }
 
 void MiniGameScene::gameOver() {
@@ -384,6 +428,7 @@ void MiniGameScene::addBackgroundSides(float columns, float rowsFrom, float rows
 std::vector<std::string> MiniGameScene::picturesShown() const {
     std::vector<std::string> shown = picturesToDecode(frame_);
     if (frame_.backgrounds.size() > 1) shown.push_back(drawnBackground_);
+    for (std::string& picture : PausePanel::pictures(language)) shown.push_back(std::move(picture));
     return shown;
 }
 

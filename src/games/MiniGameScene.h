@@ -62,6 +62,16 @@ public:
     void menuHomeCallback(eng::Node* sender);
     /// The way home of the Home button and of Back: the push sound, then the home screen.
     void goHome();
+    /// In play, freezes the game (actions, updates, physics) under the pause panel; elsewhere (the
+    /// instructions, a finished game) or when already paused, nothing.
+    void pausePlay();
+    /// The panel's Resume: takes the panel away and lets the same run go on.
+    void resumePlay();
+    /// The pause panel while it is shown, or null.
+    [[nodiscard]] eng::Node* getPausePanel() const { return pausePanel_.get(); }
+    /// The buttons the keyboard's focus can reach now: the pause panel's, the instructions' before Play,
+    /// none in play.
+    [[nodiscard]] std::vector<eng::Node*> focusableButtons() const;
     /// Hands the game number and score to a new results screen through a 0.2 s fade. Only the first call
     /// of a scene counts, so a game that ends twice is still counted once.
     void gameOver();
@@ -175,6 +185,7 @@ private:
     const Frame& frame_;
     PlayColumn column_;
     eng::Ref<eng::Menu> overlayMenu_;
+    eng::Ref<eng::Node> pausePanel_;
     /// The frame's pictures this scene can show (of its backgrounds the one drawn), kept decoded while it lives.
     [[nodiscard]] std::vector<std::string> picturesShown() const;
 

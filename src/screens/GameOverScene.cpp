@@ -63,6 +63,11 @@ std::unique_ptr<eng::Scene> GameOverScene::createScene(int gameNo, int score, st
         if (auto* r = static_cast<GameOverScene*>(results.get())) r->relayout(visible);
         return true;
     });
+    // The keyboard's focus starts on Restart: another go is what most players want.
+    scene->menuFocus().setItems([results] {
+        auto* r = static_cast<GameOverScene*>(results.get());
+        return r ? r->focusableButtons() : std::vector<eng::Node*>{};
+    });
     scene->addChild(std::move(layer), 0);
     return scene;
 }
@@ -148,6 +153,7 @@ bool GameOverScene::init() {
                                   item("review.png", "review2.png", "review", &GameOverScene::menuReviewCallback));
     menu->setPosition(0, 0);
     eng::Node* buttons = panelGroup->addChild(std::move(menu), 11);
+    menu_ = eng::Ref<eng::Node>(buttons);
     hang(buttons->getChildByName("restart"), 200, 1260);
     hang(buttons->getChildByName("home"), -200, 1260);
     hang(buttons->getChildByName("more"), -kSideButtonX, 1020);
@@ -161,6 +167,14 @@ void GameOverScene::relayout(eng::Size visible) {
     setContentSize(visible);  // the teal field
     panelCard_.layout(visible);
     layoutBackground();
+}
+
+std::vector<eng::Node*> GameOverScene::focusableButtons() const {
+    std::vector<eng::Node*> items;
+    if (eng::Node* menu = menu_.get())
+        for (const char* name : {"restart", "home", "more", "review"}) items.push_back(menu->getChildByName(name));
+    return items;
+}
 }
 
 void GameOverScene::onEnter() {

@@ -40,6 +40,9 @@ public:
     void menuMoreGamesCallback(eng::Node* sender);
     void menuReviewCallback(eng::Node* sender);
 
+    /// The buttons the keyboard's focus can reach, Restart (its default) first.
+    [[nodiscard]] std::vector<eng::Node*> focusableButtons() const;
+
 protected:
     /// The creation-time setup; false when the colour layer cannot be initialised.
     virtual bool init();
@@ -59,6 +62,7 @@ private:
     std::optional<int> backgroundDraw_;
     const GameFrame* frame_ = nullptr;  // null for a number that is not a game
     eng::Ref<eng::Sprite> background_;
+    eng::Ref<eng::Node> menu_;
     std::string backgroundPicture_;
     eng::PictureHold backgroundHold_;
     bool backgroundShown_ = false;

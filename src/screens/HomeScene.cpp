@@ -1,6 +1,7 @@
 #include "screens/HomeScene.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/AppIdentity.h"
 #include "app/GameCatalogue.h"
@@ -87,8 +88,47 @@ std::unique_ptr<eng::Scene> HomeScene::createScene() {
         if (auto* h = static_cast<HomeScene*>(home.get())) h->relayout(visible);
         return true;
     });
+    scene->menuFocus().setItems([home] {
+        auto* h = static_cast<HomeScene*>(home.get());
+        return h ? h->focusableButtons() : std::vector<eng::Node*>{};
+    });
+    scene->menuFocus().setEdge([home](eng::Key arrow) {
+        auto* h = static_cast<HomeScene*>(home.get());
+        if (!h || h->getReviewLayer() || (arrow != eng::Key::Left && arrow != eng::Key::Right)) return false;
+        return h->turnPage(arrow == eng::Key::Right ? 1 : -1);
+    });
     scene->addChild(std::move(layer), 0);
     return scene;
+}
+
+std::vector<eng::Node*> HomeScene::focusableButtons() const {
+    if (eng::Node* prompt = reviewLayer.get()) {
+        if (reviewAnswered_) return {};
+        // Later first: the choice that sends nobody anywhere.
+        for (eng::Node* card : prompt->getChildren())
+            for (eng::Node* child : card->getChildren())
+                if (eng::Node* later = child->getChildByName("later")) return {later, child->getChildByName("go")};
+        return {};
+    }
+    std::vector<eng::Node*> items;
+    if (eng::Node* pages = pagesLayer.get())
+        for (eng::Node* icon : pages->getChildren())
+            if (const int gameNo = icon->getTag(); gameNo > 0 && (gameNo - 1) / kIconsPerPage + 1 == currentPage)
+                items.push_back(icon);
+    if (eng::Node* sound = getChildByName(kSoundButtonName)) items.push_back(sound);
+    return items;
+}
+
+bool HomeScene::turnPage(int by) {
+    const int page = std::clamp(currentPage + by, 1, pageCount);
+    if (page == currentPage) return false;
+    currentPage = page;
+    if (eng::Node* pages = pagesLayer.get()) {
+        pages->stopAllActions();
+        pages->runAction(eng::MoveTo::create(0.2f, {visibleSize.width * static_cast<float>(1 - currentPage), 0}));
+    }
+    setUpPageDots();
+    return true;
 }
 
 std::vector<std::string> HomeScene::openingPictures() {
@@ -200,6 +240,7 @@ void HomeScene::setupGameIcons() {
             const int gameNo = index + 1;
             auto icon = eng::Sprite::create(GameCatalogue::iconPicture(gameNo));
             icon->setTag(gameNo);
+            icon->setName("game" + std::to_string(gameNo));
             eng::Sprite* iconNode = p->addChild(std::move(icon), 10);
             attachTouchForwarder(iconNode);
 

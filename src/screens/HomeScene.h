@@ -45,6 +45,11 @@ public:
     /// Flips the sound setting, the switch's picture and the music.
     void changeSoundStatus(eng::Sprite* soundButton);
     void menuLaterReviewCallback(eng::Node* sender);
+    /// Snaps to the page `by` pages on (as a drag that far does); false when there is none that way.
+    bool turnPage(int by);
+    /// The buttons the keyboard's focus can reach now: the review prompt's (Later first) while it asks,
+    /// else the icons of the page shown (game 1's first) and the sound switch.
+    [[nodiscard]] std::vector<eng::Node*> focusableButtons() const;
     void menuGoReviewCallback(eng::Node* sender);
 
 protected:

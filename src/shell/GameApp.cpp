@@ -66,6 +66,8 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
+    // A game in play shows its pause panel, and goes on only from it.
+    eng::Director::instance().pauseRunningScene();
     eng::Director::instance().stopAnimation();
     SoundHelper::pauseBackgroundMusic();
 }

@@ -4,6 +4,7 @@
 #include "app/GameFrame.h"
 #include "app/Navigator.h"
 #include "engine/base/Log.h"
+#include "engine/scene/FocusRing.h"
 #include "engine/scene/Scene.h"
 #include "games/BackToBankGameScene.h"
 #include "games/ComeFlyGameScene.h"
@@ -49,6 +50,8 @@ std::unique_ptr<eng::Scene> GameScenes::createGameScene(int gameNo, std::optiona
 }
 
 void GameScenes::installNavigator() {
+    // The keyboard focus's glow, drawn in the art of the game's buttons.
+    eng::FocusRing::setPicture("focusring.png");
     Navigator::setFactories([] { return HomeScene::createScene(); },
                             [](int gameNo, int backgroundDraw) { return createGameScene(gameNo, backgroundDraw); },
                             [](int gameNo, int score, int backgroundDraw) {

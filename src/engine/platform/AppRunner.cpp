@@ -196,6 +196,8 @@ int runWindow(Application& app, const RunOptions& o) {
         logError(kLog, "cannot open a window: no display (SDL video driver '%s'); run with --headless", driver);
         return 1;
     }
+    // Game controllers are a bonus: a system without them still plays with the keyboard and the mouse.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log(kLog, "no game controllers: %s", SDL_GetError());
     app.initGLContextAttrs();
     // SDL turns SIGTERM and SIGINT into a quit; a hang-up would otherwise end the game mid-write.
     stopSignal = 0;
@@ -268,6 +270,7 @@ int runWindow(Application& app, const RunOptions& o) {
             d.clearQuitRequest();
         }
         if (events.inBackground() || !d.isAnimating()) {
+            if (events.takeRedraw()) d.drawLatest();
             waitIdle(50);
             last = Clock::now();
             pass.reset();

@@ -13,7 +13,7 @@ constexpr LogTag kLog{"window"};
 }  // namespace
 
 WindowEvents::WindowEvents(Application& app, Director& director, SDL_Window* window, SDL_Renderer* renderer)
-    : app_(app), director_(director), window_(window), renderer_(renderer) {}
+    : app_(app), director_(director), window_(window), renderer_(renderer), controllers_(director) {}
 
 bool isWindowFullscreen(SDL_Window* window) {
     return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -35,6 +35,7 @@ void WindowEvents::updateBackground() {
     if (away == background_) return;
     background_ = away;
     if (away) {
+        redraw_ = true;  // the game's pause panel shows before the loop rests
         // An app in the background may be ended without a word: its settings are saved first.
         UserDefault::instance().finishWrites();
         app_.applicationDidEnterBackground();
@@ -88,6 +89,10 @@ bool gameKey(SDL_Keycode code, Key& key) {
         case SDLK_DOWN:
             key = Key::Down;
             return true;
+        case SDLK_p:
+        case SDLK_PAUSE:
+            key = Key::Pause;
+            return true;
         default:
             return false;
     }
@@ -96,6 +101,7 @@ bool gameKey(SDL_Keycode code, Key& key) {
 }  // namespace
 
 bool WindowEvents::handle(const SDL_Event& e) {
+    if (controllers_.handle(e)) return true;
     switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -137,6 +143,9 @@ bool WindowEvents::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     unfocused_ = false;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redraw_ = true;
+                    break;
                 default:
                     break;
             }
@@ -168,6 +177,7 @@ bool WindowEvents::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
+            director_.setMenuFocusShown(false);
             touch(static_cast<int>(TouchPhase::Down), 0, static_cast<float>(e.button.x),
                   static_cast<float>(e.button.y));
             break;
@@ -189,6 +199,7 @@ bool WindowEvents::handle(const SDL_Event& e) {
             const Vec2 px{e.tfinger.x * f.width, e.tfinger.y * f.height};
             const Vec2 p = director_.pixelToDesign(px.x, px.y);
             const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+            if (e.type == SDL_FINGERDOWN) director_.setMenuFocusShown(false);
             const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Down
                                      : e.type == SDL_FINGERUP ? TouchPhase::Up
                                                               : TouchPhase::Move;

@@ -1,10 +1,14 @@
 #pragma once
 // What a desktop window's events mean to the game: mouse and fingers are touches, the keys are those of a
-// one-touch game, size changes reach the director, and the window being hidden, minimised or left for
-// another one sends the app to the background (the frame loop and the music pause, as on a phone).
+// one-touch game or move a menu's focus (a game controller's buttons too), size changes reach the director, and the
+// window being hidden, minimised or left for another one sends the app to the background (the frame loop and the music
+// pause, as on a phone).
 #include <SDL.h>
 
 #include <functional>
+#include <utility>
+
+#include "engine/platform/GameControllers.h"
 
 namespace eng {
 
@@ -20,6 +24,11 @@ public:
     bool handle(const SDL_Event& e);
     /// True while the app is in the background: hidden, minimised or without the keyboard focus.
     [[nodiscard]] bool inBackground() const { return background_; }
+    /// True once after the app went to the background or the window was uncovered: the resting loop draws
+    /// the latest picture again (with the pause panel the move to the background brought).
+    [[nodiscard]] bool takeRedraw() { return std::exchange(redraw_, false); }
+    /// Game controllers open now.
+    [[nodiscard]] int controllerCount() const { return controllers_.count(); }
     /// Called with the new state whenever F11 switches fullscreen (to remember it).
     std::function<void(bool fullscreen)> onFullscreenChanged;
     /// Called for each touch queued from the mouse or a finger (recording), with its phase, id and place.
@@ -40,6 +49,8 @@ private:
     SDL_Renderer* renderer_;
     bool hidden_ = false, minimised_ = false, unfocused_ = false, background_ = false;
     bool mouseDown_ = false;
+    bool redraw_ = false;
+    GameControllers controllers_;
 };
 
 /// Switches a window between fullscreen (desktop size) and windowed.

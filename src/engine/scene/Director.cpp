@@ -237,11 +237,15 @@ constexpr float kKeySwipeLength = 200;
 }  // namespace
 
 void Director::queueKey(Key key, bool down) {
-    if (key == Key::Back) {
-        if (down) ++backPresses_;
+    if (key == Key::Back || key == Key::Pause) {
+        if (down) ++(key == Key::Back ? backPresses_ : pausePresses_);
         return;
     }
     Scene* scene = getRunningScene();
+    if (scene && (menuPress_ || scene->menuFocus().hasItems())) {
+        menuKey(*scene, key, down);
+        return;
+    }
     const Size layout = scene ? scene->getLayoutSize() : visibleSize_;
     const bool arrow = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
     if (arrow && ((scene && scene->swipeKeys()) || key == Key::Up || key == Key::Down)) {
@@ -262,6 +266,32 @@ void Director::queueKey(Key key, bool down) {
     queueTouch(down ? TouchPhase::Down : TouchPhase::Up, kKeyTouchId + static_cast<int>(key), {x, layout.height / 2});
 }
 
+void Director::menuKey(Scene& scene, Key key, bool down) {
+    const int id = kKeyTouchId + static_cast<int>(Key::Tap);
+    if (key == Key::Tap && !down) {
+        if (menuPress_) queueTouch(TouchPhase::Up, id, *menuPress_);
+        menuPress_.reset();
+        return;
+    }
+    if (!down || fade_.active() || menuPress_) return;
+    if (!menuFocusShown_) {
+        menuFocusShown_ = true;  // the first key only shows where the focus is
+        return;
+    }
+    if (key != Key::Tap) {
+        scene.menuFocus().move(key);
+        return;
+    }
+    if (Node* item = scene.menuFocus().current()) {
+        menuPress_ = contentCentreInScene(*item);
+        queueTouch(TouchPhase::Down, id, *menuPress_);
+    }
+}
+
+void Director::pauseRunningScene() {
+    if (Scene* scene = getRunningScene(); scene && !fade_.active()) scene->handlePause();
+}
+
 void Director::cancelAllTouches() {
     auto touches = std::move(touches_);
     touches_.clear();
@@ -277,6 +307,7 @@ void Director::deliverInput() {
         if (fade_.active() || !scene) continue;
         if (!scene->handleBack()) quitRequested_ = true;
     }
+    for (; pausePresses_ > 0; --pausePresses_) pauseRunningScene();
     if (inputQueue_.empty()) return;
     // Events queued by callbacks during delivery wait for the next frame.
     std::vector<TouchEvent> events;
@@ -347,6 +378,7 @@ void Director::stepGame(float dt) {
     auto t0 = Clock::now();
     followWindow();
     deliverInput();
+    if (Scene* scene = getRunningScene()) scene->menuFocus().sync(menuFocusShown_);
     t.input = msSince(t0);
 
     t0 = Clock::now();
@@ -372,7 +404,7 @@ void Director::stepGame(float dt) {
 
     t0 = Clock::now();
     if (Scene* scene = playingScene())
-        if (SceneWorld* world = scene->getSceneWorld()) world->step(dt);
+        if (SceneWorld* world = scene->getSceneWorld(); world && !scene->isPhysicsPaused()) world->step(dt);
     t.physics = msSince(t0);
 
     advanceFade(dt);
@@ -524,7 +556,10 @@ void Director::reset() {
     inputQueue_.clear();
     touches_.clear();
     backPresses_ = 0;
+    pausePresses_ = 0;
     quitRequested_ = false;
+    menuFocusShown_ = false;
+    menuPress_.reset();
     queued_.reset();
     if (fade_.active()) {
         fade_.phase = FadePhase::Idle;

@@ -16,6 +16,7 @@
 #include "engine/base/Types.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Fade.h"
+#include "engine/scene/Key.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Touch.h"
 
@@ -31,9 +32,6 @@ struct FrameTimings {
 };
 
 enum class TouchPhase { Down, Move, Up, Cancel };
-
-/// Keys the game understands (the desktop maps Escape, Space/Enter and the arrows onto them).
-enum class Key { Back, Tap, Left, Right, Up, Down };
 
 class Director {
 public:
@@ -114,12 +112,19 @@ public:
         touchObserver_ = std::move(fn);
     }
     [[nodiscard]] int activeTouchCount() const { return static_cast<int>(touches_.size()); }
-    /// A key pressed (down) or released, turned into the input of a one-touch game: Tap is a touch at the
-    /// centre held while the key is down, Left and Right touch the middle of the left and right halves,
-    /// Up and Down (and Left and Right in a scene with swipe keys) are swipes. Back is handed to the
-    /// running scene at the start of the next frame; when the scene does not take it, the app is asked
-    /// to quit. Keys, like touches, do nothing during a scene change.
+    /// A key pressed (down) or released. On a screen with buttons to focus (MenuFocus) the first key shows
+    /// the focus, the arrows move it and Tap presses the focused button (a touch at its centre, held while
+    /// the key is down). In play the keys are the input of a one-touch game: Tap is a touch at the centre
+    /// held while the key is down, Left and Right touch the middle of the left and right halves, Up and
+    /// Down (and Left and Right in a scene with swipe keys) are swipes. Back is handed to the running scene
+    /// at the start of the next frame; when the scene does not take it, the app is asked to quit. Pause is
+    /// handed to the scene's pause handler then. Keys, like touches, do nothing during a scene change.
     void queueKey(Key key, bool down);
+    /// Whether menus show their focus: set by the first key, cleared by a mouse click or a finger.
+    void setMenuFocusShown(bool shown) { menuFocusShown_ = shown; }
+    [[nodiscard]] bool isMenuFocusShown() const { return menuFocusShown_; }
+    /// Asks the running scene to pause now (the app is going to the background).
+    void pauseRunningScene();
     /// Set when Back was not taken by a scene (or by requestQuit); the window loop ends.
     [[nodiscard]] bool isQuitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
@@ -206,7 +211,11 @@ private:
         Vec2 location;
     };
     std::vector<TouchEvent> inputQueue_;
-    int backPresses_ = 0;
+    int backPresses_ = 0, pausePresses_ = 0;
+    void menuKey(Scene& scene, Key key, bool down);
+    bool menuFocusShown_ = false;
+    /// A key's press of a focused button: where it touched, while the key is down.
+    std::optional<Vec2> menuPress_;
     bool quitRequested_ = false;
     struct Claim {
         Ref<Node> node;

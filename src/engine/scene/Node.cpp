@@ -285,7 +285,7 @@ void Node::visit(DrawList& list, const Affine& parentTransform, float parentOpac
 }
 
 void Node::collect(std::vector<Node*>& out, bool (*pred)(const Node*), bool visibleOnly) {
-    if (visibleOnly && !visible_) return;
+    if (visibleOnly ? !visible_ : paused_) return;
     sortChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->collect(out, pred, visibleOnly);

@@ -165,6 +165,9 @@ public:
     [[nodiscard]] bool isUpdateScheduled() const { return updateScheduled_; }
     /// Called once per frame with the frame's time step in seconds, once scheduled.
     virtual void update(float dt) {}
+    /// A paused node and everything under it run no actions and no per-frame updates (still drawn).
+    void setPaused(bool paused) { paused_ = paused; }
+    [[nodiscard]] bool isPaused() const { return paused_; }
 
     // --- touch ---
     /// Attaches a touch listener that lives and dies with this node.
@@ -192,7 +195,8 @@ public:
     // --- engine internals: the frame loop and the drawing walk ---
     /// Draws this subtree into the list. parentOpacity is 0..1.
     void visit(DrawList& list, const Affine& parentTransform, float parentOpacity);
-    /// Appends, in drawing order, every visible running node of this subtree that satisfies pred.
+    /// Appends, in drawing order, every running node of this subtree that satisfies pred: only visible ones
+    /// when visibleOnly (drawing, touches), else only those outside paused subtrees (actions, updates).
     void collect(std::vector<Node*>& out, bool (*pred)(const Node*), bool visibleOnly);
     /// Steps this node's actions by dt.
     void stepActions(float dt);
@@ -237,6 +241,7 @@ private:
     bool visible_ = true;
     bool running_ = false;
     bool updateScheduled_ = false;
+    bool paused_ = false;
     uint32_t transformVersion_ = 0;
 
     friend class Director;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/scene/MenuFocus.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneWorld.h"
 
@@ -51,6 +52,17 @@ public:
     /// Makes the four arrow keys swipes from origin() (design units), for a game played by swiping.
     void setSwipeKeys(std::function<Vec2()> origin) { swipeOrigin_ = std::move(origin); }
     [[nodiscard]] const std::function<Vec2()>& swipeKeys() const { return swipeOrigin_; }
+    /// The keyboard's focus among the scene's buttons (none set: the keys are touches of play).
+    [[nodiscard]] MenuFocus& menuFocus() { return focus_; }
+    /// What a pause (P, a controller's Start, the app going to the background) does in this scene: the
+    /// games show their pause panel in play; none set, nothing.
+    void setPauseHandler(std::function<void()> handler) { pauseHandler_ = std::move(handler); }
+    void handlePause() {
+        if (pauseHandler_) pauseHandler_();
+    }
+    /// While true the physics world does not step (a paused game).
+    void setPhysicsPaused(bool paused) { physicsPaused_ = paused; }
+    [[nodiscard]] bool isPhysicsPaused() const { return physicsPaused_; }
 
 private:
     std::unique_ptr<SceneWorld> physics_;
@@ -58,6 +70,9 @@ private:
     std::function<bool()> backHandler_;
     std::function<Vec2()> swipeOrigin_;
     Relayout relayout_;
+    MenuFocus focus_;
+    std::function<void()> pauseHandler_;
+    bool physicsPaused_ = false;
 };
 
 class Layer : public Node {
