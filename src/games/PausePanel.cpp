@@ -6,6 +6,8 @@
 #include "engine/scene/Touch.h"
 #include "engine/text/Label.h"
 
+namespace octotap {
+
 namespace {
 
 constexpr eng::Color4B kTitleColour{39, 104, 141, 255};
@@ -88,3 +90,5 @@ std::vector<eng::Node*> PausePanel::buttons(eng::Node& panel) {
     if (!menu) return {};
     return {menu->getChildByName(kResumeName), menu->getChildByName(kHomeName)};
 }
+
+}  // namespace octotap

@@ -10,6 +10,8 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 
+namespace octotap {
+
 class PausePanel {
 public:
     PausePanel() = delete;
@@ -28,3 +30,5 @@ public:
     /// The pictures it shows in `language`, to be decoded ahead.
     [[nodiscard]] static std::vector<std::string> pictures(int language);
 };
+
+}  // namespace octotap

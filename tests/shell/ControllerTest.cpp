@@ -12,6 +12,8 @@
 #include "support/AppFixture.h"
 #include "support/VirtualPad.h"
 
+namespace octotap {
+
 class ControllerTest : public AppFixture {
 protected:
     void SetUp() override {
@@ -88,3 +90,5 @@ TEST_F(ControllerTest, APadPulledOutWithAHeldLetsTheFingerGoAndAnotherCanBePlugg
     VirtualPad another(*app());
     EXPECT_TRUE(another.plugged()) << "hot-plug: a pad plugged in while the game runs";
 }
+
+}  // namespace octotap

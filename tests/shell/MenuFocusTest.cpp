@@ -14,6 +14,8 @@
 #include "support/RowName.h"
 #include "support/VirtualPad.h"
 
+namespace octotap {
+
 class MenuFocusTest : public AppFixture {
 protected:
     /// Presses or lets go of a key; the controller rows turn it into its button.
@@ -22,6 +24,12 @@ protected:
         hold(key, true);
         hold(key, false);
         step();
+    }
+    /// Presses the focused button and waits for the screen it opens (a home icon springs back first).
+    void pressAndOpen() {
+        press(eng::Key::Tap);
+        stepSeconds(0.15f);
+        finishTransition();
     }
     /// The name of the button the ring is on, "" when none shows.
     [[nodiscard]] std::string focused() const {
@@ -121,8 +129,7 @@ TEST_P(MenuFocusWayTest, HomeGameSixResultsRestartHomePageTwoGameEight) {
     press(eng::Key::Right);
     for (eng::Key k : {eng::Key::Right, eng::Key::Down, eng::Key::Down}) press(k);
     ASSERT_EQ(focused(), "game6");
-    press(eng::Key::Tap);
-    finishTransition();
+    pressAndOpen();
     auto* stick = layer<StickHeroGameScene>();
     ASSERT_NE(stick, nullptr);
     EXPECT_EQ(focused(), "play") << "the instructions focus Play first";
@@ -139,14 +146,12 @@ TEST_P(MenuFocusWayTest, HomeGameSixResultsRestartHomePageTwoGameEight) {
     finishTransition();
     ASSERT_NE(layer<GameOverScene>(), nullptr);
     EXPECT_EQ(focused(), "restart") << "the results focus Restart";
-    press(eng::Key::Tap);
-    finishTransition();
+    pressAndOpen();
     ASSERT_NE(layer<StickHeroGameScene>(), nullptr) << "Restart opens the game again";
     EXPECT_EQ(focused(), "play");
     press(eng::Key::Left);
     EXPECT_EQ(focused(), "home");
-    press(eng::Key::Tap);
-    finishTransition();
+    pressAndOpen();
     ASSERT_NE(layer<HomeScene>(), nullptr);
     EXPECT_EQ(focused(), "game1");
     press(eng::Key::Right);
@@ -155,8 +160,7 @@ TEST_P(MenuFocusWayTest, HomeGameSixResultsRestartHomePageTwoGameEight) {
     EXPECT_EQ(layer<HomeScene>()->getCurrentPage(), 2);
     press(eng::Key::Right);
     ASSERT_EQ(focused(), "game8");
-    press(eng::Key::Tap);
-    finishTransition();
+    pressAndOpen();
     auto* jump = layer<PixelJumpGameScene>();
     ASSERT_NE(jump, nullptr);
     press(eng::Key::Tap);
@@ -172,3 +176,5 @@ TEST_P(MenuFocusWayTest, HomeGameSixResultsRestartHomePageTwoGameEight) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, MenuFocusWayTest,
                          testing::Values(Device{"Keyboard", false}, Device{"Controller", true}), RowName());
+
+}  // namespace octotap

@@ -17,6 +17,8 @@
 #include "support/AppFixture.h"
 #include "support/RowName.h"
 
+namespace octotap {
+
 namespace {
 
 SDL_Event windowEvent(SDL_WindowEventID id) {
@@ -145,3 +147,5 @@ TEST_F(PausePanelTest, ThePanelSpeaksChinese) {
     EXPECT_EQ(picture(PausePanel::kResumeName), "resumechs.png");
     EXPECT_EQ(picture(PausePanel::kHomeName), "pausehomechs.png");
 }
+
+}  // namespace octotap

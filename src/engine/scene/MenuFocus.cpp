@@ -32,6 +32,21 @@ Vec2 direction(Key arrow) {
 // 63 degrees either side wins, one straight ahead over one as near but aside.
 constexpr float kAsideWeight = 2;
 
+// The lowest and highest y of a node's content in the scene.
+std::pair<float, float> verticalSpan(const Node& node) {
+    const Size s = node.getContentSize();
+    const float a = node.convertToWorldSpace({0, 0}).y, b = node.convertToWorldSpace({s.width, s.height}).y;
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// Left and Right stay in the row: an item above or below the row (a corner switch) is reached with Up
+// and Down, and past the row's end the screen turns its page.
+bool inRow(const Node& a, const Node& b) {
+    const auto [lowA, highA] = verticalSpan(a);
+    const auto [lowB, highB] = verticalSpan(b);
+    return lowA < highB && lowB < highA;
+}
+
 }  // namespace
 
 Vec2 contentCentreInScene(const Node& node) {
@@ -72,6 +87,7 @@ void MenuFocus::move(Key arrow) {
     Node* from = current();
     if (!from) return;
     const Vec2 d = direction(arrow);
+    const bool across = arrow == Key::Left || arrow == Key::Right;
     const Vec2 at = contentCentreInScene(*from);
     auto offset = [&](Node* n) {
         const Vec2 c = contentCentreInScene(*n);
@@ -82,7 +98,7 @@ void MenuFocus::move(Key arrow) {
     Node* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (Node* n : items()) {
-        if (n == from) continue;
+        if (n == from || (across && !inRow(*from, *n))) continue;
         const auto [along, aside] = offset(n);
         if (along <= 1 || aside > along * kAsideWeight) continue;
         const float score = along + kAsideWeight * aside;
@@ -95,6 +111,7 @@ void MenuFocus::move(Key arrow) {
     if (!edge_ || !edge_(arrow)) return;
     // The new page's item nearest the side the arrow came in from, on the line of the old focus.
     for (Node* n : items()) {
+        if (across && !inRow(*from, *n)) continue;
         const auto [along, aside] = offset(n);
         const float score = along + kAsideWeight * aside;
         if (score < bestScore) bestScore = score, best = n;

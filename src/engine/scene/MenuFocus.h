@@ -1,9 +1,9 @@
 #pragma once
 // The keyboard's (and a game controller's) way through a screen's buttons. The screen says which nodes
-// can take the focus now, its default first; the arrows move the focus to the nearest item that way, and
-// past the last one ask the screen to turn a page. The focused item shows a FocusRing while the focus is
-// shown. The focus is remembered by node and by name, so a screen that builds its buttons anew (a new
-// layout for a new window size) keeps it on the button of the same name.
+// can take the focus now, its default first; the arrows move the focus to the nearest item that way (Left
+// and Right within the row), and past the last one ask the screen to turn a page. The focused item shows a FocusRing
+// while the focus is shown. The focus is remembered by node and by name, so a screen that builds its buttons anew (a
+// new layout for a new window size) keeps it on the button of the same name.
 #include <functional>
 #include <string>
 #include <vector>
