@@ -175,7 +175,6 @@ std::vector<eng::Node*> GameOverScene::focusableButtons() const {
         for (const char* name : {"restart", "home", "more", "review"}) items.push_back(menu->getChildByName(name));
     return items;
 }
-}
 
 void GameOverScene::onEnter() {
     eng::LayerColor::onEnter();
