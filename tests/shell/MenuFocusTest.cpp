@@ -92,6 +92,38 @@ TEST_F(MenuFocusTest, TheReviewPromptFocusesLaterAndEnterAnswersIt) {
     EXPECT_EQ(focused(), "game1") << "the icons take the focus back";
 }
 
+// A new window shape lays each menu out again; the focus stays on its button and the arrows go on from it.
+TEST_F(MenuFocusTest, TheFocusStaysOnItsButtonWhenTheWindowChangesShape) {
+    const std::pair<int, int> shapes[] = {{1920, 1080}, {1080, 2520}, {2560, 1440}};
+    auto reshape = [&](const char* button) {
+        for (const auto& [w, h] : shapes) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            eng::Director::instance().setFrameSize(w, h);
+            step();
+            EXPECT_EQ(focused(), button);
+        }
+    };
+    launchApp();
+    for (eng::Key k : {eng::Key::Down, eng::Key::Down, eng::Key::Right}) press(k);
+    ASSERT_EQ(focused(), "game4");
+    reshape("game4");
+    press(eng::Key::Down);
+    EXPECT_EQ(focused(), "game6");
+    pressAndOpen();
+    ASSERT_NE(layer<StickHeroGameScene>(), nullptr);
+    press(eng::Key::Left);
+    ASSERT_EQ(focused(), "home");
+    reshape("home");
+    press(eng::Key::Right);
+    EXPECT_EQ(focused(), "play");
+    runScene(GameOverScene::createScene(6, 12));
+    press(eng::Key::Left);
+    ASSERT_EQ(focused(), "home");
+    reshape("home");
+    press(eng::Key::Right);
+    EXPECT_EQ(focused(), "restart");
+}
+
 namespace {
 struct Device {
     const char* name;
