@@ -30,12 +30,17 @@ void WindowEvents::syncFrameSize() {
     director_.setFrameSize(pw, ph);
 }
 
+void WindowEvents::needsPresent() {
+    redraw_ = true;
+    if (onNeedsPresent) onNeedsPresent();
+}
+
 void WindowEvents::updateBackground() {
     const bool away = hidden_ || minimised_ || unfocused_;
     if (away == background_) return;
     background_ = away;
     if (away) {
-        redraw_ = true;  // the game's pause panel shows before the loop rests
+        needsPresent();  // the game's pause panel shows before the loop rests
         // An app in the background may be ended without a word: its settings are saved first.
         UserDefault::instance().finishWrites();
         app_.applicationDidEnterBackground();
@@ -115,7 +120,7 @@ bool WindowEvents::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    if (onNeedsPresent) onNeedsPresent();
+                    needsPresent();
                     break;
                 default:
                     break;
@@ -142,9 +147,6 @@ bool WindowEvents::handle(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     unfocused_ = false;
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    redraw_ = true;
                     break;
                 default:
                     break;

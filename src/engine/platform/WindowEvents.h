@@ -24,8 +24,8 @@ public:
     bool handle(const SDL_Event& e);
     /// True while the app is in the background: hidden, minimised or without the keyboard focus.
     [[nodiscard]] bool inBackground() const { return background_; }
-    /// True once after the app went to the background or the window was uncovered: the resting loop draws
-    /// the latest picture again (with the pause panel the move to the background brought).
+    /// True once after the window asked to be drawn again or the app went to the background: a loop resting in
+    /// the background draws the latest picture again (with the pause panel the move to the background brought).
     [[nodiscard]] bool takeRedraw() { return std::exchange(redraw_, false); }
     /// Game controllers open now.
     [[nodiscard]] int controllerCount() const { return controllers_.count(); }
@@ -40,6 +40,8 @@ public:
 
 private:
     void updateBackground();
+    /// The window must be drawn again though no game step is new: the resting loop's redraw and onNeedsPresent.
+    void needsPresent();
     void touch(int phase, int id, float windowX, float windowY);
     void syncFrameSize();
 
