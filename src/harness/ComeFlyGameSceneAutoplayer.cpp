@@ -197,6 +197,7 @@ private:
 
     /// The best first move: the best future that starts with it.
     Choice plan() {
+        foresee();
         double best = -1e18;
         Choice choice = Choice::Wait;
         for (Choice first : {Choice::Left, Choice::Right}) {
@@ -215,22 +216,44 @@ private:
         return wait >= best ? Choice::Wait : choice;
     }
 
-    /// The best future whose first tap is to `side` at frame `at`, with up to two later taps.
+    /// One future in flight after `frame` of its frames: the creature, what it has taken and how close it
+    /// came to an enemy. A future that has crashed keeps the rating it crashed with.
+    struct Flight {
+        State s;
+        bool flying = false;
+        uint32_t taken = 0;  // bit i: things_[i] reached (at most kMaxThings are looked at)
+        int coins = 0;
+        float clearance = 400;
+        int frame = 0;
+        bool crashed = false;
+        double crashValue = 0;
+    };
+    static constexpr size_t kMaxThings = 32;
+
+    /// The best future whose first tap is to `side` at frame `at`, with up to two later taps. Futures that
+    /// begin with the same taps fly the same way until they part, so each shared stretch is flown once and
+    /// copied at the tap where they part.
     [[nodiscard]] double bestAfter(int side, int at) const {
-        std::array<int, 3> frames{at, -1, -1};
-        std::array<int, 3> sides{side, 0, 0};
-        double best = simulate(frames, sides);
+        Flight first{now_, flying_};
+        flyUntil(first, at);
+        launch(first, side, at);
+        double best = rateFlownOut(first);
+        Flight beforeSecond = first;
         for (int gap2 : {14, 20, 27, 35}) {
-            frames[1] = at + gap2;
+            const int second = at + gap2;
+            flyUntil(beforeSecond, second);
             for (int s2 : {-1, 1}) {
-                sides[1] = s2;
-                frames[2] = -1;
-                best = std::max(best, simulate(frames, sides));
+                Flight two = beforeSecond;
+                launch(two, s2, second);
+                best = std::max(best, rateFlownOut(two));
+                Flight beforeThird = two;
                 for (int gap3 : {16, 24}) {
-                    frames[2] = frames[1] + gap3;
+                    const int third = second + gap3;
+                    flyUntil(beforeThird, third);
                     for (int s3 : {-1, 1}) {
-                        sides[2] = s3;
-                        best = std::max(best, simulate(frames, sides));
+                        Flight three = beforeThird;
+                        launch(three, s3, third);
+                        best = std::max(best, rateFlownOut(three));
                     }
                 }
             }
@@ -240,56 +263,89 @@ private:
 
     [[nodiscard]] static float energyValue(float e) { return 8 * std::min(e, 50.0f) + 2 * std::max(0.0f, e - 50); }
 
-    /// Flies one future and rates it.
-    [[nodiscard]] double simulate(const std::array<int, 3>& tapFrames, const std::array<int, 3>& tapSides) const {
-        State s = now_;
-        bool flying = flying_;
-        const float startY = s.y;
-        uint32_t taken = 0;  // bit i: things_[i] reached (at most 32 are looked at)
-        int coins = 0;
-        float clearance = 400;
-        const size_t count = std::min<size_t>(things_.size(), 32);
+    /// Where each thing looked at will be at the end of each frame of the look-ahead, worked out once a plan.
+    void foresee() {
+        const size_t count = std::min(things_.size(), kMaxThings);
+        ahead_.resize(static_cast<size_t>(kHorizon) * count);
         for (int k = 0; k < kHorizon; ++k) {
-            for (int i = 0; i < 3; ++i) {
-                if (tapFrames[static_cast<size_t>(i)] != k) continue;
-                flying = true;
-                s.vx = static_cast<float>(tapSides[static_cast<size_t>(i)]) * Game::kLaunchSpeedX;
-                s.vy = Game::kLaunchSpeedY;
-                s.energy -= Game::kTapCost;
+            const float t = static_cast<float>(k + 1);
+            for (size_t i = 0; i < count; ++i) {
+                const Thing& th = things_[i];
+                ahead_[static_cast<size_t>(k) * count + i] = {th.x + th.vx * t, th.y + th.vy * t};
             }
-            if (!flying) continue;  // hovering: nothing changes that matters
+        }
+    }
+
+    /// A tap at the start of frame `k` of the look-ahead (none past its end).
+    static void launch(Flight& f, int side, int k) {
+        if (k >= kHorizon) return;
+        f.flying = true;
+        f.s.vx = static_cast<float>(side) * Game::kLaunchSpeedX;
+        f.s.vy = Game::kLaunchSpeedY;
+        f.s.energy -= Game::kTapCost;
+    }
+
+    /// Flies the frames from f.frame up to `end` (not past the look-ahead's end) without a tap, as the game
+    /// does: the creature wraps at the sides, the view only climbs, gravity pulls, things are taken or hit.
+    void flyUntil(Flight& f, int end) const {
+        end = std::min(end, kHorizon);
+        const size_t count = std::min(things_.size(), kMaxThings);
+        State& s = f.s;
+        for (; f.frame < end && !f.crashed; ++f.frame) {
+            const int k = f.frame;
+            if (!f.flying) continue;  // hovering: nothing changes that matters
             if (s.x < -Game::kWrapMargin)
                 s.x = w_ + Game::kWrapMargin;
             else if (s.x > w_ + Game::kWrapMargin)
                 s.x = -Game::kWrapMargin;
             const float screenY = s.y - s.camera;
             if (screenY > h_ / 2) s.camera += screenY - h_ / 2;
-            if (screenY < 0) return -1e6 + 1000.0 * k;
+            if (screenY < 0) {
+                crash(f, k);
+                break;
+            }
             s.vy -= Game::kGravity * kFrame;
             s.x += s.vx * kFrame;
             s.y += s.vy * kFrame;
-            const float t = static_cast<float>(k + 1);
+            const eng::Vec2* at = ahead_.data() + static_cast<size_t>(k) * count;
             for (size_t i = 0; i < count; ++i) {
-                if (taken & (1u << i)) continue;
+                if (f.taken & (1u << i)) continue;
                 const Thing& th = things_[i];
-                const float dx = std::fabs(th.x + th.vx * t - s.x) - halfW_ - th.reach;
-                const float dy = std::fabs(th.y + th.vy * t - s.y) - halfH_ - th.reach;
+                const float dx = std::fabs(at[i].x - s.x) - halfW_ - th.reach;
+                const float dy = std::fabs(at[i].y - s.y) - halfH_ - th.reach;
                 if (th.kind == Kind::Enemy) {
-                    if (dx < 0 && dy < 0) return -1e6 + 1000.0 * k;
-                    clearance = std::min(clearance, std::max(dx, dy));
+                    if (dx < 0 && dy < 0) {
+                        crash(f, k);
+                        break;
+                    }
+                    f.clearance = std::min(f.clearance, std::max(dx, dy));
                 } else if (dx < 0 && dy < 0) {
-                    taken |= 1u << i;
+                    f.taken |= 1u << i;
                     if (th.kind == Kind::Coin)
-                        ++coins;
+                        ++f.coins;
                     else
                         s.energy = std::min(s.energy + Game::kPillEnergy, Game::kMaxEnergy);
                 }
             }
+            if (f.crashed) break;
         }
+    }
+
+    static void crash(Flight& f, int k) {
+        f.crashed = true;
+        f.crashValue = -1e6 + 1000.0 * k;
+    }
+
+    /// Flies a copy of the future to the look-ahead's end and rates it.
+    [[nodiscard]] double rateFlownOut(const Flight& from) const {
+        Flight f = from;
+        flyUntil(f, kHorizon);
+        if (f.crashed) return f.crashValue;
+        const State& s = f.s;
         // Height counts with the rise still to come, so a future is not rated by where in a hop it ends.
         const float apex = s.y + (s.vy > 0 ? s.vy * s.vy / (2 * Game::kGravity) : 0);
-        float value = 100.0f * static_cast<float>(coins) + energyValue(s.energy) + 0.35f * (apex - startY) +
-                      0.5f * std::min(clearance, 200.0f);
+        float value = 100.0f * static_cast<float>(f.coins) + energyValue(s.energy) + 0.35f * (apex - now_.y) +
+                      0.5f * std::min(f.clearance, 200.0f);
         // Ending the look-ahead low on the screen is a risk the next plan may not undo.
         const float finalScreenY = s.y - s.camera;
         if (finalScreenY < 500) value -= 2.0f * (500 - finalScreenY);
@@ -315,6 +371,7 @@ private:
     State now_{};
     std::vector<Seen> seen_;
     std::vector<Thing> things_;
+    std::vector<eng::Vec2> ahead_;  // foresee(): [frame * things looked at + thing]
 };
 
 }  // namespace
