@@ -7,15 +7,24 @@
 
 namespace octotap {
 
-void RunStats::addFrame(const eng::FrameTimings& t) {
+void RunStats::addStep(const eng::FrameTimings& t) {
     input_.push_back(static_cast<float>(t.input));
     actions_.push_back(static_cast<float>(t.actions));
     updates_.push_back(static_cast<float>(t.updates));
     physics_.push_back(static_cast<float>(t.physics));
+    sceneBuild_.push_back(static_cast<float>(t.sceneBuild));
+    release_.push_back(static_cast<float>(t.release));
+    step_.push_back(static_cast<float>(t.step()));
+}
+
+void RunStats::addFrame(const eng::FrameTimings& t) {
     drawList_.push_back(static_cast<float>(t.drawList));
-    // Headless frames are only rasterised for screenshots: the phase is summarised over those that were.
+    // Textures are made only on a window's fade, and headless frames are only rasterised for screenshots:
+    // each phase is summarised over the frames it ran in.
+    if (t.textures > 0) textures_.push_back(static_cast<float>(t.textures));
     if (t.raster > 0) raster_.push_back(static_cast<float>(t.raster));
     frame_.push_back(static_cast<float>(t.total()));
+    if (t.steps == 0) ++framesWithoutStep_;
 }
 
 void RunStats::addRun(int game, int score) { runs_.emplace_back(game, score); }
@@ -66,7 +75,8 @@ std::string summaryJson(const std::vector<float>& s) {
 }  // namespace
 
 std::string RunStats::toJson() const {
-    std::string j = "{\n  \"frames\": " + std::to_string(frames()) + ",\n  \"runs\": [";
+    std::string j = "{\n  \"steps\": " + std::to_string(steps()) + ",\n  \"frames\": " + std::to_string(frames());
+    j += ",\n  \"frames_without_step\": " + std::to_string(framesWithoutStep_) + ",\n  \"runs\": [";
     for (size_t i = 0; i < runs_.size(); ++i)
         j += std::string(i ? ", " : "") + "{\"game\": " + std::to_string(runs_[i].first) +
              ", \"score\": " + std::to_string(runs_[i].second) + "}";
@@ -75,9 +85,14 @@ std::string RunStats::toJson() const {
     j += "    \"actions\": " + summaryJson(actions_) + ",\n";
     j += "    \"updates\": " + summaryJson(updates_) + ",\n";
     j += "    \"physics\": " + summaryJson(physics_) + ",\n";
+    j += "    \"scene_build\": " + summaryJson(sceneBuild_) + ",\n";
+    j += "    \"release\": " + summaryJson(release_) + ",\n";
     j += "    \"draw_list\": " + summaryJson(drawList_);
+    if (!textures_.empty()) j += ",\n    \"textures\": " + summaryJson(textures_);
     if (!raster_.empty()) j += ",\n    \"raster\": " + summaryJson(raster_);
-    j += "\n  },\n  \"raster_frames\": " + std::to_string(raster_.size());
+    j += "\n  },\n  \"texture_frames\": " + std::to_string(textures_.size());
+    j += ",\n  \"raster_frames\": " + std::to_string(raster_.size());
+    j += ",\n  \"step_ms\": " + summaryJson(step_);
     j += ",\n  \"frame_ms\": " + summaryJson(frame_);
     if (firstFrameMs_) j += ",\n  \"first_frame_ms\": " + number(*firstFrameMs_);
     j += ",\n  \"switches\": [";

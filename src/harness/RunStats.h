@@ -1,6 +1,8 @@
 #pragma once
-// The numbers of one run of the program, written as JSON at exit (--stats): frames, the finished runs with
-// their game and score, and the CPU time of each phase of a frame as median, p99 and max in milliseconds.
+// The numbers of one run of the program, written as JSON at exit (--stats): game steps and frames drawn,
+// the finished runs with their game and score, and the CPU time of each phase as median, p99 and max in
+// milliseconds: a step's phases over the game steps, a picture's over the frames drawn (in a window a frame
+// is presented after the steps its pass ran, none or several, so the two are counted apart).
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +13,10 @@ namespace octotap {
 
 class RunStats {
 public:
-    /// One frame's phase timings (from the director's frame observer).
+    /// One game step's phases (from the director's step observer).
+    void addStep(const eng::FrameTimings& t);
+    /// One frame drawn (presented, in a window): its picture's phases and its whole CPU time, the steps
+    /// since the frame before included (from the director's frame observer).
     void addFrame(const eng::FrameTimings& t);
     /// A results screen appeared for this game and score.
     void addRun(int game, int score);
@@ -23,6 +28,9 @@ public:
     /// Milliseconds from the process start to the end of the first frame (presented, in a window).
     void setFirstFrameMs(double ms) { firstFrameMs_ = ms; }
 
+    /// Game steps run.
+    [[nodiscard]] long long steps() const { return static_cast<long long>(step_.size()); }
+    /// Frames drawn (presented, in a window).
     [[nodiscard]] long long frames() const { return static_cast<long long>(frame_.size()); }
     /// The whole summary as one JSON object.
     [[nodiscard]] std::string toJson() const;
@@ -36,7 +44,9 @@ public:
     [[nodiscard]] static Summary summarise(std::vector<float> samples);
 
 private:
-    std::vector<float> input_, actions_, updates_, physics_, drawList_, raster_, frame_;
+    std::vector<float> input_, actions_, updates_, physics_, sceneBuild_, release_, step_;
+    std::vector<float> drawList_, textures_, raster_, frame_;
+    long long framesWithoutStep_ = 0;
     std::vector<std::pair<int, int>> runs_;
     struct Switch {
         std::string to;

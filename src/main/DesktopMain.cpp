@@ -267,6 +267,7 @@ int runDesktop(int argc, char** argv) {
                     ScriptedTouch t{static_cast<long long>(f), static_cast<int>(p), id, at.x, at.y};
                     record << formatTouch(t) << '\n';
                 });
+            if (stats) director.setStepObserver([&stats](const eng::FrameTimings& t) { stats->addStep(t); });
             if (stats)
                 director.setFrameObserver(
                     [&stats, &director, last = std::chrono::steady_clock::now()](const eng::FrameTimings& t) mutable {

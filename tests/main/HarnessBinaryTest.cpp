@@ -255,11 +255,15 @@ TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
     ASSERT_EQ(r.code, 0) << r.output;
     auto stats = readStats(dir_ / "stats.json");
     ASSERT_TRUE(stats && stats->isObject());
+    // Headless each game step is drawn once.
+    EXPECT_EQ((*stats)["steps"].num(), 900);
     EXPECT_EQ((*stats)["frames"].num(), 900);
+    EXPECT_EQ((*stats)["frames_without_step"].num(), 0);
     ASSERT_TRUE((*stats)["runs"].isArray());
     EXPECT_EQ(runsOf(*stats), runLines(r.output)) << "the runs are those the log names";
     const Json& phases = (*stats)["phases_ms"];
-    for (const char* phase : {"input", "actions", "updates", "physics", "draw_list", "raster"}) {
+    for (const char* phase :
+         {"input", "actions", "updates", "physics", "scene_build", "release", "draw_list", "raster"}) {
         SCOPED_TRACE(phase);
         ASSERT_TRUE(phases.has(phase));
         const Json& p = phases[phase];
@@ -272,6 +276,7 @@ TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
     EXPECT_GT(phases["raster"]["max"].num(), 0);
     EXPECT_EQ((*stats)["raster_frames"].num(), 1);
     EXPECT_GE((*stats)["frame_ms"]["max"].num(), phases["draw_list"]["max"].num());
+    EXPECT_GE((*stats)["frame_ms"]["max"].num(), (*stats)["step_ms"]["max"].num());
     EXPECT_GT((*stats)["first_frame_ms"].num(), 0);
 }
 
@@ -315,7 +320,7 @@ TEST_P(HarnessBinaryReplay, RecordedRunsReplayToTheSameScoresAndPicture) {
     ASSERT_EQ(a.code, 0) << a.output;
     auto first = readStats(dir_ / (n + "-a.json"));
     ASSERT_TRUE(first);
-    const long long frames = static_cast<long long>((*first)["frames"].num());
+    const long long frames = static_cast<long long>((*first)["steps"].num());
     if (bot) {
         ASSERT_EQ(runsOf(*first).size(), 2u);
         EXPECT_EQ(runsOf(*first)[0].first, botGame);

@@ -360,6 +360,16 @@ void Director::deliverInput() {
     }
 }
 
+void FrameTimings::addStep(const FrameTimings& s) {
+    input += s.input;
+    actions += s.actions;
+    updates += s.updates;
+    physics += s.physics;
+    sceneBuild += s.sceneBuild;
+    release += s.release;
+    steps += s.steps;
+}
+
 void Director::drawFrame(float dt) {
     if (!animating_) return;
     stepGame(dt);
@@ -407,15 +417,24 @@ void Director::stepGame(float dt) {
         if (SceneWorld* world = scene->getSceneWorld(); world && !scene->isPhysicsPaused()) world->step(dt);
     t.physics = msSince(t0);
 
+    t0 = Clock::now();
     advanceFade(dt);
+    t.sceneBuild = msSince(t0);
     ++frames_;
     totalTime_ += static_cast<double>(dt);
-    timings_ = t;
+
+    t0 = Clock::now();
     flushReleased();
+    t.release = msSince(t0);
+    t.steps = 1;
+    stepsSinceDraw_.addStep(t);
+    if (stepObserver_) stepObserver_(t);
 }
 
 void Director::drawLatest() {
     FrameTimings& t = timings_;
+    t = stepsSinceDraw_;
+    stepsSinceDraw_ = {};
     auto t0 = Clock::now();
     bool raster = renderer_ || !pendingScreenshots_.empty();
     followWindow();  // a window changed since the last step is drawn laid out for at once
@@ -423,9 +442,13 @@ void Director::drawLatest() {
     t.drawList = msSince(t0);
 
     if (raster) {
+        if (renderer_ && fade_.phase == FadePhase::MakingTextures) {
+            t0 = Clock::now();
+            makeIncomingTextures();
+            t.textures = msSince(t0);
+        }
         t0 = Clock::now();
         if (renderer_) {
-            if (fade_.phase == FadePhase::MakingTextures) makeIncomingTextures();
             rasterize(renderer_, drawList_);
             for (auto& path : pendingScreenshots_) {
                 int w = 0, h = 0;
@@ -581,7 +604,8 @@ void Director::reset() {
     frames_ = 0;
     totalTime_ = 0;
     interval_ = 1.0 / 60.0;
-    frameObserver_ = nullptr;
+    timings_ = stepsSinceDraw_ = {};
+    stepObserver_ = frameObserver_ = nullptr;
     sceneObserver_ = nullptr;
     touchObserver_ = nullptr;
     setRenderer(nullptr);

@@ -25,10 +25,21 @@ namespace eng {
 class Node;
 class Scene;
 
-/// CPU time of each phase of the last frame, in milliseconds.
+/// CPU time of each phase of a frame, in milliseconds. A game step's phases come first: input, actions,
+/// updates, physics, the scene fade (with a new scene built at its middle) and the release of what the step
+/// let go (an old scene at the fade's end); then its picture's: the draw list, the textures made for a new
+/// scene on the fade's black frames, and rasterising with the present. A frame drawn after several steps
+/// (a window catching up) holds the sum of their step phases; one drawn without a new step (a window that
+/// asked to be drawn again) holds none.
 struct FrameTimings {
-    double input = 0, actions = 0, updates = 0, physics = 0, drawList = 0, raster = 0;
-    [[nodiscard]] double total() const { return input + actions + updates + physics + drawList + raster; }
+    double input = 0, actions = 0, updates = 0, physics = 0, sceneBuild = 0, release = 0;
+    double drawList = 0, textures = 0, raster = 0;
+    int steps = 0;  ///< game steps whose phases are summed here
+    [[nodiscard]] double step() const { return input + actions + updates + physics + sceneBuild + release; }
+    [[nodiscard]] double draw() const { return drawList + textures + raster; }
+    [[nodiscard]] double total() const { return step() + draw(); }
+    /// Adds another step's phases to these.
+    void addStep(const FrameTimings& s);
 };
 
 enum class TouchPhase { Down, Move, Up, Cancel };
@@ -78,8 +89,11 @@ public:
     [[nodiscard]] uint64_t getTotalFrames() const { return frames_; }
     /// Seconds of frames run so far.
     [[nodiscard]] double getTotalTime() const { return totalTime_; }
+    /// The last frame drawn: its picture's phases and those of the steps run since the frame before.
     [[nodiscard]] const FrameTimings& lastFrameTimings() const { return timings_; }
-    /// Called after every frame with its timings (stats, benchmarks).
+    /// Called after every game step with its phases (the drawing ones zero).
+    void setStepObserver(std::function<void(const FrameTimings&)> fn) { stepObserver_ = std::move(fn); }
+    /// Called after every frame drawn (presented, in a window) with lastFrameTimings() (stats, benchmarks).
     void setFrameObserver(std::function<void(const FrameTimings&)> fn) { frameObserver_ = std::move(fn); }
 
     // --- scenes ---
@@ -179,6 +193,8 @@ private:
     uint64_t frames_ = 0;
     double totalTime_ = 0;
     FrameTimings timings_;
+    FrameTimings stepsSinceDraw_;  // the steps' phases the next drawn frame holds
+    std::function<void(const FrameTimings&)> stepObserver_;
     std::function<void(const FrameTimings&)> frameObserver_;
     std::function<void(Scene*)> sceneObserver_;
     std::function<void(TouchPhase, int, Vec2, uint64_t)> touchObserver_;
