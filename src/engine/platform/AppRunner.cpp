@@ -52,12 +52,16 @@ void catchSignal(int signal) {
     sigaction(signal, &action, nullptr);
 }
 
-// Headless there is no event loop to turn SIGTERM and SIGINT into a quit, so they are caught here and end
-// the run at the end of the frame: a `timeout` or Ctrl-C stops it cleanly, with its results written. A
-// hang-up (the terminal closed, an ssh session gone) ends it the same way as SIGTERM.
+// SIGTERM, SIGINT and SIGHUP are caught here, headless and in a window alike, and end the run at the end of
+// its frame or pass: a `timeout` or Ctrl-C stops it cleanly, with its results written. A hang-up (the
+// terminal closed, an ssh session gone) ends it the same way as SIGTERM. (SDL's own handlers would turn
+// them into a plain quit, exit 0.)
 void catchStopSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) catchSignal(signal);
 }
+
+// As shells expect: Ctrl-C is 128 + SIGINT, a polite SIGTERM or a hang-up a clean end.
+int stoppedExitCode() { return stopSignal == SIGINT ? 128 + SIGINT : 0; }
 
 int runHeadless(Application& app, const RunOptions& o) {
     auto& d = Director::instance();
@@ -78,8 +82,7 @@ int runHeadless(Application& app, const RunOptions& o) {
         const bool goOn = !o.afterFrame || o.afterFrame(frame);
         if (stopSignal != 0) {
             log(kLog, "stopped by signal %d after frame %lld", static_cast<int>(stopSignal), frame);
-            // As shells expect: Ctrl-C is 128 + SIGINT, a polite SIGTERM a clean end.
-            code = stopSignal == SIGINT ? 128 + SIGINT : 0;
+            code = stoppedExitCode();
         }
         if (!goOn || stopSignal != 0) {
             // A screenshot that cannot be written is logged by saveScreenshot, naming the file.
@@ -186,6 +189,7 @@ int runWindow(Application& app, const RunOptions& o) {
     app.applicationWillFinishLaunching();
     // The first click on a window of another program's focus is a tap, not only a change of focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the stop signals are ours (catchStopSignals)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError(kLog, "cannot open a window (%s); run with --headless", SDL_GetError());
         return 1;
@@ -199,9 +203,8 @@ int runWindow(Application& app, const RunOptions& o) {
     // Game controllers are a bonus: a system without them still plays with the keyboard and the mouse.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log(kLog, "no game controllers: %s", SDL_GetError());
     app.initGLContextAttrs();
-    // SDL turns SIGTERM and SIGINT into a quit; a hang-up would otherwise end the game mid-write.
     stopSignal = 0;
-    catchSignal(SIGHUP);
+    catchStopSignals();  // after SDL's start, in place of any handlers of its own
     int w = o.width, h = o.height;
     if (w <= 0 || h <= 0) portraitWindowSize(w, h);
     LOOP_STATE Window win;
@@ -296,7 +299,7 @@ int runWindow(Application& app, const RunOptions& o) {
     };
     auto finish = [&] {
         d.reset();
-        return 0;
+        return stoppedExitCode();
     };
     return runFrameLoop(runOnce, finish, o);
 }
