@@ -350,6 +350,8 @@ eng::Label* MiniGameScene::addScoreLabel(eng::Vec2 position, int zOrder) {
     auto label = eng::Label::createWithSystemFont(formatScore(score), "Arial", kScoreFontSize);
     label->setTextColor(eng::Color4B::WHITE);
     label->enableOutline(kScoreOutline, kScoreOutlineWidth);
+    // The score changes all through play: drawn from glyphs, it rasterises nothing after its first digits.
+    label->setDrawnFromGlyphs(true);
     label->setPosition(position);
     return addChild(std::move(label), zOrder);
 }

@@ -1,5 +1,8 @@
 #include "engine/text/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
@@ -50,6 +53,12 @@ void Label::setSystemFontSize(float s) {
     dirty_ = true;
 }
 
+void Label::setDrawnFromGlyphs(bool on) {
+    if (on == fromGlyphs_) return;
+    fromGlyphs_ = on;
+    dirty_ = true;
+}
+
 float Label::rasterScale() {
     const Director& d = Director::instance();
     return d.getContentScaleFactor() * d.getPixelScale();
@@ -63,6 +72,7 @@ void Label::refresh() const {
     auto* self = const_cast<Label*>(this);
     self->dirty_ = false;
     self->renderedScale_ = scale;
+    if (self->layOutGlyphs(scale)) return;
     SurfacePtr s = rasterizeText(text_, style_, scale);
     if (!s) {
         self->Sprite::setTexture(std::shared_ptr<Texture>());
@@ -74,6 +84,27 @@ void Label::refresh() const {
     self->setContentSize(size);
 }
 
+bool Label::layOutGlyphs(float scale) {
+    atlas_.reset();
+    line_ = {};
+    if (!fromGlyphs_ || style_.maxLineWidth > 0) return false;
+    const std::u32string chars = textCharacters(text_);
+    if (chars.find(U'\n') != std::u32string::npos) return false;
+    atlas_ = GlyphAtlas::forStyle(style_, scale, TextFace::Family);
+    if (!atlas_->layOut(chars, line_)) {
+        atlas_ = GlyphAtlas::forStyle(style_, scale, TextFace::Fallback);
+        (void)atlas_->layOut(chars, line_);
+    }
+    Sprite::setTexture(std::shared_ptr<Texture>());
+    setContentSize({static_cast<float>(line_.width) / scale, static_cast<float>(line_.height) / scale});
+    return true;
+}
+
+bool Label::isDrawnFromGlyphs() const {
+    refresh();
+    return atlas_ != nullptr;
+}
+
 Size Label::getContentSize() const {
     refresh();
     return Sprite::getContentSize();
@@ -81,7 +112,31 @@ Size Label::getContentSize() const {
 
 void Label::draw(DrawList& list, const Affine& world, float opacity) {
     refresh();
-    Sprite::draw(list, world, opacity);
+    if (!atlas_) {
+        Sprite::draw(list, world, opacity);
+        return;
+    }
+    if (opacity <= 0) return;
+    // Each glyph's cell at its place in the line, in content units: the line's pixels at the scale they were
+    // laid out for, y up from the line's bottom.
+    const float perPixel = 1.0f / renderedScale_;
+    const float top = static_cast<float>(line_.height) * perPixel;
+    const Color3B c = getColor();
+    const SDL_Color colour{c.r, c.g, c.b, static_cast<Uint8>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f))};
+    for (const GlyphAtlas::PlacedGlyph& g : line_.glyphs) {
+        const float x0 = static_cast<float>(g.x) * perPixel;
+        const float x1 = static_cast<float>(g.x + g.cell.w) * perPixel;
+        const Vec2 corners[4] = {world.apply({x0, 0}), world.apply({x1, 0}), world.apply({x1, top}),
+                                 world.apply({x0, top})};
+        const auto pageWidth = static_cast<float>(g.page->pixelWidth());
+        const auto pageHeight = static_cast<float>(g.page->pixelHeight());
+        const float u0 = static_cast<float>(g.cell.x) / pageWidth;
+        const float u1 = static_cast<float>(g.cell.x + g.cell.w) / pageWidth;
+        const float vTop = static_cast<float>(g.cell.y) / pageHeight;  // texture rows run top to bottom
+        const float vBottom = static_cast<float>(g.cell.y + g.cell.h) / pageHeight;
+        const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+        list.addQuad(g.page, getBlendMode(), corners, uv, colour);
+    }
 }
 
 }  // namespace eng

@@ -327,6 +327,13 @@ FontCache& cache() {
 
 // ---- layout ----------------------------------------------------------------------------------------------
 
+// The width TTF_RenderUTF8_Blended gives that line (no outline), 0 when it cannot be measured.
+int lineWidth(TTF_Font* font, const std::string& utf8) {
+    int w = 0;
+    int h = 0;
+    return TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 ? w : 0;
+}
+
 struct Line {
     std::string utf8;
     int width = 0;
@@ -355,10 +362,7 @@ private:
         if (begin >= end) return 0;
         std::string utf8;
         for (std::size_t i = begin; i < end; ++i) appendUtf8(utf8, text_[i]);
-        int w = 0;
-        int h = 0;
-        if (TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) return 0;
-        return w;
+        return lineWidth(font_, utf8);
     }
 
     void emit(std::size_t begin, std::size_t end) {
@@ -529,49 +533,69 @@ void prepareFontsInBackground(std::vector<std::string> families, bool withChines
 #endif
 }
 
-SurfacePtr rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale) {
-    FontCache& fonts = cache();
-    std::lock_guard lock(fonts.mutex);
-    if (!fonts.ensureLibrary()) return nullptr;
-    fonts.trim();
+namespace {
 
+// The style's sizes in whole pixels at a pixel scale.
+struct PixelSizes {
+    int font = 1;
+    int outline = 0;    // 0: no outline
+    int lineLimit = 0;  // 0: no wrapping
+};
+
+PixelSizes pixelSizes(const TextStyle& style, float pixelScale) {
     const float scale = (std::isfinite(pixelScale) && pixelScale > 0) ? pixelScale : 1.0f;
-    const int pixelSize = toPixels(style.fontSize, scale, 1, kMaxPixelSize);
-    const int outline = style.outlineWidth > 0 ? toPixels(style.outlineWidth, scale, 1, kMaxOutlinePixels) : 0;
+    PixelSizes px;
+    px.font = toPixels(style.fontSize, scale, 1, kMaxPixelSize);
+    px.outline = style.outlineWidth > 0 ? toPixels(style.outlineWidth, scale, 1, kMaxOutlinePixels) : 0;
     // Floor, so a line measured at exactly the limit in design units is never pushed over it by rounding.
     const float limitUnits = style.maxLineWidth * scale;
-    const int limit = (std::isfinite(limitUnits) && limitUnits > 0)
-                          ? std::max(1, static_cast<int>(std::min(std::floor(limitUnits + 1e-3f), 1.0e9f)))
-                          : 0;
+    px.lineLimit = (std::isfinite(limitUnits) && limitUnits > 0)
+                       ? std::max(1, static_cast<int>(std::min(std::floor(limitUnits + 1e-3f), 1.0e9f)))
+                       : 0;
+    return px;
+}
 
-    const std::u32string text = cleanText(decodeUtf8(utf8));
+struct ChosenFonts {
+    TTF_Font* font = nullptr;         // null: no usable font at all
+    TTF_Font* outlineFont = nullptr;  // null: no outline
+    int margin = 0;                   // the outline's width on every side of the block
+};
 
+// The family's face, or its Chinese-capable fallback when the family has none or `wantsFallback(font)` says
+// so of the family's font.
+template <class WantsFallback>
+ChosenFonts chooseFonts(FontCache& fonts, const TextStyle& style, const PixelSizes& px, WantsFallback wantsFallback) {
     FontFace face = fonts.resolve(style.fontName, false);
-    TTF_Font* font = face.path.empty() ? nullptr : fonts.get(face, pixelSize, 0);
-    if (font == nullptr || hasMissingGlyph(font, text)) {
+    TTF_Font* font = face.path.empty() ? nullptr : fonts.get(face, px.font, 0);
+    if (font == nullptr || wantsFallback(font)) {
         // The whole text moves to the fallback face, not just the missing characters: one face keeps a
         // single baseline and consistent metrics, and the CJK faces carry Latin letters and digits too.
         const FontFace& fallback = fonts.resolve(style.fontName, true);
         if (!fallback.path.empty()) {
-            if (TTF_Font* other = fonts.get(fallback, pixelSize, 0)) {
+            if (TTF_Font* other = fonts.get(fallback, px.font, 0)) {
                 face = fallback;
                 font = other;
             }
         }
     }
+    ChosenFonts chosen;
     if (font == nullptr) {
         fonts.reportNoFont(style.fontName);
-        return nullptr;
+        return chosen;
     }
-    TTF_Font* outlineFont = outline > 0 ? fonts.get(face, pixelSize, outline) : nullptr;
-    const int margin = outlineFont != nullptr ? outline : 0;
+    chosen.font = font;
+    chosen.outlineFont = px.outline > 0 ? fonts.get(face, px.font, px.outline) : nullptr;
+    chosen.margin = chosen.outlineFont != nullptr ? px.outline : 0;
+    return chosen;
+}
 
-    const std::vector<Line> lines = LineBreaker(text, font, limit).run();
+SurfacePtr drawLines(const std::vector<Line>& lines, const ChosenFonts& fonts, const TextStyle& style) {
     int blockWidth = 0;
     for (const Line& line : lines) blockWidth = std::max(blockWidth, line.width);
-    const int lineSkip = TTF_FontLineSkip(font);
+    const int lineSkip = TTF_FontLineSkip(fonts.font);
+    const int margin = fonts.margin;
     const int width = std::max(1, blockWidth + 2 * margin);
-    const int height = static_cast<int>(lines.size() - 1) * lineSkip + TTF_FontHeight(font) + 2 * margin;
+    const int height = static_cast<int>(lines.size() - 1) * lineSkip + TTF_FontHeight(fonts.font) + 2 * margin;
 
     SurfacePtr surface = makeRgbaSurface(width, std::max(1, height));
     if (surface == nullptr) {
@@ -590,14 +614,74 @@ SurfacePtr rasterizeText(const std::string& utf8, const TextStyle& style, float 
         const int y = static_cast<int>(i) * lineSkip;
         // The outlined glyphs are the fill grown by `outline` on every side, so they sit at the line origin and
         // the fill goes on top `outline` pixels in: the ring comes out even all round.
-        if (outlineFont != nullptr) {
-            if (SurfacePtr ring{TTF_RenderUTF8_Blended(outlineFont, line.utf8.c_str(), coverage)})
+        if (fonts.outlineFont != nullptr) {
+            if (SurfacePtr ring{TTF_RenderUTF8_Blended(fonts.outlineFont, line.utf8.c_str(), coverage)})
                 paint(surface.get(), ring.get(), x, y, style.outlineColor);
         }
-        if (SurfacePtr fill{TTF_RenderUTF8_Blended(font, line.utf8.c_str(), coverage)})
+        if (SurfacePtr fill{TTF_RenderUTF8_Blended(fonts.font, line.utf8.c_str(), coverage)})
             paint(surface.get(), fill.get(), x + margin, y + margin, style.color);
     }
     return surface;
+}
+
+}  // namespace
+
+std::u32string textCharacters(const std::string& utf8) { return cleanText(decodeUtf8(utf8)); }
+
+SurfacePtr rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale) {
+    FontCache& fonts = cache();
+    std::lock_guard lock(fonts.mutex);
+    if (!fonts.ensureLibrary()) return nullptr;
+    fonts.trim();
+
+    const PixelSizes px = pixelSizes(style, pixelScale);
+    const std::u32string text = textCharacters(utf8);
+    const ChosenFonts chosen =
+        chooseFonts(fonts, style, px, [&](TTF_Font* font) { return hasMissingGlyph(font, text); });
+    if (chosen.font == nullptr) return nullptr;
+    return drawLines(LineBreaker(text, chosen.font, px.lineLimit).run(), chosen, style);
+}
+
+GlyphImage rasterizeGlyph(char32_t c, const TextStyle& style, float pixelScale, TextFace face) {
+    GlyphImage glyph;
+    FontCache& fonts = cache();
+    std::lock_guard lock(fonts.mutex);
+    if (!fonts.ensureLibrary()) return glyph;
+    fonts.trim();
+
+    const PixelSizes px = pixelSizes(style, pixelScale);
+    const std::u32string text(1, c);
+    const ChosenFonts chosen = chooseFonts(fonts, style, px, [&](TTF_Font* font) {
+        glyph.inFamilyFace = !hasMissingGlyph(font, text);
+        return face == TextFace::Fallback;
+    });
+    if (chosen.font == nullptr) return glyph;
+    Line line;
+    appendUtf8(line.utf8, c);
+    line.width = lineWidth(chosen.font, line.utf8);
+    glyph.surface = drawLines({line}, chosen, style);
+    glyph.width = line.width;
+    glyph.margin = chosen.margin;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(chosen.font, c, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        // A line starts at its first pen position, or further left where a glyph reaches back past it.
+        glyph.left = std::min(0, minX);
+        glyph.advance = advance;
+    }
+    return glyph;
+}
+
+int measureLine(const std::u32string& text, const TextStyle& style, float pixelScale, TextFace face) {
+    FontCache& fonts = cache();
+    std::lock_guard lock(fonts.mutex);
+    if (!fonts.ensureLibrary()) return 0;
+    fonts.trim();
+    const ChosenFonts chosen =
+        chooseFonts(fonts, style, pixelSizes(style, pixelScale), [&](TTF_Font*) { return face == TextFace::Fallback; });
+    if (chosen.font == nullptr) return 0;
+    std::string utf8;
+    for (char32_t c : text) appendUtf8(utf8, c);
+    return lineWidth(chosen.font, utf8);
 }
 
 }  // namespace eng

@@ -44,6 +44,35 @@ struct TextStyle {
 /// Thread-safe: one lock guards the shared font cache.
 [[nodiscard]] SurfacePtr rasterizeText(const std::string& utf8, const TextStyle& style, float pixelScale = 1.0f);
 
+/// The characters rasterizeText draws of a UTF-8 text: invalid bytes as U+FFFD, "\r\n" and "\r" as "\n", tabs as
+/// spaces, other control characters dropped.
+[[nodiscard]] std::u32string textCharacters(const std::string& utf8);
+
+/// Which face draws a text: the family's own, or its Chinese-capable fallback, which rasterizeText uses for
+/// the whole text when the family's face lacks one of its characters (or the family has no face).
+enum class TextFace { Family, Fallback };
+
+/// One character as rasterizeText draws it alone in that face (outline and fill painted together), with where
+/// it sits on a line. Pixels; sizes exclude the outline margins unless said otherwise.
+struct GlyphImage {
+    /// The character with its outline, as high as a line of text (null when no font is usable).
+    SurfacePtr surface;
+    /// Width of the character's line alone, and the outline's width on every side of it.
+    int width = 0;
+    int margin = 0;
+    /// Where that line starts from the pen position: 0, or less where the glyph reaches back past the pen.
+    int left = 0;
+    /// How far the pen moves on past it, before kerning.
+    int advance = 0;
+    /// False when the family's face lacks it: a text holding it is drawn in the fallback face.
+    bool inFamilyFace = true;
+};
+[[nodiscard]] GlyphImage rasterizeGlyph(char32_t c, const TextStyle& style, float pixelScale, TextFace face);
+
+/// Width in pixels of that line of characters in that face, no outline (0 when none is usable): beside the
+/// characters' widths alone it tells where the font engine puts each, kerning included.
+[[nodiscard]] int measureLine(const std::u32string& text, const TextStyle& style, float pixelScale, TextFace face);
+
 /// Starts the font engine and looks up these families (and their Chinese fallback when asked) on a worker
 /// thread, so that the first label finds them ready instead of paying for fontconfig's start; a label
 /// asked for meanwhile waits only for that lookup. Once per process; later calls do nothing.
