@@ -196,7 +196,8 @@ int runWindow(Application& app, const RunOptions& o) {
     }
     // With no display SDL falls back to drivers that draw nowhere: a game nobody sees, using the CPU.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (!o.runOnHiddenDriver && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         logError(kLog, "cannot open a window: no display (SDL video driver '%s'); run with --headless", driver);
         return 1;
     }

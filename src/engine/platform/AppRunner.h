@@ -18,6 +18,9 @@ struct RunOptions {
     /// window that fits the display otherwise.
     int width = 0, height = 0;
     std::string title = "Octotap";
+    /// Window: run even on a video driver that shows nothing (SDL's dummy or offscreen), as tests of the
+    /// window loop do; otherwise such a run is refused, as nobody would see it.
+    bool runOnHiddenDriver = false;
     /// Window: start fullscreen (the desktop's size); F11 switches, and onFullscreenChanged hears it.
     bool fullscreen = false;
     std::function<void(bool fullscreen)> onFullscreenChanged;

@@ -15,6 +15,7 @@ class WindowPass {
 public:
     struct Result {
         int steps = 0;  ///< game steps run in this pass
+        int holds = 0;  ///< steps' time a fade stood on black instead (Director::holdFade)
         bool presented = false;
         bool done = false;  ///< a step ended the run
     };

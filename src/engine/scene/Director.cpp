@@ -195,15 +195,6 @@ void Director::advanceFade(float dt) {
     if (fade_.phase == FadePhase::Darkening || fade_.phase == FadePhase::WaitingForPictures) {
         if (!fade_.reached(half)) return;
         if (fade_.build) {
-            // Frames in a window follow real time: the black screen waits for the decoding, not a frame.
-            const bool waitForIt =
-                renderer_ && fade_.ready && !fade_.ready() && fade_.waitedFrames < Fade::kMaxBlackWaitFrames;
-            if (waitForIt) {
-                fade_.phase = FadePhase::WaitingForPictures;
-                ++fade_.waitedFrames;
-                fade_.elapsed = half;
-                return;
-            }
             fade_.elapsed = std::min(fade_.elapsed, half);  // the new scene brightens from black
             if (buildIncoming() && !startMakingTextures(true)) fade_.phase = FadePhase::Brightening;
             return;
@@ -372,8 +363,20 @@ void FrameTimings::addStep(const FrameTimings& s) {
 
 void Director::drawFrame(float dt) {
     if (!animating_) return;
-    stepGame(dt);
+    if (!holdFade(dt)) stepGame(dt);
     drawLatest();
+}
+
+bool Director::holdFade(float dt) {
+    if (fade_.phase == FadePhase::MakingTextures) return true;  // drawLatest makes them, a budget a frame
+    const bool beforeMiddle = fade_.phase == FadePhase::Darkening || fade_.phase == FadePhase::WaitingForPictures;
+    if (!renderer_ || !beforeMiddle || !fade_.build || !fade_.ready || !fade_.reachedAfter(dt, fade_.half()))
+        return false;
+    // Only the step that would build the scene waits, so that building it never waits for a decode.
+    if (fade_.ready() || fade_.waitedFrames >= Fade::kMaxBlackWaitFrames) return false;
+    fade_.phase = FadePhase::WaitingForPictures;
+    ++fade_.waitedFrames;
+    return true;
 }
 
 void Director::followWindow() {
@@ -489,8 +492,11 @@ void Director::drawTree(DrawList& list) {
         // Fade through black: the old scene darkens over the first half, the new one brightens over the second.
         const float half = fade_.half();
         const bool firstHalf = fade_.elapsed < half;
-        Scene* shown = firstHalf ? running_.get() : fade_.incoming.get();
-        const float k = firstHalf ? fade_.elapsed / half : 1.0f - (fade_.elapsed - half) / half;
+        // Waiting for the next scene's pictures the screen is black, though the darkening's time stands one
+        // step short of the middle.
+        const bool black = fade_.phase == FadePhase::WaitingForPictures;
+        Scene* shown = black ? nullptr : firstHalf ? running_.get() : fade_.incoming.get();
+        const float k = black ? 1.0f : firstHalf ? fade_.elapsed / half : 1.0f - (fade_.elapsed - half) / half;
         // Nothing shows through full black: a scene built in this frame is first drawn (uploaded) in the next.
         if (shown && k < 1) drawScene(list, *shown);
         list.setTransform(1, frameSize_.height);

@@ -80,14 +80,22 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     [[nodiscard]] bool isAnimating() const { return animating_; }
-    /// Runs one frame of dt seconds: one game step, then its picture (headless runs, tests).
+    /// Runs one frame of dt seconds: one game step (or a hold of the fade, see holdFade), then its picture
+    /// (headless runs, tests).
     void drawFrame(float dt);
-    /// Advances the game by dt without drawing: input, actions, updates, physics, the fade.
+    /// In a window a fade can stand on black between two game steps for work that takes real time: the new
+    /// scene's pictures decoding, its textures being made. Asked before each step of dt, true when the fade
+    /// holds instead: the step is not run, and the game, its frame count and the clocks that follow it stay
+    /// where they are, so a seeded run plays the same steps in a window as headless. Headless, always false.
+    [[nodiscard]] bool holdFade(float dt);
+    /// Advances the game by dt without drawing: input, actions, updates, physics, the fade. A window's loop
+    /// asks holdFade first; a fade stepped without it builds its scene at the middle at once, as headless.
     void stepGame(float dt);
     /// Draws (and in a window presents) the latest step; pending screenshots are taken of it.
     void drawLatest();
+    /// Game steps run so far (a fade's holds are none).
     [[nodiscard]] uint64_t getTotalFrames() const { return frames_; }
-    /// Seconds of frames run so far.
+    /// Seconds of game steps run so far.
     [[nodiscard]] double getTotalTime() const { return totalTime_; }
     /// The last frame drawn: its picture's phases and those of the steps run since the frame before.
     [[nodiscard]] const FrameTimings& lastFrameTimings() const { return timings_; }
@@ -108,9 +116,9 @@ public:
     using SceneBuilder = std::function<std::unique_ptr<Scene>()>;
     /// Replaces the running scene through a fade through black like replaceScene, but builds the new scene
     /// only at the fade's middle, when the screen is black, so its pictures can be decoded during the first
-    /// half. In a window the fade stays on black until ready() is true (at most Fade::kMaxBlackWaitFrames), so the
-    /// frame that builds the scene does not wait for them; headless, frames are not real time and the scene is built at
-    /// the middle at once. A builder that gives nothing brings the old scene back.
+    /// half. In a window the fade holds on black until ready() is true (at most Fade::kMaxBlackWaitFrames
+    /// held steps), so the step that builds the scene does not wait for them; headless, frames are not real
+    /// time and the scene is built at the middle at once. A builder that gives nothing brings the old scene back.
     void replaceSceneWhenReady(SceneBuilder build, float fadeSeconds, std::function<bool()> ready);
     /// The scene play is in: the incoming one during a fade (the old one until a fade's scene is built).
     [[nodiscard]] Scene* getRunningScene() const;

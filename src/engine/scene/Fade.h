@@ -1,18 +1,19 @@
 #pragma once
 // The fade from one scene to the next through black, in the phases the director steps it through: once a
-// game step (Director::advanceFade) and, while textures are made, once a drawn frame (Director::drawLatest).
+// game step (Director::advanceFade), once a held step (Director::holdFade), once a drawn frame for textures.
 //
-// | phase              | on screen                         | waits for                         | ends when |
-// |--------------------|-----------------------------------|-----------------------------------|------------------------------------------|
-// | Darkening          | the old scene, darker each step   | half the fade's length            | the middle: the new
-// scene is there       | | WaitingForPictures | black                             | the new scene's pictures (window) |
-// ready(), or kMaxBlackWaitFrames waited   | | MakingTextures     | black; the new scene keeps still  | its textures, a
-// budget a frame    | all made, or kMaxTextureFrames drawn     | | Brightening        | the new scene, brighter each
-// step | the fade's whole length           | the end: the new scene runs on its own   |
+// | phase              | on screen             | waits for                        | ends when                    |
+// |--------------------|-----------------------|----------------------------------|------------------------------|
+// | Darkening          | the old scene darkens | half the fade's length           | the middle: the scene is in  |
+// | WaitingForPictures | black                 | the new scene's pictures         | ready(), or 2 s of holds     |
+// | MakingTextures     | black                 | its textures, a budget a frame   | all made, or 30 frames       |
+// | Brightening        | the new scene shows   | the fade's whole length          | the end: the new scene alone |
 //
-// A scene given built enters at once and is kept still until the middle; one built when ready is built
-// at the middle. Headless nothing is waited for: Darkening goes straight on to Brightening. Phases only
-// go forward; Idle is no fade at all.
+// A scene given built enters at once and keeps still until the middle; one built when ready is built at the
+// middle. Only a window waits: there the step that would build the scene holds while its pictures decode, and
+// the steps after it hold while its textures are made. A held step takes real time but is no game step, so a
+// seeded run plays the same steps as headless, where Darkening goes straight on to Brightening. Phases only go
+// forward; Idle is no fade at all.
 #include <functional>
 #include <memory>
 
@@ -51,6 +52,11 @@ struct Fade {
     [[nodiscard]] float half() const { return length / 2; }
     /// True once the fade's time has come to `seconds` (its middle, its end).
     [[nodiscard]] bool reached(float seconds) const { return elapsed + kFadeTolerance >= seconds; }
+    /// True when a step of dt more would bring it there.
+    [[nodiscard]] bool reachedAfter(float dt, float seconds) const {
+        const float next = elapsed + dt;
+        return next + kFadeTolerance >= seconds;
+    }
 };
 
 }  // namespace eng
