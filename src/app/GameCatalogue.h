@@ -1,9 +1,11 @@
 #pragma once
-// The eight mini-games by number (scene class name, titles, icon, best-score key, pictures to decode
+// The mini-games by number (scene class name, titles, icon, best-score key, pictures to decode
 // ahead: all read from their frame tables), every key the game keeps in the settings store with its reader
 // and writer, and the two integers that carry a finished game's number and score to the results screen.
 #include <string>
 #include <vector>
+
+#include "app/GameList.h"
 
 namespace octotap {
 
@@ -18,7 +20,8 @@ class GameCatalogue {
 public:
     GameCatalogue() = delete;
 
-    static constexpr int kGameCount = 8;
+    /// The games are numbered 1 to kGameCount, as the list of games (app/GameList.h) gives them.
+    static constexpr int kGameCount = octotap::kGameCount;
 
     // --- persisted keys (the store holds nothing else) ---
     static constexpr const char* kSoundKey = "SOUNDKEY";          ///< bool, default true
@@ -26,7 +29,7 @@ public:
     static constexpr const char* kReviewKey = "REVIEWKEY";        ///< bool, default false
     static constexpr const char* kAskReviewKey = "ASKREVIEWKEY";  ///< int, default 0: home-screen visits
 
-    /// True for 1 to 8.
+    /// True for 1 to kGameCount.
     [[nodiscard]] static bool isGameNumber(int gameNo);
     /// Class name of the game's scene ("StickHeroGameScene"); "" for a number that is not a game.
     [[nodiscard]] static const char* sceneClassName(int gameNo);

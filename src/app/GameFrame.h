@@ -13,7 +13,7 @@ namespace octotap {
 
 /// The frame values of one game. Every string is a picture file name or a text.
 struct GameFrame {
-    /// 1 to 8; handed to the results screen when play ends.
+    /// 1 to kGameCount (app/GameList.h); handed to the results screen when play ends.
     int gameNumber = 0;
     /// Class name of the game's scene ("StickHeroGameScene"), for log lines.
     const char* sceneClass = "";
@@ -56,7 +56,7 @@ struct GameFrame {
 inline constexpr const char* kPixelColourFields[] = {"red.png", "green.png", "blue.png", "darkgreen.png",
                                                      "lightgreen.png"};
 
-/// The frame table of game gameNo, or null when gameNo is not 1 to 8.
+/// The frame table of game gameNo, or null when gameNo is not a game's number.
 [[nodiscard]] const GameFrame* gameFrame(int gameNo);
 
 /// The background picture for the random draw r ("" when the game has none).

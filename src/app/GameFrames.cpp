@@ -1,10 +1,10 @@
-// The frame table of each game. Adding a game's values here is all its frame needs.
+// The frame table of each game. Adding a game's values here (and its row to the list) is all its frame needs.
 #include "app/GameFrame.h"
 
 #include <cstddef>
-#include <iterator>
 #include <string_view>
 
+#include "app/GameList.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
@@ -40,7 +40,7 @@ constexpr const char* kSwipeFistAhead[] = {"tips1.png",           OVERLAY_BUTTON
                                            "sfattackeffect1.png", "sfattackeffect2.png", "sfattackeffect3.png",
                                            "sfpowerattack1.png",  "sfpowerattack2.png",  "sfpowerattack3.png",
                                            "sfpowerattack4.png",  "sfpowerattack5.png",  "fire_particle.plist"};
-constexpr GameFrame kSwipeFist{
+constexpr GameFrame kSwipeFistFrame{
     .gameNumber = 1,
     .sceneClass = "SwipeFistGameScene",
     .titleEnglish = "Deda Zarer",
@@ -59,7 +59,7 @@ constexpr const char* kBackToBankBackground[] = {"backtobankbg.png"};
 constexpr const char* kBackToBankAhead[] = {
     "tips2.png",    OVERLAY_BUTTONS, SMOKE_PUFF,   "btbbank1.png", "btbbank2.png",          "btbbird1.png",
     "btbbird2.png", "btbpig.png",    "btbpin.png", "btbstar.png",  "falloff_particle.plist"};
-constexpr GameFrame kBackToBank{
+constexpr GameFrame kBackToBankFrame{
     .gameNumber = 2,
     .sceneClass = "BackToBankGameScene",
     .titleEnglish = "Devuv Aravaz",
@@ -80,7 +80,7 @@ constexpr const char* kDragonBallBackgrounds[] = {"dragonballbg1.png", "dragonba
 constexpr const char* kDragonBallAhead[] = {"tips3.png",     OVERLAY_BUTTONS, SMOKE_PUFF,      "dbball.png",
                                             "dbfloor.png",   "dbdragon1.png", "dbdragon2.png", "dbdragon3.png",
                                             "dbdragon4.png", "dbcloud1.png",  "dbcloud2.png",  "dbcloud3.png"};
-constexpr GameFrame kDragonBall{
+constexpr GameFrame kDragonBallFrame{
     .gameNumber = 3,
     .sceneClass = "DragonBallGameScene",
     .titleEnglish = "Vovaza Vivu",
@@ -98,7 +98,7 @@ constexpr GameFrame kDragonBall{
 constexpr const char* kStepsHeroBackground[] = {"stepherobg.png"};
 constexpr const char* kStepsHeroAhead[] = {"tips4.png",  OVERLAY_BUTTONS, SMOKE_PUFF,
                                            "shhero.png", "shstep.png",    "firefloor_particle.plist"};
-constexpr GameFrame kStepsHero{
+constexpr GameFrame kStepsHeroFrame{
     .gameNumber = 4,
     .sceneClass = "StepsHeroGameScene",
     .titleEnglish = "Zuza Red",
@@ -115,7 +115,7 @@ constexpr const char* kComeFlyBackground[] = {"comeflybg.png"};
 constexpr const char* kComeFlyAhead[] = {"tips5.png",      OVERLAY_BUTTONS,    SMOKE_PUFF,    "cfbar.png",
                                          "cfbarboard.png", "cfbody.png",       "cfwing.png",  "cfcoin.png",
                                          "cfstar.png",     "cfpillbottle.png", "cfenemy.png", "star_particle.plist"};
-constexpr GameFrame kComeFly{
+constexpr GameFrame kComeFlyFrame{
     .gameNumber = 5,
     .sceneClass = "ComeFlyGameScene",
     .titleEnglish = "Zavi Zav",
@@ -132,7 +132,7 @@ constexpr GameFrame kComeFly{
 
 // The teal colour layer is the background.
 constexpr const char* kStickHeroAhead[] = {"tips6.png", OVERLAY_BUTTONS, "shball.png", "shblock.png"};
-constexpr GameFrame kStickHero{
+constexpr GameFrame kStickHeroFrame{
     .gameNumber = 6,
     .sceneClass = "StickHeroGameScene",
     .titleEnglish = "Veriz Uviv",
@@ -159,7 +159,7 @@ constexpr const char* kPixelJumpAhead[] = {"pixeltips8.png", PIXEL_FRAME,  "banz
                                            "banzi3.png",     "banzi4.png", "banzi5.png", "coin.png",
                                            "bar.png",        "bar2.png",   "pow.png"};
 
-constexpr GameFrame kPixelSword{
+constexpr GameFrame kPixelSwordFrame{
     .gameNumber = 7,
     .sceneClass = "PixelSwordGameScene",
     .titleEnglish = "Zodod & Oriv",
@@ -177,7 +177,7 @@ constexpr GameFrame kPixelSword{
     .pixelArt = true,
 };
 
-constexpr GameFrame kPixelJump{
+constexpr GameFrame kPixelJumpFrame{
     .gameNumber = 8,
     .sceneClass = "PixelJumpGameScene",
     .titleEnglish = "Rar Uziv",
@@ -199,16 +199,20 @@ constexpr GameFrame kPixelJump{
 #undef SMOKE_PUFF
 #undef PIXEL_FRAME
 
-// Index 0 is game 1.
-constexpr const GameFrame* kFrames[] = {&kSwipeFist, &kBackToBank, &kDragonBall, &kStepsHero,
-                                        &kComeFly,   &kStickHero,  &kPixelSword, &kPixelJump};
+// Index 0 is game 1; each frame's number and scene class are those its row of the list gives it.
+#define OCTOTAP_FRAME_ROW(number, name) &k##name##Frame,
+constexpr const GameFrame* kFrames[] = {OCTOTAP_GAMES(OCTOTAP_FRAME_ROW)};
+#undef OCTOTAP_FRAME_ROW
+#define OCTOTAP_CHECK_FRAME(number, name)                                                      \
+    static_assert(k##name##Frame.gameNumber == (number), #name "'s frame has another number"); \
+    static_assert(std::string_view(k##name##Frame.sceneClass) == #name "GameScene",            \
+                  #name "'s frame names another scene");
+OCTOTAP_GAMES(OCTOTAP_CHECK_FRAME)
+#undef OCTOTAP_CHECK_FRAME
 
 }  // namespace
 
-const GameFrame* gameFrame(int gameNo) {
-    constexpr int count = static_cast<int>(std::size(kFrames));
-    return gameNo >= 1 && gameNo <= count ? kFrames[gameNo - 1] : nullptr;
-}
+const GameFrame* gameFrame(int gameNo) { return gameNo >= 1 && gameNo <= kGameCount ? kFrames[gameNo - 1] : nullptr; }
 
 const char* backgroundPicture(const GameFrame& frame, int r) {
     const auto n = static_cast<int>(frame.backgrounds.size());

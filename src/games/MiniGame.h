@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/GameFrame.h"
+#include "app/GameList.h"
 #include "games/MiniGameScene.h"
 
 namespace octotap {
@@ -13,7 +14,9 @@ namespace octotap {
 template <class Game, int Number>
 class MiniGame : public MiniGameScene {
 public:
-    static_assert(Number >= 1 && Number <= 8, "a game number is 1 to 8");
+    static_assert(Number >= 1 && Number <= kGameCount, "a game's number is its row in app/GameList.h");
+    /// The game's number, as its row of the list of games gives it.
+    static constexpr int kNumber = Number;
 
     /// A new layer after its creation-time setup (owned by the caller); null when the setup fails. Without
     /// a backgroundDraw made as the game opened (drawGameBackground), the layer draws its background itself.

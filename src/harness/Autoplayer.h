@@ -2,7 +2,7 @@
 // Bots that play one game each, as a decent human would, only through the engine's touch input.
 //
 // A game's bot is one file, <Game>Autoplayer.cpp, holding a class derived from GameBot<TheGameScene> and
-// a factory `std::unique_ptr<Autoplayer> make<Name>Autoplayer()`; one row in BotTable.cpp makes it known.
+// a factory `std::unique_ptr<Autoplayer> make<Name>Autoplayer()`; the game's row in app/GameList.h makes it known.
 #include <memory>
 
 #include "engine/scene/Node.h"
@@ -37,7 +37,7 @@ protected:
     virtual void play(eng::Director& director, Game& game) = 0;
 };
 
-/// The bot of a game number, or null for a game that has none yet.
+/// The bot of a game number, or null for a number that is not a game's.
 std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo);
 
 }  // namespace octotap

@@ -1,40 +1,27 @@
-// Which game each bot plays. A bot is its own <Game>GameSceneAutoplayer.cpp and one row here:
-//     X(7, PixelSword)   // makePixelSwordAutoplayer() in PixelSwordGameSceneAutoplayer.cpp
+// The bot of each game, made from the list of games: a bot is its own <Name>GameSceneAutoplayer.cpp
+// defining make<Name>Autoplayer(), and a game in the list without one fails to link.
+#include "app/GameList.h"
 #include "harness/Autoplayer.h"
-
-#define OCTOTAP_BOTS(X) \
-    X(1, SwipeFist)     \
-    X(2, BackToBank)    \
-    X(3, DragonBall)    \
-    X(4, StepsHero)     \
-    X(5, ComeFly)       \
-    X(6, StickHero)     \
-    X(7, PixelSword)    \
-    X(8, PixelJump)
 
 namespace octotap {
 
 #define OCTOTAP_DECLARE_BOT(number, name) std::unique_ptr<Autoplayer> make##name##Autoplayer();
-OCTOTAP_BOTS(OCTOTAP_DECLARE_BOT)
+OCTOTAP_GAMES(OCTOTAP_DECLARE_BOT)
 #undef OCTOTAP_DECLARE_BOT
 
 namespace {
 
-struct BotRow {
-    int gameNo;
-    std::unique_ptr<Autoplayer> (*make)();
-};
+using BotFactory = std::unique_ptr<Autoplayer> (*)();
 
-#define OCTOTAP_BOT_ROW(number, name) {number, &make##name##Autoplayer},
-constexpr BotRow kBots[] = {OCTOTAP_BOTS(OCTOTAP_BOT_ROW)};
+// Index 0 is game 1.
+#define OCTOTAP_BOT_ROW(number, name) &make##name##Autoplayer,
+constexpr BotFactory kBots[] = {OCTOTAP_GAMES(OCTOTAP_BOT_ROW)};
 #undef OCTOTAP_BOT_ROW
 
 }  // namespace
 
 std::unique_ptr<Autoplayer> makeAutoplayer(int gameNo) {
-    for (const BotRow& row : kBots)
-        if (row.gameNo == gameNo) return row.make();
-    return nullptr;
+    return gameNo >= 1 && gameNo <= kGameCount ? kBots[gameNo - 1]() : nullptr;
 }
 
 }  // namespace octotap

@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "CommandLineOption.h"
+#include "app/GameList.h"
 
 namespace octotap {
 
@@ -112,7 +113,7 @@ constexpr std::array kOptions{
                       .apply = setTrue<&CommandLine::bot>},
     CommandLineOption{.name = "--game",
                       .value = "N",
-                      .range = OptionRange{1, 8},
+                      .range = OptionRange{1, kGameCount},
                       .help = "with --bot: the game ({range}) the bot opens from the home screen",
                       .harness = true,
                       .needsBot = true,

@@ -50,7 +50,8 @@ std::string DesktopSession::open() {
         plan.runs = cl_.runs;
         plan.restart = cl_.afterRun == "restart";
         if (cl_.tour) {
-            plan.games = {1, 2, 3, 4, 5, 6, 7, 8};
+            plan.games.clear();
+            for (int game = 1; game <= GameCatalogue::kGameCount; ++game) plan.games.push_back(game);
             plan.restart = false;
             plan.visitGamesWithoutBot = true;
             plan.stopAfterTour = true;

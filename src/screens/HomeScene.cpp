@@ -172,7 +172,7 @@ bool HomeScene::init() {
     attachTouchForwarder(soundButton);
 
     currentPage = 1;
-    pageCount = 2;
+    pageCount = (GameCatalogue::kGameCount + kIconsPerPage - 1) / kIconsPerPage;
     setupGameIcons();
     setUpPageDots();
 

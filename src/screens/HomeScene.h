@@ -40,7 +40,7 @@ public:
     [[nodiscard]] eng::Node* getReviewLayer() const { return reviewLayer.get(); }
     [[nodiscard]] bool isSoundOn() const { return soundOn; }
 
-    /// Opens game gameNo (1 to 8) through a 0.2 s fade.
+    /// Opens game gameNo (1 to kGameCount) through a 0.2 s fade.
     void startGame(int gameNo);
     /// Flips the sound setting, the switch's picture and the music.
     void changeSoundStatus(eng::Sprite* soundButton);

@@ -2,6 +2,7 @@
 
 #include "app/GameCatalogue.h"
 #include "app/GameFrame.h"
+#include "app/GameList.h"
 #include "app/Navigator.h"
 #include "engine/base/Log.h"
 #include "engine/scene/FocusRing.h"
@@ -27,13 +28,16 @@ namespace {
 
 using Factory = std::unique_ptr<eng::Scene> (*)(int backgroundDraw);
 
-// Index 0 is game 1. Restart on the results screen and the home icons both come through here, so the two
-// always open the same game for a number.
-constexpr Factory kFactories[GameCatalogue::kGameCount] = {
-    &SwipeFistGameScene::createScene,  &BackToBankGameScene::createScene, &DragonBallGameScene::createScene,
-    &StepsHeroGameScene::createScene,  &ComeFlyGameScene::createScene,    &StickHeroGameScene::createScene,
-    &PixelSwordGameScene::createScene, &PixelJumpGameScene::createScene,
-};
+// Index 0 is game 1, made from the list of games (a game in the list without its scene class fails to
+// build). Restart on the results screen and the home icons both come through here, so the two always open
+// the same game for a number.
+#define OCTOTAP_FACTORY_ROW(number, name) &name##GameScene::createScene,
+constexpr Factory kFactories[] = {OCTOTAP_GAMES(OCTOTAP_FACTORY_ROW)};
+#undef OCTOTAP_FACTORY_ROW
+#define OCTOTAP_CHECK_SCENE(number, name) \
+    static_assert(name##GameScene::kNumber == (number), #name "GameScene declares another game number");
+OCTOTAP_GAMES(OCTOTAP_CHECK_SCENE)
+#undef OCTOTAP_CHECK_SCENE
 
 }  // namespace
 

@@ -17,7 +17,7 @@ TEST_F(GameCatalogueTest, FreshInstallReadsTheDefaults) {
     EXPECT_EQ(GameCatalogue::finishedGames(), 0);
     EXPECT_FALSE(GameCatalogue::hasReviewed());
     EXPECT_EQ(GameCatalogue::homeVisits(), 0);
-    for (int g = 1; g <= 8; ++g) EXPECT_EQ(GameCatalogue::bestScore(g), 0) << "game " << g;
+    for (int g = 1; g <= GameCatalogue::kGameCount; ++g) EXPECT_EQ(GameCatalogue::bestScore(g), 0) << "game " << g;
     EXPECT_EQ(storeFileText(), "") << "reading writes nothing";
     EXPECT_EQ(currentGameNo, 0);
     EXPECT_EQ(currentNumberScore, 0);

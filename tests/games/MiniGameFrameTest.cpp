@@ -1,14 +1,16 @@
-// What all eight game scenes share before play: the world they run in, the instruction overlay with its
+// What all the game scenes share before play: the world they run in, the instruction overlay with its
 // picture, text and two buttons, the banner, Play and Home.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/GameCatalogue.h"
 #include "app/GameFrame.h"
+#include "app/GameList.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Menu.h"
 #include "engine/text/Label.h"
@@ -55,14 +57,14 @@ const FrameCase kFrames[] = {
     {8, true, -5000, 5, "pixeltips8.png", "Hold to power up, release to jump up", "按住积攒能量，松开跳起", true},
 };
 
+static_assert(std::size(kFrames) == kGameCount, "a row for every game of the list");
+
 /// The scene of game N, as the home screen opens it.
 std::unique_ptr<eng::Scene> createGame(int game) {
     using Factory = std::unique_ptr<eng::Scene> (*)();
-    constexpr Factory kScenes[] = {
-        &SwipeFistGameScene::createScene,  &BackToBankGameScene::createScene, &DragonBallGameScene::createScene,
-        &StepsHeroGameScene::createScene,  &ComeFlyGameScene::createScene,    &StickHeroGameScene::createScene,
-        &PixelSwordGameScene::createScene, &PixelJumpGameScene::createScene,
-    };
+#define OCTOTAP_SCENE_ROW(number, name) &name##GameScene::createScene,
+    constexpr Factory kScenes[] = {OCTOTAP_GAMES(OCTOTAP_SCENE_ROW)};
+#undef OCTOTAP_SCENE_ROW
     return kScenes[game - 1]();
 }
 

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/GameList.h"
 #include "harness/Autoplayer.h"
 #include "support/RowName.h"
 #include "support/RunBinary.h"
@@ -171,7 +172,7 @@ std::vector<std::pair<int, int>> runLines(const std::string& log) {
 }
 
 int firstGameWithBot() {
-    for (int g = 1; g <= 8; ++g)
+    for (int g = 1; g <= kGameCount; ++g)
         if (octotap::makeAutoplayer(g)) return g;
     return 0;
 }
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(HarnessBinary, HarnessBinaryBadValues,
 // A game without a bot yet is named with its scene.
 TEST_F(HarnessBinary, AGameWithoutABotIsNamedWithItsScene) {
     int noBot = 0;
-    for (int g = 1; g <= 8 && !noBot; ++g)
+    for (int g = 1; g <= kGameCount && !noBot; ++g)
         if (!octotap::makeAutoplayer(g)) noBot = g;
     if (!noBot) GTEST_SKIP() << "every game has a bot";
     BinaryResult r = runBinary("--headless --bot --game " + std::to_string(noBot));

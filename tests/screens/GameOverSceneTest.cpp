@@ -70,7 +70,7 @@ TEST_P(GameOverBestScores, BestScoreOnlyWhenStrictlyGreater) {
     EXPECT_EQ(findByName("newbest") != nullptr, c.newBest);
     EXPECT_EQ(labelText("score"), std::to_string(c.score));
     EXPECT_EQ(labelText("best"), std::to_string(c.best));
-    for (int other = 1; other <= 8; ++other)
+    for (int other = 1; other <= GameCatalogue::kGameCount; ++other)
         if (other != 4) {
             EXPECT_FALSE(storeFileHasKey(GameCatalogue::bestScoreKey(other)));
         }

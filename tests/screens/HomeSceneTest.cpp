@@ -50,7 +50,7 @@ TEST_P(HomeScreenFrames, EachPageIsOneVisibleWideWithTwoColumns) {
     setFrameSize(GetParam().width, GetParam().height);
     openHome();
     const float w = visibleSize().width, h = 2048;
-    for (int g = 1; g <= 8; ++g) {
+    for (int g = 1; g <= GameCatalogue::kGameCount; ++g) {
         SCOPED_TRACE(g);
         eng::Node* n = icon(g);
         ASSERT_NE(n, nullptr);
@@ -61,7 +61,8 @@ TEST_P(HomeScreenFrames, EachPageIsOneVisibleWideWithTwoColumns) {
         EXPECT_FLOAT_EQ(n->getPositionY(), y);
         EXPECT_EQ(pictureOf(n), GameCatalogue::iconPicture(g));
     }
-    EXPECT_EQ(home()->getPagesLayer()->getChildrenCount(), 8u) << "page 2 holds only games 7 and 8";
+    EXPECT_EQ(home()->getPagesLayer()->getChildrenCount(), static_cast<size_t>(GameCatalogue::kGameCount))
+        << "one icon a game; page 2 holds only the games past the first six";
     // Page dots centred under the pages.
     auto dots = home()->getPageDotsLayer()->getChildren();
     ASSERT_EQ(dots.size(), 2u);
@@ -96,7 +97,7 @@ TEST_P(HomeScreenLanguages, TitlesAndTitlePictureFollowTheLanguage) {
     setLanguage(lang);
     openHome();
     EXPECT_EQ(pictureOf(findByName("title")), lang == 1 ? "hometitlechs.png" : "hometitleen.png");
-    for (int g = 1; g <= 8; ++g) {
+    for (int g = 1; g <= GameCatalogue::kGameCount; ++g) {
         auto* label = dynamic_cast<eng::Label*>(icon(g)->getChildren().at(0));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), GameCatalogue::title(g, lang));

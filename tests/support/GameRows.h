@@ -1,5 +1,5 @@
 #pragma once
-// The eight games as the rows of a parameterised test, each row named after its game's scene class, so a
+// The games as the rows of a parameterised test, each row named after its game's scene class, so a
 // failing game names itself and can be run alone.
 #include <gtest/gtest.h>
 
