@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "games/BackToBankGameScene.h"
 #include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
+#include "harness/BotKit.h"
 
 namespace octotap {
 
@@ -23,9 +22,7 @@ namespace {
 // foreseen, so the plan is made again every frame.
 class BackToBankAutoplayer final : public GameBot<BackToBankGameScene> {
 public:
-    BackToBankAutoplayer()
-        : rng_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
-               static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+    BackToBankAutoplayer() : rng_(bot::clockSeed()) {}
 
     void play(eng::Director& director, BackToBankGameScene& game) override {
         if (game.getIsGameOver()) return;
@@ -78,7 +75,7 @@ private:
 
     bool readWorld(BackToBankGameScene& game, eng::Sprite& pig, eng::Director& director) {
         frameSeconds_ = static_cast<float>(director.getAnimationInterval());
-        if (frameSeconds_ <= 0) frameSeconds_ = 1.0f / 60.0f;
+        if (frameSeconds_ <= 0) frameSeconds_ = bot::kFrameSeconds;
         visibleHeight_ = game.getPlaySize().height;
         pigX_ = pig.getPositionX();
         pigY_ = pig.getPositionY();
@@ -114,10 +111,12 @@ private:
             eng::Sprite* n = c.node.get();
             if (!n) continue;
             auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.node.get() == n; });
-            if (it == seen_.end()) it = seen_.insert(seen_.end(), {eng::Ref<eng::Sprite>(n), 0, misjudgement()});
+            if (it == seen_.end())
+                it = seen_.insert(seen_.end(),
+                                  {eng::Ref<eng::Sprite>(n), bot::ReactionClock(kReactionFrames), misjudgement()});
             const float x = n->getPositionX();
-            if (it->frames < kReactionFrames && x + c.radius > 0 && x - c.radius < w) ++it->frames;
-            if (it->frames < kReactionFrames) continue;
+            if (x + c.radius > 0 && x - c.radius < w) it->inView.tick();
+            if (!it->inView.noticed()) continue;
             crows_.push_back({x, n->getPositionY(), std::max(0.0f, c.radius + it->error), c.velocityX * frameSeconds_});
         }
         return true;
@@ -181,7 +180,7 @@ private:
         return 1000.0 * stars - 2.0 * firstStar - 3.0 * taps + static_cast<double>(clearance);
     }
 
-    float frameSeconds_ = 1.0f / 60.0f, visibleHeight_ = 2048;
+    float frameSeconds_ = bot::kFrameSeconds, visibleHeight_ = 2048;
     float pigX_ = 0, pigY_ = 0, pigR_ = 0, speed_ = 0, pending_ = 0;
     int dir_ = -1;
     float topBottom_ = 0, bottomTop_ = 0;
@@ -194,8 +193,8 @@ private:
     std::vector<CrowState> crows_;
     struct Seen {
         eng::Ref<eng::Sprite> node;
-        int frames;   // frames on the screen so far, up to kReactionFrames
-        float error;  // how much larger (or smaller) than it is the bot takes this crow to be
+        bot::ReactionClock inView;  // frames on the screen so far, up to kReactionFrames
+        float error;                // how much larger (or smaller) than it is the bot takes this crow to be
     };
     /// -kJudgementError .. kJudgementError, from the bot's own small generator.
     float misjudgement() { return (static_cast<float>(random() >> 8) / 16777216.0f * 2 - 1) * kJudgementError; }

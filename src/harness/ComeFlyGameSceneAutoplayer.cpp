@@ -18,12 +18,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/base/Clock.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
 #include "games/ComeFlyGameScene.h"
 #include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
+#include "harness/BotKit.h"
 
 namespace octotap {
 namespace {
@@ -31,7 +30,6 @@ namespace {
 using Game = ComeFlyGameScene;
 
 constexpr int kFingerId = 5;
-constexpr float kFrame = 1.0f / 60.0f;
 // Frames an object must have been in view before the bot takes it into account (0.2 s and a bit more).
 constexpr int kNoticeMinFrames = human::kReactionFrames;
 constexpr int kNoticeMaxFrames = kNoticeMinFrames + 8;
@@ -52,9 +50,7 @@ constexpr int kHesitationMaxFrames = 40;
 
 class ComeFlyAutoplayer final : public GameBot<Game> {
 public:
-    ComeFlyAutoplayer()
-        : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
-                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+    ComeFlyAutoplayer() : random_(bot::clockSeed()) {}
 
     void play(eng::Director& director, Game& game) override {
         if (game.getIsGameOver()) return;
@@ -304,9 +300,9 @@ private:
                 crash(f, k);
                 break;
             }
-            s.vy -= Game::kGravity * kFrame;
-            s.x += s.vx * kFrame;
-            s.y += s.vy * kFrame;
+            s.vy -= Game::kGravity * bot::kFrameSeconds;
+            s.x += s.vx * bot::kFrameSeconds;
+            s.y += s.vy * bot::kFrameSeconds;
             const eng::Vec2* at = ahead_.data() + static_cast<size_t>(k) * count;
             for (size_t i = 0; i < count; ++i) {
                 if (f.taken & (1u << i)) continue;

@@ -16,12 +16,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/base/Clock.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
 #include "games/DragonBallGameScene.h"
 #include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
+#include "harness/BotKit.h"
 
 namespace octotap {
 namespace {
@@ -59,7 +58,7 @@ constexpr float kSpeedError = 0.02f;
 constexpr double kLapseChance = 0.025;
 constexpr int kLapseMin = 4, kLapseMax = 9;
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+using bot::kFrameSeconds;
 // Updates a held jump needs before its push: the first whose summed frame time exceeds the hold time.
 const int kHighJumpFrames = static_cast<int>(std::lround(Game::kHighJumpHoldSeconds / kFrameSeconds)) + 1;
 
@@ -253,9 +252,7 @@ private:
 
 class DragonBallAutoplayer final : public GameBot<Game> {
 public:
-    DragonBallAutoplayer()
-        : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
-                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+    DragonBallAutoplayer() : random_(bot::clockSeed()) {}
 
     void play(eng::Director& director, Game& game) override {
         const eng::Size v = game.getPlaySize();
@@ -293,8 +290,8 @@ private:
 
     struct Seen {
         eng::Ref<eng::Sprite> node;
-        int frames;         // frames on the screen so far, up to the reaction time
-        float speedFactor;  // how much faster (or slower) than it is the bot takes this dragon to be
+        bot::ReactionClock inView;  // frames on the screen so far, up to the reaction time
+        float speedFactor;          // how much faster (or slower) than it is the bot takes this dragon to be
     };
 
     void noticeDragons(Game& game) {
@@ -304,8 +301,9 @@ private:
             if (!d) continue;
             auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.node.get() == d; });
             if (it == seen_.end())
-                it = seen_.insert(seen_.end(), {eng::Ref<eng::Sprite>(d), 0, 1 + uniform(-kSpeedError, kSpeedError)});
-            if (it->frames < kReactionMin) ++it->frames;
+                it = seen_.insert(seen_.end(), {eng::Ref<eng::Sprite>(d), bot::ReactionClock(kReactionMin),
+                                                1 + uniform(-kSpeedError, kSpeedError)});
+            it->inView.tick();
         }
     }
 
@@ -341,7 +339,7 @@ private:
             eng::Sprite* d = f.dragon.get();
             if (!d || f.crossingSeconds <= 0) continue;
             auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.node.get() == d; });
-            if (it == seen_.end() || it->frames < kReactionMin) {
+            if (it == seen_.end() || !it->inView.noticed()) {
                 // A dragon the bot has not had time to take in, near enough to matter: it looks first.
                 if (d->getPositionY() < m.y + 3 * h / 4) return false;
                 continue;

@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/base/Clock.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
 #include "games/PixelJumpGameScene.h"
 #include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
+#include "harness/BotKit.h"
 
 namespace octotap {
 namespace {
@@ -40,9 +39,7 @@ constexpr float kSpikesTopAbove = 5;
 
 class PixelJumpAutoplayer final : public GameBot<Game> {
 public:
-    PixelJumpAutoplayer()
-        : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2246822519u +
-                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+    PixelJumpAutoplayer() : random_(bot::clockSeed(2246822519u)) {}
 
     void play(eng::Director& director, Game& game) override {
         ++sinceTouch_;
@@ -118,7 +115,7 @@ private:
     }
 
     static float riseOf(int frames) {
-        return Game::riseForSpeed(Game::jumpSpeedForHold(static_cast<float>(frames) / 60.0f));
+        return Game::riseForSpeed(Game::jumpSpeedForHold(static_cast<float>(frames) / bot::kFramesPerSecond));
     }
 
     std::mt19937 random_;

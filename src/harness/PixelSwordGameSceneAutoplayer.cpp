@@ -8,7 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "games/PixelSwordGameScene.h"
 #include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
+#include "harness/BotKit.h"
 
 namespace octotap {
 
@@ -22,7 +22,7 @@ namespace {
 // after landing keep combos going.
 class PixelSwordAutoplayer final : public GameBot<PixelSwordGameScene> {
 public:
-    PixelSwordAutoplayer() : rng_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u + 1) {}
+    PixelSwordAutoplayer() : rng_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * bot::kSeedSpread + 1) {}
 
     void play(eng::Director& director, PixelSwordGameScene& game) override {
         ++frame_;
@@ -63,7 +63,6 @@ public:
 
 private:
     static constexpr int kTouchId = 7;
-    static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr float kGravity = 5000;
     // A quick human's reaction: 0.22 s to 0.37 s.
     static constexpr int kMinReactionFrames = human::kReactionFrames + 1;
@@ -137,9 +136,9 @@ private:
     /// Would a tap `k` frames from now meet the enemy before the hero reaches the top spikes?
     [[nodiscard]] static bool hits(const Scene& s, int k) {
         // Until the leap: the hero falls back (or stands) on the platform.
-        const float leapAt = static_cast<float>(k) * kFrame + PixelSwordGameScene::kSquashSeconds;
+        const float leapAt = static_cast<float>(k) * bot::kFrameSeconds + PixelSwordGameScene::kSquashSeconds;
         float y = s.heroY, vy = s.heroVy;
-        const float dt = kFrame / 2;
+        const float dt = bot::kFrameSeconds / 2;
         for (float t = 0; t < leapAt; t += dt) {
             vy -= kGravity * dt;
             y += vy * dt;

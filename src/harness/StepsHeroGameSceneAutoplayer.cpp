@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "games/StepsHeroGameScene.h"
 #include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
+#include "harness/BotKit.h"
 
 namespace octotap {
 namespace {
@@ -20,7 +19,7 @@ namespace {
 using Game = StepsHeroGameScene;
 
 constexpr int kFingerId = 0;
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+using bot::kFrameSeconds;
 // Reaction time from seeing the hero land to the finger going down, seconds. Each run the player is in a form
 // of their own: a calm reaction between these two; in a hurry it is this much quicker, never below the minimum.
 // The mean slides from calm to hurried as the time left before the feet reach the fire runs out.
@@ -38,8 +37,7 @@ constexpr double kHurriedSlip = 0.02;
 class StepsHeroAutoplayer final : public GameBot<Game> {
 public:
     StepsHeroAutoplayer()
-        : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
-                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())),
+        : random_(bot::clockSeed()),
           calmReaction_(std::uniform_real_distribution<float>(kBestCalmReaction, kWorstCalmReaction)(random_)) {}
 
     void play(eng::Director& director, Game& game) override {

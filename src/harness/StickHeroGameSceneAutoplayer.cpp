@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "games/StickHeroGameScene.h"
 #include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
+#include "harness/BotKit.h"
 
 namespace octotap {
 namespace {
@@ -32,9 +31,7 @@ constexpr float kErrorPerUnit = 0.05f;
 
 class StickHeroAutoplayer final : public GameBot<Game> {
 public:
-    StickHeroAutoplayer()
-        : random_(static_cast<uint32_t>(eng::Clock::nowSeconds()) * 2654435761u +
-                  static_cast<uint32_t>(eng::Director::instance().getTotalFrames())) {}
+    StickHeroAutoplayer() : random_(bot::clockSeed()) {}
 
     void play(eng::Director& director, Game& game) override {
         if (game.getIsFallen()) return;

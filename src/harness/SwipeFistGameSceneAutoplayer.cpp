@@ -11,7 +11,7 @@
 #include "engine/scene/Ref.h"
 #include "games/SwipeFistGameScene.h"
 #include "harness/Autoplayer.h"
-#include "harness/HumanLimits.h"
+#include "harness/BotKit.h"
 
 namespace octotap {
 namespace {

@@ -13,7 +13,6 @@
 #include "CommandLine.h"
 #include "DesktopSession.h"
 #include "LinkArguments.h"
-#include "app/GameCatalogue.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AppRunner.h"
@@ -21,7 +20,6 @@
 #include "engine/scene/Director.h"
 #include "engine/store/FileUtils.h"
 #include "engine/store/UserDefault.h"
-#include "harness/Autoplayer.h"
 #include "harness/TouchScript.h"
 #include "shell/GameApp.h"
 
@@ -174,9 +172,6 @@ int runDesktop(int argc, char** argv) {
     if (const std::string bad = checkCommandLineFiles(cl); !bad.empty()) return refuse(bad);
     auto script = loadScript(cl, error);
     if (!script) return refuse(error);
-    if (cl.bot && cl.game && !makeAutoplayer(cl.game))
-        return refuse("--game " + std::to_string(cl.game) + ": game " + std::to_string(cl.game) + " (" +
-                      GameCatalogue::sceneClassName(cl.game) + ") has no bot yet");
     if (cl.headless) {
         // No window and no sound device: SDL would otherwise try the real ones.
         setenv("SDL_VIDEODRIVER", "dummy", 0);

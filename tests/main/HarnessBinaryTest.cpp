@@ -16,8 +16,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/GameList.h"
-#include "harness/Autoplayer.h"
 #include "support/RowName.h"
 #include "support/RunBinary.h"
 
@@ -171,11 +169,8 @@ std::vector<std::pair<int, int>> runLines(const std::string& log) {
     return out;
 }
 
-int firstGameWithBot() {
-    for (int g = 1; g <= kGameCount; ++g)
-        if (octotap::makeAutoplayer(g)) return g;
-    return 0;
-}
+// The game whose bot's runs are recorded and replayed.
+constexpr int kReplayedGame = 1;
 
 class HarnessBinary : public ::testing::Test {
 protected:
@@ -236,19 +231,6 @@ INSTANTIATE_TEST_SUITE_P(HarnessBinary, HarnessBinaryBadValues,
                                            BadBotValue{"TourWithoutBot", "--tour", "--tour"}),
                          RowName());
 
-// A game without a bot yet is named with its scene.
-TEST_F(HarnessBinary, AGameWithoutABotIsNamedWithItsScene) {
-    int noBot = 0;
-    for (int g = 1; g <= kGameCount && !noBot; ++g)
-        if (!octotap::makeAutoplayer(g)) noBot = g;
-    if (!noBot) GTEST_SKIP() << "every game has a bot";
-    BinaryResult r = runBinary("--headless --bot --game " + std::to_string(noBot));
-    EXPECT_EQ(r.code, 2) << r.output;
-    EXPECT_NE(r.output.find("--game " + std::to_string(noBot) + ": game " + std::to_string(noBot)), std::string::npos)
-        << r.output;
-    EXPECT_NE(r.output.find("GameScene"), std::string::npos) << r.output;
-}
-
 TEST_F(HarnessBinary, StatsSummaryHoldsFramesRunsAndPhaseTimings) {
     // Monkey touches for 900 frames; one screenshot makes a rasterised frame.
     BinaryResult r = runBinary("--headless --frames 900 --monkey 100000 --seed 11 --data-dir " + path("data") +
@@ -302,7 +284,7 @@ TEST_F(HarnessBinary, ATourOpensEveryGameFromHomeAndTimesEachSwitch) {
 namespace {
 struct Recording {
     const char* name;
-    bool bot;  // a bot's runs of the first game with a bot, or else the monkey
+    bool bot;  // a bot's runs of kReplayedGame, or else the monkey
 };
 
 class HarnessBinaryReplay : public HarnessBinary, public ::testing::WithParamInterface<Recording> {};
@@ -310,10 +292,8 @@ class HarnessBinaryReplay : public HarnessBinary, public ::testing::WithParamInt
 
 TEST_P(HarnessBinaryReplay, RecordedRunsReplayToTheSameScoresAndPicture) {
     const bool bot = GetParam().bot;
-    const int botGame = firstGameWithBot();
-    if (bot && !botGame) GTEST_SKIP() << "no game has a bot yet";
     // The monkey's run is short enough never to leave unbuilt play.
-    const std::string playArgs = bot ? "--bot --game " + std::to_string(botGame) + " --runs 2" : "--monkey 2500";
+    const std::string playArgs = bot ? "--bot --game " + std::to_string(kReplayedGame) + " --runs 2" : "--monkey 2500";
     const std::string n = GetParam().name;
     BinaryResult a =
         runBinary("--headless --seed 4242 " + playArgs + " --data-dir " + path(n + "-a") + " --record " +
@@ -324,7 +304,7 @@ TEST_P(HarnessBinaryReplay, RecordedRunsReplayToTheSameScoresAndPicture) {
     const long long frames = static_cast<long long>((*first)["steps"].num());
     if (bot) {
         ASSERT_EQ(runsOf(*first).size(), 2u);
-        EXPECT_EQ(runsOf(*first)[0].first, botGame);
+        EXPECT_EQ(runsOf(*first)[0].first, kReplayedGame);
     }
     BinaryResult b = runBinary("--headless --seed 4242 --frames " + std::to_string(frames) + " --script " +
                                path(n + ".txt") + " --data-dir " + path(n + "-b") + " --stats " + path(n + "-b.json") +
