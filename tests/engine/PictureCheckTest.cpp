@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <sys/resource.h>
-#include <chrono>
 #include <cstring>
 
 #include "TempDir.h"
@@ -93,15 +92,17 @@ std::vector<uint8_t> withoutIend() {
 class PictureRefusedTest : public testing::TestWithParam<RefusedPicture> {};
 }  // namespace
 
-TEST_P(PictureRefusedTest, DamagedOrOversizedPicturesAreRefusedQuicklyWithTheReason) {
+TEST_P(PictureRefusedTest, DamagedOrOversizedPicturesAreRefusedBeforeDecodingWithTheReason) {
     const RefusedPicture& c = GetParam();
-    const auto start = std::chrono::steady_clock::now();
     std::string why;
+    SDL_ClearError();
     const SurfacePtr s = decodeCheckedPicture(c.bytes.data(), c.bytes.size(), why);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(s, nullptr);
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-    EXPECT_LT(seconds, 0.1);
+    // Refused from the header and chunk layout alone: the decoder, which would hang or allocate on such a
+    // file, never ran (it leaves its complaint in SDL's error).
+    EXPECT_EQ(why, pictureProblem(c.bytes.data(), c.bytes.size()));
+    EXPECT_STREQ(SDL_GetError(), "") << "the decoder was reached";
 }
 
 INSTANTIATE_TEST_SUITE_P(

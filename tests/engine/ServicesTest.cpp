@@ -149,19 +149,19 @@ TEST_F(ServicesTest, AdvertisementRequestsAreLoggedAndRecordedInOrder) {
 TEST_F(ServicesTest, OpenURLReachesTheSystemOnlyWhenAllowed) {
     TempDir tmp;
     const fs::path marker = tmp / "opened.txt";
-    const fs::path opener = tmp.write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + marker.string() + "'\n");
+    const fs::path opener = tmp.write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> '" + marker.string() + "'\n");
     fs::permissions(opener, fs::perms::owner_all);
     EnvGuard env;
     env.set("PATH", (tmp / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
 
     eng::LogCapture capture;
     eng::Services::openURL("https://example.org/no");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(fs::exists(marker));
-
     eng::Services::setAllowSystemCalls(true);
     eng::Services::openURL("https://example.org/yes");
-    for (int i = 0; i < 100 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // SDL starts the opener before openURL returns, so a refused URL that got through would be handed to it
+    // before the allowed one (each opener appends its URL): the file is read once something is in it.
+    for (int i = 0; i < 500 && enginetest::slurp(marker).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(enginetest::slurp(marker), "https://example.org/yes\n");
     EXPECT_EQ(eng::Services::requests(),
               (std::vector<std::string>{"open url: https://example.org/no", "open url: https://example.org/yes"}));

@@ -262,15 +262,14 @@ std::vector<int16_t> recordedSamples(const fs::path& file) {
 }  // namespace
 
 TEST(DesktopBinary, AWindowedLaunchWithSoundOffStaysSilent) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
+    // The window opens on an X server of its own (xvfb-run), so the test runs wherever the suite does.
     const fs::path dir = tempDir() / "silent";
     fs::create_directories(dir);
     std::ofstream(dir / "settings.txt") << "SOUNDKEY=false\n";
     const fs::path out = dir / "audio.raw";
-    BinaryResult r = runBinaryIn("-u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + out.string() + "'",
-                                 OCTOTAP_BINARY, "--window --frames 120 --data-dir '" + dir.string() + "'");
-    if (r.code == 1 && r.output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.output;
+    BinaryResult r =
+        runBinaryIn("-u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + out.string() + "'", OCTOTAP_BINARY,
+                    "--window --frames 120 --data-dir '" + dir.string() + "'", std::string(OCTOTAP_XVFB_RUN) + " -a");
     ASSERT_EQ(r.code, 0) << r.output;
     const auto samples = recordedSamples(out);
     ASSERT_GT(samples.size(), 44100u) << "the device ran for the launch";

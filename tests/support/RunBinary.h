@@ -11,9 +11,10 @@ struct BinaryResult {
 };
 
 /// Runs `binary` with `args` (shell words) in the environment `env` (shell words for env(1), such as
-/// "-u DISPLAY SDL_AUDIODRIVER=disk").
-inline BinaryResult runBinaryIn(const std::string& env, const std::string& binary, const std::string& args) {
-    std::string cmd = "env " + env + " '" + binary + "' " + args + " 2>&1";
+/// "-u DISPLAY SDL_AUDIODRIVER=disk"), started by `launcher` (shell words, such as "xvfb-run -a") if given.
+inline BinaryResult runBinaryIn(const std::string& env, const std::string& binary, const std::string& args,
+                                const std::string& launcher = "") {
+    std::string cmd = launcher + " env " + env + " '" + binary + "' " + args + " 2>&1";
     BinaryResult r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
