@@ -60,16 +60,16 @@ std::vector<BackToBankGameScene::Crow> BackToBankGameScene::getCrows() const {
 }
 
 void BackToBankGameScene::startGame() {
-    isMovingDown = true;
-    pigSpeed = kStartPigSpeed;
-    score = 0;
-    spawnTimer = 0;
-    spawnInterval = kStartSpawnInterval;
-    canTap = true;
+    isMovingDown_ = true;
+    pigSpeed_ = kStartPigSpeed;
+    score_ = 0;
+    spawnTimer_ = 0;
+    spawnInterval_ = kStartSpawnInterval;
+    canTap_ = true;
 
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
-    scoreLabel = eng::Ref(addScoreLabel({w / 4, h - 400}, kScoreZ));
+    scoreLabel_ = eng::Ref(addScoreLabel({w / 4, h - 400}, kScoreZ));
 
     // Top bank, touching the top edge.
     auto top = eng::Sprite::create("btbbank1.png");
@@ -113,13 +113,13 @@ void BackToBankGameScene::startGame() {
     p->setPhysicsBody(eng::PhysicsBody::createCircle(
         pigRadius_, contactOnly(kPigCategory, kBankCategory | kCrowCategory | kStarCategory, true)));
     eng::Sprite* pigNode = addChild(std::move(p), kPigZ);
-    pig = eng::Ref(pigNode);
+    pig_ = eng::Ref(pigNode);
 
     // The trail leaves the middle of the pig's lower edge, behind its picture.
     auto trail = eng::ParticleSystem::create(kFalloffTrail);
     trail->setAngle(90);
     trail->setPosition(pigSize.width / 2, 0);
-    pigTrail = eng::Ref(pigNode->addChild(std::move(trail), kTrailZ));
+    pigTrail_ = eng::Ref(pigNode->addChild(std::move(trail), kTrailZ));
 
     auto s = eng::Sprite::create("btbstar.png");
     s->setPosition(w / 2, kStarLowY);
@@ -128,35 +128,35 @@ void BackToBankGameScene::startGame() {
         eng::PhysicsBody::createCircle(s->getContentSize().width / 2, contactOnly(kStarCategory, kPigCategory, false)));
     s->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::RotateBy::create(0.2f, 30), eng::RotateBy::create(0.2f, -30))));
-    star = eng::Ref(addChild(std::move(s), kStarZ));
+    star_ = eng::Ref(addChild(std::move(s), kStarZ));
 }
 
 void BackToBankGameScene::update(float dt) {
-    if (isGameOver) return;
-    eng::Sprite* p = pig.get();
+    if (isGameOver_) return;
+    eng::Sprite* p = pig_.get();
     if (!p) return;
 
     // A one-frame move every frame: the speed is per displayed frame, whatever the frame's length.
-    lastPigStep_ = isMovingDown ? -pigSpeed : pigSpeed;
+    lastPigStep_ = isMovingDown_ ? -pigSpeed_ : pigSpeed_;
     p->runAction(eng::MoveBy::create(dt, {0, lastPigStep_}));
 
-    spawnTimer += dt;
-    if (spawnTimer > spawnInterval) {
+    spawnTimer_ += dt;
+    if (spawnTimer_ > spawnInterval_) {
         spawnBird();
-        spawnTimer = 0;
+        spawnTimer_ = 0;
     }
     std::erase_if(crows_, [](const Crow& c) { return !c.node; });
 
     const float y = p->getPositionY();
-    if (y > visibleSize.height || y < 0) {
+    if (y > visibleSize_.height || y < 0) {
         // Through a bank and off the screen: over at once.
-        isGameOver = true;
+        isGameOver_ = true;
         gameOver();
     }
 }
 
 bool BackToBankGameScene::onTouchBegan(eng::Touch&) {
-    if (canTap && !isGameOver) {
+    if (canTap_ && !isGameOver_) {
         playSound(SoundHelper::playSwipeSound);
         reversePig();
     }
@@ -164,14 +164,14 @@ bool BackToBankGameScene::onTouchBegan(eng::Touch&) {
 }
 
 void BackToBankGameScene::reversePig() {
-    eng::Sprite* p = pig.get();
-    eng::ParticleSystem* trail = pigTrail.get();
-    if (!isMovingDown) {
-        isMovingDown = true;
+    eng::Sprite* p = pig_.get();
+    eng::ParticleSystem* trail = pigTrail_.get();
+    if (!isMovingDown_) {
+        isMovingDown_ = true;
         if (p) p->setFlippedY(true);
         if (trail) trail->setAngle(90);
     } else {
-        isMovingDown = false;
+        isMovingDown_ = false;
         if (p) p->setFlippedY(false);
         if (trail) trail->setAngle(-90);
     }
@@ -189,7 +189,7 @@ void BackToBankGameScene::spawnBird() {
     const int t = r2 % 15 + r3 % 15 + 1;
     const int v = r4 % 3 + r5 % 3 + 1;
 
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     const float y =
         kCrowBandBottom + static_cast<float>(t) * (h - kCrowBandBottom - kCrowBandTopMargin) / kCrowBandParts;
 
@@ -251,7 +251,7 @@ bool BackToBankGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody
 
     if (highCat == kBankCategory) {
         bankTurn(high.getNode());
-    } else if (highCat == kCrowCategory && !isGameOver) {
+    } else if (highCat == kCrowCategory && !isGameOver_) {
         crowHit();
     } else if (highCat == kStarCategory) {
         collectStar();
@@ -260,21 +260,21 @@ bool BackToBankGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody
 }
 
 void BackToBankGameScene::bankTurn(eng::Node* bank) {
-    canTap = false;
+    canTap_ = false;
     playSound(SoundHelper::playSwipeSound);
     reversePig();
     if (bank) bank->runAction(eng::Animate::create({"btbbank1.png", "btbbank2.png", "btbbank1.png"}, 1.0f / 15.0f));
     callLater(kTapBlockSeconds, [this] { resetTap(); });
 }
 
-void BackToBankGameScene::resetTap() { canTap = true; }
+void BackToBankGameScene::resetTap() { canTap_ = true; }
 
 void BackToBankGameScene::crowHit() {
-    isGameOver = true;
+    isGameOver_ = true;
     playSound(SoundHelper::playHitSound);
     // The view shake, then the results screen 1.1 s after the hit.
     runViewShake(this, 0.8f);
-    if (eng::Sprite* p = pig.get()) {
+    if (eng::Sprite* p = pig_.get()) {
         const eng::Vec2 at =
             p->getPhysicsBody() ? p->getPhysicsBody()->getPosition() : p->convertToWorldSpaceAR({0, 0});
         addSmokePuff(this, convertToNodeSpace(at), 0.1f, kSmokeZ);
@@ -283,19 +283,19 @@ void BackToBankGameScene::crowHit() {
 }
 
 void BackToBankGameScene::collectStar() {
-    eng::Sprite* s = star.get();
+    eng::Sprite* s = star_.get();
     if (!s) return;
     playSound(SoundHelper::playEatSound);
     const eng::Vec2 p = s->getPosition();
-    ++score;
-    showScore(scoreLabel.get());
+    ++score_;
+    showScore(scoreLabel_.get());
     if (p.y < kStarLowLimit)
-        s->setPosition(visibleSize.width / 2, visibleSize.height - kStarHighFromTop);
+        s->setPosition(visibleSize_.width / 2, visibleSize_.height - kStarHighFromTop);
     else
-        s->setPosition(visibleSize.width / 2, kStarLowY);
-    const Difficulty d = difficultyForScore(score);
-    pigSpeed = d.pigSpeed;
-    spawnInterval = d.spawnInterval;
+        s->setPosition(visibleSize_.width / 2, kStarLowY);
+    const Difficulty d = difficultyForScore(score_);
+    pigSpeed_ = d.pigSpeed;
+    spawnInterval_ = d.spawnInterval;
 }
 
 }  // namespace octotap

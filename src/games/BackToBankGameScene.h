@@ -45,20 +45,20 @@ public:
 
     // --- read-only state of play (bots, tests) ---
     /// The pig, or null before Play and once it has faded out after a crow hit.
-    [[nodiscard]] eng::Sprite* getPig() const { return pig.get(); }
+    [[nodiscard]] eng::Sprite* getPig() const { return pig_.get(); }
     /// The pig's trail (a child of the pig), or null.
-    [[nodiscard]] eng::ParticleSystem* getPigTrail() const { return pigTrail.get(); }
-    [[nodiscard]] eng::Sprite* getStar() const { return star.get(); }
-    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
+    [[nodiscard]] eng::ParticleSystem* getPigTrail() const { return pigTrail_.get(); }
+    [[nodiscard]] eng::Sprite* getStar() const { return star_.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel_.get(); }
     /// The crows still in flight, oldest first.
     [[nodiscard]] std::vector<Crow> getCrows() const;
-    [[nodiscard]] bool getIsMovingDown() const { return isMovingDown; }
-    [[nodiscard]] float getPigSpeed() const { return pigSpeed; }
+    [[nodiscard]] bool isMovingDown() const { return isMovingDown_; }
+    [[nodiscard]] float getPigSpeed() const { return pigSpeed_; }
     /// The move the last update started on the pig, units (negative: down); the pig makes it next frame.
     [[nodiscard]] float getLastPigStep() const { return lastPigStep_; }
-    [[nodiscard]] float getSpawnInterval() const { return spawnInterval; }
-    [[nodiscard]] bool getCanTap() const { return canTap; }
-    [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
+    [[nodiscard]] float getSpawnInterval() const { return spawnInterval_; }
+    [[nodiscard]] bool canTap() const { return canTap_; }
+    [[nodiscard]] bool isGameOver() const { return isGameOver_; }
     /// Radius of the pig's contact circle (0 before Play).
     [[nodiscard]] float getPigRadius() const { return pigRadius_; }
     /// Scene y of the lower edge of the top bank and of the upper edge of the bottom bank (0 before Play).
@@ -83,16 +83,16 @@ private:
     void crowHit();
     void collectStar();
 
-    eng::Ref<eng::Label> scoreLabel;
-    eng::Ref<eng::Sprite> pig;
-    eng::Ref<eng::ParticleSystem> pigTrail;
-    eng::Ref<eng::Sprite> star;
-    bool isMovingDown = true;
-    float pigSpeed = kStartPigSpeed;
-    bool isGameOver = false;
-    float spawnTimer = 0;
-    float spawnInterval = kStartSpawnInterval;
-    bool canTap = true;
+    eng::Ref<eng::Label> scoreLabel_;
+    eng::Ref<eng::Sprite> pig_;
+    eng::Ref<eng::ParticleSystem> pigTrail_;
+    eng::Ref<eng::Sprite> star_;
+    bool isMovingDown_ = true;
+    float pigSpeed_ = kStartPigSpeed;
+    bool isGameOver_ = false;
+    float spawnTimer_ = 0;
+    float spawnInterval_ = kStartSpawnInterval;
+    bool canTap_ = true;
 
     std::vector<Crow> crows_;
     float pigRadius_ = 0;

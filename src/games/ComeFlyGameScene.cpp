@@ -127,24 +127,24 @@ std::unique_ptr<eng::Action> flap(float firstDegrees) {
 
 void ComeFlyGameScene::afterInstruction() {
     auto& cache = eng::TextureCache::instance();
-    coinTexture = cache.addImage("cfcoin.png");
-    pillTexture = cache.addImage("cfpillbottle.png");
+    coinTexture_ = cache.addImage("cfcoin.png");
+    pillTexture_ = cache.addImage("cfpillbottle.png");
 }
 
 void ComeFlyGameScene::startGame() {
-    maxEnergy = kMaxEnergy;
-    energy = maxEnergy;
-    const float w = visibleSize.width, h = visibleSize.height;
-    nextSpawnY = h;
+    maxEnergy_ = kMaxEnergy;
+    energy_ = maxEnergy_;
+    const float w = visibleSize_.width, h = visibleSize_.height;
+    nextSpawnY_ = h;
     seedRandomWithClock();
 
-    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kHudZ));
+    scoreLabel_ = eng::Ref(addScoreLabel({w / 2, h - 400}, kHudZ));
 
     auto stars = eng::ParticleSystem::create("star_particle.plist");
     stars->setPosition(w / 2, h / 2);
     addChild(std::move(stars), kStarsZ);
 
-    worldNode = eng::Ref(addWorldNode(kWorldZ));
+    worldNode_ = eng::Ref(addWorldNode(kWorldZ));
 
     buildHero();
     buildEnergyGauge();
@@ -154,7 +154,7 @@ void ComeFlyGameScene::startGame() {
 }
 
 void ComeFlyGameScene::buildHero() {
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     auto body = eng::Sprite::create("cfbody.png");
     const eng::Size bodySize = body->getContentSize();
     body->setPosition(w / 2, 0);
@@ -168,7 +168,7 @@ void ComeFlyGameScene::buildHero() {
     left->setAnchorPoint({1, 0.5f});
     left->setPosition(kWingInset, kWingHeight);
     left->runAction(flap(-kFlapDegrees));
-    leftWing = eng::Ref(body->addChild(std::move(left), kWingZ));
+    leftWing_ = eng::Ref(body->addChild(std::move(left), kWingZ));
 
     // The one wing picture is drawn as the left wing; mirrored, its root is on its left edge.
     auto right = eng::Sprite::create("cfwing.png");
@@ -177,7 +177,7 @@ void ComeFlyGameScene::buildHero() {
     right->setAnchorPoint({0, 0.5f});
     right->setPosition(bodySize.width - kWingInset, kWingHeight);
     right->runAction(flap(kFlapDegrees));
-    rightWing = eng::Ref(body->addChild(std::move(right), kWingZ));
+    rightWing_ = eng::Ref(body->addChild(std::move(right), kWingZ));
 
     auto physics = eng::PhysicsBody::createBox(bodySize);
     physics->setDynamic(true);
@@ -187,11 +187,11 @@ void ComeFlyGameScene::buildHero() {
     physics->setGravityEnable(false);
     body->setPhysicsBody(std::move(physics));
 
-    hero = eng::Ref(worldNode->addChild(std::move(body), kHeroZ));
+    hero_ = eng::Ref(worldNode_->addChild(std::move(body), kHeroZ));
 }
 
 void ComeFlyGameScene::buildEnergyGauge() {
-    const float h = visibleSize.height;
+    const float h = visibleSize_.height;
     auto board = eng::Sprite::create("cfbarboard.png");
     const eng::Size boardSize = board->getContentSize();
     board->setPosition(boardSize.width / 2 + kBoardInset, h - kBoardFromTop);
@@ -199,34 +199,34 @@ void ComeFlyGameScene::buildEnergyGauge() {
     auto bar = eng::Sprite::create("cfbar.png");
     bar->setAnchorPoint({0, 0.5f});
     bar->setPosition(kBarInset, boardSize.height / 2);
-    bar->setScaleX(energy / maxEnergy);
-    energyBar = eng::Ref(board->addChild(std::move(bar), kBarZ));
+    bar->setScaleX(energy_ / maxEnergy_);
+    energyBar_ = eng::Ref(board->addChild(std::move(bar), kBarZ));
 
-    energyBoard = eng::Ref(addChild(std::move(board), kHudZ));
+    energyBoard_ = eng::Ref(addChild(std::move(board), kHudZ));
 }
 
 bool ComeFlyGameScene::onTouchBegan(eng::Touch& touch) {
-    if (!gameStarted || isGameOver) return true;
-    eng::Sprite* body = hero.get();
-    eng::Node* world = worldNode.get();
+    if (!gameStarted_ || isGameOver_) return true;
+    eng::Sprite* body = hero_.get();
+    eng::Node* world = worldNode_.get();
     if (!body || !world) return true;
     eng::PhysicsBody* physics = body->getPhysicsBody();
-    eng::Sprite* left = leftWing.get();
-    eng::Sprite* right = rightWing.get();
+    eng::Sprite* left = leftWing_.get();
+    eng::Sprite* right = rightWing_.get();
 
-    if (!isFlying) {
+    if (!isFlying_) {
         // The first tap ends the rise, the hover and the flapping; from now on gravity has the creature.
         body->stopAllActions();
         if (left) left->stopAllActions();
         if (right) right->stopAllActions();
         if (physics) physics->setGravityEnable(true);
-        isFlying = true;
+        isFlying_ = true;
     }
 
     addSmokePuff(world, body->getPosition(), kSmokeFrameSeconds, kSmokeZ);
 
     // The launch replaces the velocity, so every tap gives the same rise whatever the creature was doing.
-    const bool toLeft = touch.getLocation().x < visibleSize.width / 2;
+    const bool toLeft = touch.getLocation().x < visibleSize_.width / 2;
     const float side = toLeft ? -1.0f : 1.0f;
     if (physics) physics->setVelocity({side * kLaunchSpeedX, kLaunchSpeedY});
     body->setRotation(side * kLaunchBodyTurn);
@@ -235,9 +235,9 @@ bool ComeFlyGameScene::onTouchBegan(eng::Touch& touch) {
 
     playSound(SoundHelper::playSwipeSound);
 
-    energy -= kTapCost;
-    if (energy <= 0) {
-        energy = 0;
+    energy_ -= kTapCost;
+    if (energy_ <= 0) {
+        energy_ = 0;
         endPlay("gameover energy<0");
         tumbleHero();
     }
@@ -246,23 +246,23 @@ bool ComeFlyGameScene::onTouchBegan(eng::Touch& touch) {
 }
 
 void ComeFlyGameScene::showEnergy() {
-    if (eng::Sprite* board = energyBoard.get()) {
+    if (eng::Sprite* board = energyBoard_.get()) {
         // One pulse at a time; a stopped pulse leaves the board at its own size.
         board->stopAllActions();
         board->setScale(1);
-        if (energy / maxEnergy < kLowEnergyShare)
+        if (energy_ / maxEnergy_ < kLowEnergyShare)
             board->runAction(eng::RepeatForever::create(eng::Sequence::create(
                 eng::ScaleTo::create(kPulseSeconds, kPulseScale), eng::ScaleTo::create(kPulseSeconds, 1))));
     }
-    if (eng::Sprite* bar = energyBar.get()) bar->setScaleX(energy / maxEnergy);
+    if (eng::Sprite* bar = energyBar_.get()) bar->setScaleX(energy_ / maxEnergy_);
 }
 
 void ComeFlyGameScene::update(float) {
-    if (!gameStarted || isGameOver) return;
-    eng::Sprite* body = hero.get();
-    eng::Node* world = worldNode.get();
+    if (!gameStarted_ || isGameOver_) return;
+    eng::Sprite* body = hero_.get();
+    eng::Node* world = worldNode_.get();
     if (!body || !world) return;
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
     // Only x changes: the body keeps its velocity.
     if (body->getPositionX() < -kWrapMargin)
@@ -277,23 +277,23 @@ void ComeFlyGameScene::update(float) {
 }
 
 void ComeFlyGameScene::endPlay(const char* logLine) {
-    isGameOver = true;
+    isGameOver_ = true;
     playSound(SoundHelper::playFallOffSound);
-    runViewShake(worldNode.get(), kShakeWait);
+    runViewShake(worldNode_.get(), kShakeWait);
     eng::logDebug(kLog, "%s", logLine);
 }
 
 void ComeFlyGameScene::tumbleHero() {
-    eng::Sprite* body = hero.get();
+    eng::Sprite* body = hero_.get();
     if (!body) return;
     body->runAction(eng::Sequence::create(eng::DelayTime::create(kTumbleWait),
-                                          eng::MoveBy::create(kTumbleSeconds, {0, -visibleSize.height})));
+                                          eng::MoveBy::create(kTumbleSeconds, {0, -visibleSize_.height})));
     body->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
 }
 
 eng::Sprite* ComeFlyGameScene::addCourseObject(std::unique_ptr<eng::Sprite> sprite, eng::Vec2 position, int zOrder,
                                                std::unique_ptr<eng::PhysicsBody> body, uint32_t category) {
-    eng::Node* world = worldNode.get();
+    eng::Node* world = worldNode_.get();
     if (!world) return nullptr;
     sprite->setPosition(position);
     sprite->setPhysicsBody(courseBody(std::move(body), category));
@@ -301,44 +301,44 @@ eng::Sprite* ComeFlyGameScene::addCourseObject(std::unique_ptr<eng::Sprite> spri
 }
 
 void ComeFlyGameScene::spawnCoinAndPillbottle() {
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     auto line = eng::Sprite::create("cfstar.png");
     line->setOpacity(0);
-    addCourseObject(std::move(line), {w / 2, nextSpawnY}, kTriggerZ, eng::PhysicsBody::createBox({w, kTriggerHeight}),
+    addCourseObject(std::move(line), {w / 2, nextSpawnY_}, kTriggerZ, eng::PhysicsBody::createBox({w, kTriggerHeight}),
                     kTriggerCategory);
 
     const Layout& layout = kLayouts[eng::Random::next() % 10];
     for (eng::Vec2 offset : layout.coins) addCoinSpriteForNodeAtPos(offset);
     addPillbottleSpriteForNodeAtPos(layout.pill);
 
-    nextSpawnY += 2 * h / 3;
+    nextSpawnY_ += 2 * h / 3;
 }
 
 void ComeFlyGameScene::addCoinSpriteForNodeAtPos(eng::Vec2 offset) {
-    addCourseObject(eng::Sprite::createWithTexture(coinTexture),
-                    {visibleSize.width / 2 + offset.x, nextSpawnY + offset.y}, kPickupZ,
+    addCourseObject(eng::Sprite::createWithTexture(coinTexture_),
+                    {visibleSize_.width / 2 + offset.x, nextSpawnY_ + offset.y}, kPickupZ,
                     eng::PhysicsBody::createCircle(kPickupRadius), kCoinCategory);
 }
 
 void ComeFlyGameScene::addPillbottleSpriteForNodeAtPos(eng::Vec2 offset) {
-    addCourseObject(eng::Sprite::createWithTexture(pillTexture),
-                    {visibleSize.width / 2 + offset.x, nextSpawnY + offset.y}, kPickupZ,
+    addCourseObject(eng::Sprite::createWithTexture(pillTexture_),
+                    {visibleSize_.width / 2 + offset.x, nextSpawnY_ + offset.y}, kPickupZ,
                     eng::PhysicsBody::createCircle(kPickupRadius), kPillCategory);
 }
 
 void ComeFlyGameScene::spawnEnemy() {
-    eng::Sprite* enemy = addCourseObject(eng::Sprite::create("cfenemy.png"), {visibleSize.width / 2, nextSpawnY},
+    eng::Sprite* enemy = addCourseObject(eng::Sprite::create("cfenemy.png"), {visibleSize_.width / 2, nextSpawnY_},
                                          kEnemyZ, eng::PhysicsBody::createBox({kEnemyBox, kEnemyBox}), kEnemyCategory);
     if (!enemy) return;
     std::vector<eng::ActionPtr> legs;
-    for (const Leg& leg : patrolLegs(eng::Random::next() % 5, visibleSize.width))
+    for (const Leg& leg : patrolLegs(eng::Random::next() % 5, visibleSize_.width))
         legs.push_back(eng::MoveBy::create(leg.seconds, leg.by));
     enemy->runAction(eng::RepeatForever::create(eng::Sequence::create(std::move(legs))));
 }
 
 bool ComeFlyGameScene::onContactBegin(eng::PhysicsBody& creature, eng::PhysicsBody& other) {
     // The creature (category 1) always comes first: every course object has a higher category.
-    if (isGameOver || creature.getCategoryBitmask() != kHeroCategory) return true;
+    if (isGameOver_ || creature.getCategoryBitmask() != kHeroCategory) return true;
 
     eng::Node* node = other.getNode();
     switch (other.getCategoryBitmask()) {
@@ -366,9 +366,9 @@ bool ComeFlyGameScene::onContactBegin(eng::PhysicsBody& creature, eng::PhysicsBo
 
 void ComeFlyGameScene::collectPill(eng::Node* pill) {
     playSound(SoundHelper::playEatSound);
-    energy = std::min(energy + kPillEnergy, maxEnergy);
-    if (eng::Sprite* bar = energyBar.get()) bar->setScaleX(energy / maxEnergy);
-    if (eng::Sprite* board = energyBoard.get()) {
+    energy_ = std::min(energy_ + kPillEnergy, maxEnergy_);
+    if (eng::Sprite* bar = energyBar_.get()) bar->setScaleX(energy_ / maxEnergy_);
+    if (eng::Sprite* board = energyBoard_.get()) {
         board->stopAllActions();
         board->setScale(1);
     }
@@ -377,9 +377,9 @@ void ComeFlyGameScene::collectPill(eng::Node* pill) {
 
 void ComeFlyGameScene::collectCoin(eng::Node* coin) {
     playSound(SoundHelper::playGetCoinSound);
-    ++score;
-    showScore(scoreLabel.get());
-    eng::Node* world = worldNode.get();
+    ++score_;
+    showScore(scoreLabel_.get());
+    eng::Node* world = worldNode_.get();
     if (coin && world) {
         auto ghost = eng::Sprite::create("cfcoin.png");
         ghost->setPosition(coin->getPosition());
@@ -395,9 +395,9 @@ void ComeFlyGameScene::crossTriggerLine(eng::Node* line) {
     spawnCoinAndPillbottle();
     if (line) line->removeFromParent();
 
-    eng::Node* world = worldNode.get();
+    eng::Node* world = worldNode_.get();
     if (!world) return;
-    const float limit = -visibleSize.height / 4;
+    const float limit = -visibleSize_.height / 4;
     // getChildren is a copy, so removing while walking it is safe.
     for (eng::Node* child : world->getChildren()) {
         if (world->convertToWorldSpace(child->getPosition()).y < limit) {

@@ -39,18 +39,18 @@ public:
 
     // --- read-only state of play (bots, tests) ---
     /// The creature's body sprite (in the world node), or null before Play.
-    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
+    [[nodiscard]] eng::Sprite* getHero() const { return hero_.get(); }
     /// The scrolling container of the creature and the course, or null before Play.
-    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
-    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
-    [[nodiscard]] eng::Sprite* getEnergyBoard() const { return energyBoard.get(); }
-    [[nodiscard]] eng::Sprite* getEnergyBar() const { return energyBar.get(); }
-    [[nodiscard]] float getEnergy() const { return energy; }
-    [[nodiscard]] float getMaxEnergy() const { return maxEnergy; }
+    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode_.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel_.get(); }
+    [[nodiscard]] eng::Sprite* getEnergyBoard() const { return energyBoard_.get(); }
+    [[nodiscard]] eng::Sprite* getEnergyBar() const { return energyBar_.get(); }
+    [[nodiscard]] float getEnergy() const { return energy_; }
+    [[nodiscard]] float getMaxEnergy() const { return maxEnergy_; }
     /// World y of the centre of the next pattern to be laid out.
-    [[nodiscard]] float getNextSpawnY() const { return nextSpawnY; }
-    [[nodiscard]] bool getIsFlying() const { return isFlying; }
-    [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
+    [[nodiscard]] float getNextSpawnY() const { return nextSpawnY_; }
+    [[nodiscard]] bool isFlying() const { return isFlying_; }
+    [[nodiscard]] bool isGameOver() const { return isGameOver_; }
 
 protected:
     void afterInstruction() override;
@@ -85,21 +85,21 @@ private:
     void collectCoin(eng::Node* coin);
     void crossTriggerLine(eng::Node* line);
 
-    eng::Ref<eng::Label> scoreLabel;
-    bool isGameOver = false;
-    eng::Ref<eng::Node> worldNode;
-    eng::Ref<eng::Sprite> hero;
-    eng::Ref<eng::Sprite> leftWing;
-    eng::Ref<eng::Sprite> rightWing;
-    eng::Ref<eng::Sprite> energyBoard;
-    eng::Ref<eng::Sprite> energyBar;
-    float maxEnergy = 0;
-    float energy = 0;
-    float nextSpawnY = 0;
+    eng::Ref<eng::Label> scoreLabel_;
+    bool isGameOver_ = false;
+    eng::Ref<eng::Node> worldNode_;
+    eng::Ref<eng::Sprite> hero_;
+    eng::Ref<eng::Sprite> leftWing_;
+    eng::Ref<eng::Sprite> rightWing_;
+    eng::Ref<eng::Sprite> energyBoard_;
+    eng::Ref<eng::Sprite> energyBar_;
+    float maxEnergy_ = 0;
+    float energy_ = 0;
+    float nextSpawnY_ = 0;
     /// The coin and pill-bottle pictures, loaded at creation; every coin and pill bottle is made from them.
-    std::shared_ptr<eng::Texture> coinTexture;
-    std::shared_ptr<eng::Texture> pillTexture;
-    bool isFlying = false;
+    std::shared_ptr<eng::Texture> coinTexture_;
+    std::shared_ptr<eng::Texture> pillTexture_;
+    bool isFlying_ = false;
 };
 
 }  // namespace octotap

@@ -67,15 +67,15 @@ void DragonBallGameScene::setupBackground() {
 }
 
 void DragonBallGameScene::startGame() {
-    isMovingRight = true;
-    score = 0;
+    isMovingRight_ = true;
+    score_ = 0;
 
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
-    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kScoreZ));
+    scoreLabel_ = eng::Ref(addScoreLabel({w / 2, h - 400}, kScoreZ));
 
     eng::Node* world = addWorldNode(kWorldZ);
-    worldNode = eng::Ref(world);
+    worldNode_ = eng::Ref(world);
 
     // The ball starts half a screen up and falls onto the first floor.
     auto b = eng::Sprite::create("dbball.png");
@@ -90,33 +90,33 @@ void DragonBallGameScene::startGame() {
     body->setMass(kBallMass);
     b->setPhysicsBody(std::move(body));
     b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
-    ball = eng::Ref(world->addChild(std::move(b), kBallZ));
+    ball_ = eng::Ref(world->addChild(std::move(b), kBallZ));
 
-    nextFloorY = h / 3;
-    dragonRunLength = 1;
-    floorsUntilGap = 1;
+    nextFloorY_ = h / 3;
+    dragonRunLength_ = 1;
+    floorsUntilGap_ = 1;
     for (int i = 0; i < 5; ++i) addFloor();
 }
 
 void DragonBallGameScene::addFloor() {
-    eng::Node* world = worldNode.get();
+    eng::Node* world = worldNode_.get();
     if (!world) return;
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
     auto f = eng::Sprite::create("dbfloor.png");
     // The ball lands on the floor's size: a floor picture that cannot be read is drawn as a placeholder of the
     // size the game ships it with, so the run plays and ends as ever.
     if (f->getTexture() && f->getTexture()->isPlaceholder()) f->setContentSize(kShippedFloorSize);
-    f->setPosition(w / 2, nextFloorY);
+    f->setPosition(w / 2, nextFloorY_);
     f->setName(kFloorName);
     Floor record;
     record.node = eng::Ref(world->addChild(std::move(f), kFloorZ));
 
     // Runs of 1, 2, 3, ... dragon floors, each run after one free floor.
-    floorsUntilGap -= 1;
-    if (floorsUntilGap == 0) {
-        dragonRunLength += 1;
-        floorsUntilGap = dragonRunLength;
+    floorsUntilGap_ -= 1;
+    if (floorsUntilGap_ == 0) {
+        dragonRunLength_ += 1;
+        floorsUntilGap_ = dragonRunLength_;
     } else {
         auto d = eng::Sprite::create("dbdragon1.png");
         const eng::Size ds = d->getContentSize();
@@ -128,7 +128,7 @@ void DragonBallGameScene::addFloor() {
         if (speed.tinted) d->setColor(speed.tint);
         const float T = speed.crossingSeconds;
 
-        const float y = nextFloorY + dh / 2;
+        const float y = nextFloorY_ + dh / 2;
         const eng::Vec2 leftEnd{dw / 2, y}, rightEnd{w - dw / 2, y};
         const int r3 = eng::Random::next();
         // The pictures face right: walking left is shown mirrored.
@@ -159,64 +159,64 @@ void DragonBallGameScene::addFloor() {
     std::erase_if(floors_, [](const Floor& fl) { return !fl.node; });
     floors_.push_back(record);
 
-    nextFloorY += h / 4;
+    nextFloorY_ += h / 4;
 }
 
 void DragonBallGameScene::update(float dt) {
-    if (!gameStarted || isGameOver) return;
+    if (!gameStarted_ || isGameOver_) return;
     rollAndTurn(dt);
     solidifyAndPrune();
 
-    if (isHolding && !isHighJump) {
-        holdTimer += dt;
-        if (holdTimer > kHighJumpHoldSeconds && isJumping) {
-            holdTimer = 0;
-            isHighJump = true;
-            isHolding = false;
-            if (eng::Sprite* b = ball.get())
+    if (isHolding_ && !isHighJump_) {
+        holdTimer_ += dt;
+        if (holdTimer_ > kHighJumpHoldSeconds && isJumping_) {
+            holdTimer_ = 0;
+            isHighJump_ = true;
+            isHolding_ = false;
+            if (eng::Sprite* b = ball_.get())
                 if (eng::PhysicsBody* body = b->getPhysicsBody()) body->setVelocity({0, kHighJumpPush});
             playSound(SoundHelper::playSwipeSound);
         }
     }
 
     // What the ball does as the world steps: a ball on its way up cannot land.
-    if (eng::Sprite* b = ball.get())
+    if (eng::Sprite* b = ball_.get())
         if (eng::PhysicsBody* body = b->getPhysicsBody()) risingIntoStep_ = body->getVelocity().y > 0;
 
-    cloudTimer += dt;
-    if (cloudTimer > kCloudInterval) {
-        cloudTimer = 0;
+    cloudTimer_ += dt;
+    if (cloudTimer_ > kCloudInterval) {
+        cloudTimer_ = 0;
         addCloud();
     }
 }
 
 void DragonBallGameScene::rollAndTurn(float dt) {
-    eng::Sprite* b = ball.get();
+    eng::Sprite* b = ball_.get();
     if (!b) return;
     // A one-frame move every frame: the speed is per displayed frame, whatever the frame's length.
-    const float d = isJumping ? kAirRollStep : kRollStep;
-    lastRollStep_ = isMovingRight ? d : -d;
+    const float d = isJumping_ ? kAirRollStep : kRollStep;
+    lastRollStep_ = isMovingRight_ ? d : -d;
     b->runAction(eng::MoveBy::create(dt, {lastRollStep_, 0}));
 
     // Spins already running go on: every turn adds one, and so does every frame spent beyond an edge.
     const float half = ballWidth_ / 2;
     const float x = b->getPositionX();
-    if (x > visibleSize.width - half) {
-        isMovingRight = false;
+    if (x > visibleSize_.width - half) {
+        isMovingRight_ = false;
         b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, -kSpinDegreesPerSecond)));
     }
     if (x < half) {
-        isMovingRight = true;
+        isMovingRight_ = true;
         b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
     }
 }
 
 void DragonBallGameScene::solidifyAndPrune() {
-    eng::Node* world = worldNode.get();
-    eng::Sprite* b = ball.get();
+    eng::Node* world = worldNode_.get();
+    eng::Sprite* b = ball_.get();
     if (!world || !b) return;
     const float ballY = b->getPositionY();
-    const float bottom = -visibleSize.height / 4;
+    const float bottom = -visibleSize_.height / 4;
     // getChildren is a copy and removal is deferred to the end of the frame: every child is seen once.
     for (eng::Node* child : world->getChildren()) {
         if (child->getName() == kFloorName && !child->getPhysicsBody() &&
@@ -239,24 +239,24 @@ void DragonBallGameScene::solidifyAndPrune() {
 }
 
 void DragonBallGameScene::startJump() {
-    holdTimer = 0;
-    isHighJump = false;
-    isJumping = true;
-    isHolding = true;
-    if (eng::Sprite* b = ball.get())
+    holdTimer_ = 0;
+    isHighJump_ = false;
+    isJumping_ = true;
+    isHolding_ = true;
+    if (eng::Sprite* b = ball_.get())
         if (eng::PhysicsBody* body = b->getPhysicsBody()) body->setVelocity({0, kJumpSpeed});
     playSound(SoundHelper::playSlideSound);
 }
 
 bool DragonBallGameScene::onTouchBegan(eng::Touch&) {
-    isTouchDown = true;
-    if (gameStarted && !isJumping && !isGameOver) startJump();
+    isTouchDown_ = true;
+    if (gameStarted_ && !isJumping_ && !isGameOver_) startJump();
     return true;
 }
 
 void DragonBallGameScene::onTouchEnded(eng::Touch&) {
-    isTouchDown = false;
-    isHolding = false;
+    isTouchDown_ = false;
+    isHolding_ = false;
 }
 
 void DragonBallGameScene::addCloud() {
@@ -271,7 +271,7 @@ void DragonBallGameScene::addCloud() {
     const int v = r4 % 3 + 1;
     const int picture = r5 % 3 + 1;
 
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     auto cloud = eng::Sprite::create("dbcloud" + std::to_string(picture) + ".png");
     cloud->setScale(static_cast<float>(s) / 5);
     const float y = static_cast<float>(t) * (h - 600) / 30 + 300;
@@ -294,7 +294,7 @@ bool DragonBallGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody
     if (low.getCategoryBitmask() != kBallCategory) return true;
 
     // Once a dragon has caught the ball nothing else happens to it, neither a landing nor a second catch.
-    if (isGameOver) return true;
+    if (isGameOver_) return true;
     // A ball at rest under this gravity lifts off its floor by a hair every other step and touches it again;
     // such a touch, in the step that starts a jump, is no landing.
     if (high.getCategoryBitmask() == kFloorCategory) {
@@ -306,38 +306,38 @@ bool DragonBallGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody
 }
 
 void DragonBallGameScene::land(eng::Node* floor) {
-    eng::Sprite* b = ball.get();
+    eng::Sprite* b = ball_.get();
     eng::PhysicsBody* body = b ? b->getPhysicsBody() : nullptr;
     if (!floor || !body) return;
-    if (floor == lastFloor.get()) {
+    if (floor == lastFloor_.get()) {
         body->setVelocity({0, 0});
     } else {
-        lastFloor = eng::Ref(floor);
+        lastFloor_ = eng::Ref(floor);
         floor->runAction(eng::Sequence::create(eng::MoveBy::create(kFloorGiveSeconds, {0, -kFloorGive}),
                                                eng::MoveBy::create(kFloorGiveSeconds, {0, kFloorGive})));
         body->setVelocity({0, kLandingBounce});
     }
 
-    if (isHighJump) {
-        isHighJump = false;
-        score += 1;
-        showScore(scoreLabel.get());
-        if (eng::Node* world = worldNode.get())
+    if (isHighJump_) {
+        isHighJump_ = false;
+        score_ += 1;
+        showScore(scoreLabel_.get());
+        if (eng::Node* world = worldNode_.get())
             world->runAction(eng::Sequence::create(eng::DelayTime::create(kScrollDelay),
-                                                   eng::MoveBy::create(kScrollSeconds, {0, -visibleSize.height / 4})));
+                                                   eng::MoveBy::create(kScrollSeconds, {0, -visibleSize_.height / 4})));
         addFloor();
     }
-    isJumping = false;
-    if (isTouchDown) startJump();
+    isJumping_ = false;
+    if (isTouchDown_) startJump();
 }
 
 void DragonBallGameScene::caughtByDragon() {
-    isGameOver = true;
+    isGameOver_ = true;
     playSound(SoundHelper::playHitSound);
     // The tower shakes; the results screen comes 1.1 s after the catch.
-    runViewShake(worldNode.get(), kShakeWait);
+    runViewShake(worldNode_.get(), kShakeWait);
 
-    eng::Sprite* b = ball.get();
+    eng::Sprite* b = ball_.get();
     if (!b) return;
     eng::PhysicsBody* body = b->getPhysicsBody();
     const eng::Vec2 at = body ? body->getPosition() : b->convertToWorldSpaceAR({0, 0});

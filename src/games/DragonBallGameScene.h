@@ -54,24 +54,24 @@ public:
 
     // --- read-only state of play (bots, tests) ---
     /// The ball, or null before Play and once it has faded out after a dragon.
-    [[nodiscard]] eng::Sprite* getBall() const { return ball.get(); }
+    [[nodiscard]] eng::Sprite* getBall() const { return ball_.get(); }
     /// The container of floors, dragons and ball (null before Play).
-    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
-    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
+    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode_.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel_.get(); }
     /// The floors still in the tower, lowest first.
     [[nodiscard]] std::vector<Floor> getFloors() const;
     /// The floor the ball last landed on, or null.
-    [[nodiscard]] eng::Node* getLastFloor() const { return lastFloor.get(); }
-    [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
-    [[nodiscard]] bool getIsMovingRight() const { return isMovingRight; }
-    [[nodiscard]] bool getIsJumping() const { return isJumping; }
-    [[nodiscard]] bool getIsHolding() const { return isHolding; }
-    [[nodiscard]] bool getIsHighJump() const { return isHighJump; }
-    [[nodiscard]] bool getIsTouchDown() const { return isTouchDown; }
+    [[nodiscard]] eng::Node* getLastFloor() const { return lastFloor_.get(); }
+    [[nodiscard]] bool isGameOver() const { return isGameOver_; }
+    [[nodiscard]] bool isMovingRight() const { return isMovingRight_; }
+    [[nodiscard]] bool isJumping() const { return isJumping_; }
+    [[nodiscard]] bool isHolding() const { return isHolding_; }
+    [[nodiscard]] bool isHighJump() const { return isHighJump_; }
+    [[nodiscard]] bool isTouchDown() const { return isTouchDown_; }
     /// Seconds the current jump has been held (0 once it became high).
-    [[nodiscard]] float getHoldTimer() const { return holdTimer; }
+    [[nodiscard]] float getHoldTimer() const { return holdTimer_; }
     /// World-node y of the next floor to add.
-    [[nodiscard]] float getNextFloorY() const { return nextFloorY; }
+    [[nodiscard]] float getNextFloorY() const { return nextFloorY_; }
     /// The move the last update started on the ball, units (negative: left); the ball makes it next frame.
     [[nodiscard]] float getLastRollStep() const { return lastRollStep_; }
 
@@ -95,21 +95,21 @@ private:
     void rollAndTurn(float dt);
     void solidifyAndPrune();
 
-    eng::Ref<eng::Label> scoreLabel;
-    eng::Ref<eng::Node> worldNode;
-    eng::Ref<eng::Sprite> ball;
-    eng::Ref<eng::Node> lastFloor;
-    bool isGameOver = false;
-    float nextFloorY = 0;
-    bool isMovingRight = true;
-    bool isJumping = false;
-    bool isHolding = false;
-    float holdTimer = 0;
-    bool isHighJump = false;
-    bool isTouchDown = false;
-    float cloudTimer = 0;
-    int dragonRunLength = 1;
-    int floorsUntilGap = 1;
+    eng::Ref<eng::Label> scoreLabel_;
+    eng::Ref<eng::Node> worldNode_;
+    eng::Ref<eng::Sprite> ball_;
+    eng::Ref<eng::Node> lastFloor_;
+    bool isGameOver_ = false;
+    float nextFloorY_ = 0;
+    bool isMovingRight_ = true;
+    bool isJumping_ = false;
+    bool isHolding_ = false;
+    float holdTimer_ = 0;
+    bool isHighJump_ = false;
+    bool isTouchDown_ = false;
+    float cloudTimer_ = 0;
+    int dragonRunLength_ = 1;
+    int floorsUntilGap_ = 1;
 
     std::vector<Floor> floors_;
     float ballWidth_ = 0;

@@ -107,7 +107,7 @@ std::unique_ptr<eng::Scene> MiniGameScene::makeSceneHolding(const Frame& frame, 
             // In play the game keeps the shape it was built for, until it ends; the overlay follows the window.
             MiniGameScene* old = game->get();
             eng::Node* holder = old ? old->getParent() : nullptr;
-            if (!holder || old->gameStarted || old->handedOver_) return false;
+            if (!holder || old->gameStarted_ || old->handedOver_) return false;
             std::unique_ptr<MiniGameScene> fresh = rebuild(old->backgroundDraw_);
             if (!fresh) return false;
             *game = eng::Ref<MiniGameScene>(fresh.get());
@@ -136,9 +136,9 @@ bool MiniGameScene::init() {
     if (GameCatalogue::finishedGames() > kBannerAfterGames) eng::Services::showBanner(0);
 
     // 4-6. Settings are read once; later changes are not seen by this scene.
-    visibleSize = getContentSize();
-    soundOn = GameCatalogue::isSoundOn();
-    language = eng::Services::languageCode();
+    visibleSize_ = getContentSize();
+    soundOn_ = GameCatalogue::isSoundOn();
+    language_ = eng::Services::languageCode();
 
     // Everything the scene can show was decoded on worker threads during the fade and stays while the scene
     // lives. Of several backgrounds only the drawn one: the draw was made as the game opened, or is made now
@@ -157,11 +157,11 @@ bool MiniGameScene::init() {
 }
 
 void MiniGameScene::setupInstruction() {
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     auto overlay = eng::Sprite::create();
     overlay->setPosition(0, 0);
     eng::Sprite* o = addChild(std::move(overlay), kOverlayZ);
-    instructionOverlay = eng::Ref(o);
+    instructionOverlay_ = eng::Ref(o);
 
     auto tips = eng::Sprite::create(frame_.instructionPicture);
     tips->setPosition(w / 2, h / 2);
@@ -172,7 +172,7 @@ void MiniGameScene::setupInstruction() {
     o->addChild(std::move(tips), 1);
 
     auto text =
-        eng::Label::createWithSystemFont(language == 1 ? frame_.instructionTextChinese : frame_.instructionTextEnglish,
+        eng::Label::createWithSystemFont(language_ == 1 ? frame_.instructionTextChinese : frame_.instructionTextEnglish,
                                          "Arial", kTextFontSize, kTextLineWidth, eng::TextAlign::Center);
     text->setTextColor(kTextColour);
     text->setPosition(w / 2, h / 2 + tipsH / 2 - 380);
@@ -199,12 +199,12 @@ void MiniGameScene::setupInstruction() {
 
 void MiniGameScene::menuPlayCallback(eng::Node*) {
     // A second tap while the overlay fades lands here again and is ignored.
-    if (gameStarted) return;
+    if (gameStarted_) return;
     playSound(SoundHelper::playPushButtonSound);
-    if (eng::Sprite* o = instructionOverlay.get())
+    if (eng::Sprite* o = instructionOverlay_.get())
         o->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
     // Play begins in the same tap, while the overlay is still fading.
-    gameStarted = true;
+    gameStarted_ = true;
     startGame();
     registerTouchListener();
     registerUpdate();
@@ -226,11 +226,11 @@ void MiniGameScene::goHome() {
 
 void MiniGameScene::pausePlay() {
     eng::Scene* scene = getScene();
-    if (!gameStarted || handedOver_ || pausePanel_ || !scene) return;
+    if (!gameStarted_ || handedOver_ || pausePanel_ || !scene) return;
     setPaused(true);
     scene->setPhysicsPaused(true);
     auto panel = PausePanel::create(
-        visibleSize, language, [this] { resumePlay(); },
+        visibleSize_, language_, [this] { resumePlay(); },
         [this] {
             // Leaving from the panel: the game stays frozen through the fade.
             goHome();
@@ -251,14 +251,14 @@ void MiniGameScene::resumePlay() {
 std::vector<eng::Node*> MiniGameScene::focusableButtons() const {
     if (eng::Node* panel = pausePanel_.get()) return PausePanel::buttons(*panel);
     eng::Menu* menu = overlayMenu_.get();
-    if (gameStarted || !menu) return {};
+    if (gameStarted_ || !menu) return {};
     return {menu->getChildByName("play"), menu->getChildByName("home")};
 }
 
 void MiniGameScene::gameOver() {
     if (handedOver_) return;
     handedOver_ = true;
-    Navigator::openResults(frame_.gameNumber, score);
+    Navigator::openResults(frame_.gameNumber, score_);
 }
 
 void MiniGameScene::registerUpdate() { scheduleUpdate(); }
@@ -337,7 +337,7 @@ void MiniGameScene::callLater(float seconds, std::function<void()> fn) {
 }
 
 void MiniGameScene::playSound(const std::function<void()>& effect) const {
-    if (soundOn && effect) effect();
+    if (soundOn_ && effect) effect();
 }
 
 std::string MiniGameScene::formatScore(int32_t value) {
@@ -347,7 +347,7 @@ std::string MiniGameScene::formatScore(int32_t value) {
 }
 
 eng::Label* MiniGameScene::addScoreLabel(eng::Vec2 position, int zOrder) {
-    auto label = eng::Label::createWithSystemFont(formatScore(score), "Arial", kScoreFontSize);
+    auto label = eng::Label::createWithSystemFont(formatScore(score_), "Arial", kScoreFontSize);
     label->setTextColor(eng::Color4B::WHITE);
     label->enableOutline(kScoreOutline, kScoreOutlineWidth);
     // The score changes all through play: drawn from glyphs, it rasterises nothing after its first digits.
@@ -358,7 +358,7 @@ eng::Label* MiniGameScene::addScoreLabel(eng::Vec2 position, int zOrder) {
 
 void MiniGameScene::showScore(eng::Label* label) const {
     if (!label) return;
-    label->setString(formatScore(score));
+    label->setString(formatScore(score_));
     popScore(*label, 1, label->getPosition(), label->getPosition());
 }
 
@@ -391,9 +391,9 @@ void MiniGameScene::setupBackground() {
     // A stretched field reaches as far past every edge as the end-of-game shake moves the layer, so the
     // shake never shows black along the left or the top edge.
     if (frame_.stretchBackground && s.width > 0 && s.height > 0)
-        bg->setScale(sceneryWidth() / s.width, (visibleSize.height + 2 * kShakeReach) / s.height);
+        bg->setScale(sceneryWidth() / s.width, (visibleSize_.height + 2 * kShakeReach) / s.height);
     // Centred on the column, which is centred on the screen.
-    bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    bg->setPosition(visibleSize_.width / 2, visibleSize_.height / 2);
     // A window wider than the picture shows its plain edges drawn out to the screen's, shake included.
     bg->reachWidth(sceneryWidth());
     addChild(std::move(bg), 1);
@@ -401,7 +401,7 @@ void MiniGameScene::setupBackground() {
 
 void MiniGameScene::addBackgroundSides(float columns, float rowsFrom, float rowsTo, Beyond beyond, int zOrder) {
     if (drawnBackground_.empty()) return;
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     for (const bool left : {true, false}) {
         auto side = eng::Sprite::create(drawnBackground_);
         const eng::Size full = side->getContentSize();
@@ -430,7 +430,7 @@ void MiniGameScene::addBackgroundSides(float columns, float rowsFrom, float rows
 std::vector<std::string> MiniGameScene::picturesShown() const {
     std::vector<std::string> shown = picturesToDecode(frame_);
     if (frame_.backgrounds.size() > 1) shown.push_back(drawnBackground_);
-    for (std::string& picture : PausePanel::pictures(language)) shown.push_back(std::move(picture));
+    for (std::string& picture : PausePanel::pictures(language_)) shown.push_back(std::move(picture));
     return shown;
 }
 

@@ -42,17 +42,17 @@ public:
 
     [[nodiscard]] const Frame& frame() const { return frame_; }
     [[nodiscard]] int getGameNumber() const { return frame_.gameNumber; }
-    [[nodiscard]] bool isGameStarted() const { return gameStarted; }
-    [[nodiscard]] int32_t getScore() const { return score; }
+    [[nodiscard]] bool isGameStarted() const { return gameStarted_; }
+    [[nodiscard]] int32_t getScore() const { return score_; }
     /// Where the game plays on the screen. The layer sits at the column's left edge and is the column's size:
     /// visibleSize is the column's, and the layer's space is the column's.
     [[nodiscard]] const PlayColumn& getPlayColumn() const { return column_; }
     /// visibleSize: the column's width and the screen's height.
-    [[nodiscard]] eng::Size getPlaySize() const { return visibleSize; }
+    [[nodiscard]] eng::Size getPlaySize() const { return visibleSize_; }
     /// A point of the layer (the column) on the screen, in design units: where a finger touches it.
     [[nodiscard]] eng::Vec2 toScreen(eng::Vec2 inLayer) const { return {inLayer.x + column_.left, inLayer.y}; }
     /// The overlay, or null once Play has removed it.
-    [[nodiscard]] eng::Sprite* getInstructionOverlay() const { return instructionOverlay.get(); }
+    [[nodiscard]] eng::Sprite* getInstructionOverlay() const { return instructionOverlay_.get(); }
 
     /// Play button: fades the overlay out over 0.2 s and starts play in the same tap (once): gameStarted,
     /// then the game's startGame, then the per-frame update, the touch listener and (physics games) the
@@ -163,12 +163,12 @@ protected:
 
     // Members shared by name with every game.
     /// The size every measure of play is taken from: the play column's width and the screen's height.
-    eng::Size visibleSize;
-    bool soundOn = false;
-    int language = 0;
-    eng::Ref<eng::Sprite> instructionOverlay;
-    bool gameStarted = false;
-    int32_t score = 0;
+    eng::Size visibleSize_;
+    bool soundOn_ = false;
+    int language_ = 0;
+    eng::Ref<eng::Sprite> instructionOverlay_;
+    bool gameStarted_ = false;
+    int32_t score_ = 0;
 
     /// The background draw made as the game opened (drawGameBackground), set by create before init; none:
     /// init draws, and keeps its draw here.

@@ -46,73 +46,73 @@ void PixelJumpGameScene::setupBackground() {
 }
 
 void PixelJumpGameScene::addCloundRandom() {
-    PixelGameSetup::addCloudBatch(*this, visibleSize, screenLeft(), screenRight() - screenLeft());
+    PixelGameSetup::addCloudBatch(*this, visibleSize_, screenLeft(), screenRight() - screenLeft());
 }
 
 void PixelJumpGameScene::updateScoreSprite() {
-    scoreNumber = eng::Ref(PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize));
+    scoreNumber_ = eng::Ref(PixelGameSetup::replaceScoreNumber(*this, scoreNumber_.get(), score_, visibleSize_));
 }
 
 std::vector<eng::Sprite*> PixelJumpGameScene::getScoringItems() const {
     std::vector<eng::Sprite*> out;
-    for (const auto& item : scoringItems)
+    for (const auto& item : scoringItems_)
         if (eng::Sprite* s = item.get()) out.push_back(s);
     return out;
 }
 
 bool PixelJumpGameScene::isScoring(const eng::Node* item) const {
-    return item && std::any_of(scoringItems.begin(), scoringItems.end(),
+    return item && std::any_of(scoringItems_.begin(), scoringItems_.end(),
                                [item](const eng::Ref<eng::Sprite>& r) { return r.get() == item; });
 }
 
 void PixelJumpGameScene::stopScoring(const eng::Node* item) {
-    std::erase_if(scoringItems, [item](const eng::Ref<eng::Sprite>& r) { return !r || r.get() == item; });
+    std::erase_if(scoringItems_, [item](const eng::Ref<eng::Sprite>& r) { return !r || r.get() == item; });
 }
 
 float PixelJumpGameScene::quarterLineInWorld() const {
-    const eng::Sprite* world = worldNode.get();
-    const float quarter = visibleSize.height / 4;
+    const eng::Sprite* world = worldNode_.get();
+    const float quarter = visibleSize_.height / 4;
     return world ? world->convertToNodeSpace({0, quarter}).y : quarter;
 }
 
 void PixelJumpGameScene::startGame() {
-    scoringItems.clear();
-    scoringItems.reserve(kRoomForScoringItems);
-    score = 0;
+    scoringItems_.clear();
+    scoringItems_.reserve(kRoomForScoringItems);
+    score_ = 0;
     updateScoreSprite();
 
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
     auto world = eng::Sprite::create();
     world->setPosition(0, 0);
     eng::Sprite* wn = addChild(std::move(world), kWorldZ);
-    worldNode = eng::Ref(wn);
+    worldNode_ = eng::Ref(wn);
 
     auto frame = eng::Sprite::create("bar.png");
     frame->setAnchorPoint({0.5f, 0});
     frame->setPosition(kPowerBarX, h / 3);
     const float barH = frame->getContentSize().height;
-    powerBarFrame = eng::Ref(addChild(std::move(frame), kPowerFrameZ));
+    powerBarFrame_ = eng::Ref(addChild(std::move(frame), kPowerFrameZ));
     auto bar = eng::Sprite::create("bar2.png");
     bar->setAnchorPoint({0.5f, 0});
     bar->setPosition(kPowerBarX, h / 3);
     bar->setScaleY(0);
-    powerBar = eng::Ref(addChild(std::move(bar), kPowerBarZ));
+    powerBar_ = eng::Ref(addChild(std::move(bar), kPowerBarZ));
     auto pow = eng::Sprite::create("pow.png");
     pow->setAnchorPoint({0.5f, 0});
     pow->setPosition(kPowerBarX, h / 3 + barH);
     addChild(std::move(pow), kPowerBarZ);
 
     const PixelGameSetup::Spikes spikes =
-        PixelGameSetup::addSpikeRows(*this, visibleSize, sceneryWidth(), {0, kSpikesZ});
+        PixelGameSetup::addSpikeRows(*this, visibleSize_, sceneryWidth(), {0, kSpikesZ});
     topSpikes_ = eng::Ref(spikes.top);
     bottomSpikes_ = eng::Ref(spikes.bottom);
 
-    startPlatform = eng::Ref(PixelGameSetup::addStartPlatform(*wn, visibleSize, eng::Random::next()));
+    startPlatform_ = eng::Ref(PixelGameSetup::addStartPlatform(*wn, visibleSize_, eng::Random::next()));
 
-    heroTag = eng::Random::next() % 5 + 1;
+    heroTag_ = eng::Random::next() % 5 + 1;
 
-    auto him = GameCommonHelper::getSmallHeroSpritebyTag(heroTag);
+    auto him = GameCommonHelper::getSmallHeroSpritebyTag(heroTag_);
     heroSize_ = him->getContentSize();
     him->setPosition(w / 2, h / 3);
     him->setAnchorPoint({0.5f, 0});
@@ -125,37 +125,37 @@ void PixelJumpGameScene::startGame() {
     body->setCollisionBitmask(PixelGameSetup::kAllBits);
     body->setRotationEnable(false);
     him->setPhysicsBody(std::move(body));
-    hero = eng::Ref(wn->addChild(std::move(him), kHeroZ));
+    hero_ = eng::Ref(wn->addChild(std::move(him), kHeroZ));
 
     addTargetPlatformRandom();
 }
 
 void PixelJumpGameScene::addTargetPlatformRandom() {
-    eng::Sprite* wn = worldNode.get();
-    if (!wn || isDead) return;
-    const float w = visibleSize.width, h = visibleSize.height;
+    eng::Sprite* wn = worldNode_.get();
+    if (!wn || isDead_) return;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
     const int kind = eng::Random::next() % 5 + 1;
     auto platform = eng::Sprite::create("banzi" + std::to_string(kind) + ".png");
     platform->setAnchorPoint({0.5f, 0});
-    if (score <= 0) {
+    if (score_ <= 0) {
         platform->setPosition(w / 2, 7 * h / 8 + 100);
-        targetPlatformY = 7 * h / 8 + 100 - h / 2;
+        targetPlatformY_ = 7 * h / 8 + 100 - h / 2;
     } else {
         // The gaps widen with the score.
-        const int range = score <= 9    ? static_cast<int>(h / 6)
-                          : score <= 29 ? static_cast<int>(h / 4)
-                                        : static_cast<int>(h / 3);
+        const int range = score_ <= 9    ? static_cast<int>(h / 6)
+                          : score_ <= 29 ? static_cast<int>(h / 4)
+                                         : static_cast<int>(h / 3);
         const int base = static_cast<int>(quarterLineInWorld() + 2 * heroSize_.height);
         const int y = eng::Random::next() % range + base;
-        targetPlatformY = static_cast<float>(y);
+        targetPlatformY_ = static_cast<float>(y);
         platform->setPosition(w / 2, static_cast<float>(y) + h / 2);
     }
     platform->runAction(eng::MoveBy::create(kSlideSeconds, {0, -h / 2}));
     const eng::Size ps = platform->getContentSize();
     eng::Sprite* p = wn->addChild(std::move(platform), kPlatformZ);
-    targetPlatform = eng::Ref(p);
-    scoringItems.emplace_back(p);
+    targetPlatform_ = eng::Ref(p);
+    scoringItems_.emplace_back(p);
 
     // A hero whose top reaches this line, one hero height above the platform, has cleared the platform.
     auto sensor = eng::Sprite::create();
@@ -171,34 +171,34 @@ void PixelJumpGameScene::addTargetPlatformRandom() {
         coin->setName("coin");
         coin->setPosition(ps.width / 2, h * static_cast<float>(c) / 16 + 2 * cs.height);
         coin->setPhysicsBody(PixelGameSetup::staticBox(cs, {}, eng::PhysicsMaterial{}.restitution, kCoinCategory, 0));
-        scoringItems.emplace_back(p->addChild(std::move(coin)));
+        scoringItems_.emplace_back(p->addChild(std::move(coin)));
     }
 }
 
 void PixelJumpGameScene::update(float dt) {
-    cloudTimer += dt;
-    if (cloudTimer >= PixelGameSetup::kCloudSeconds) {
-        cloudTimer = 0;
+    cloudTimer_ += dt;
+    if (cloudTimer_ >= PixelGameSetup::kCloudSeconds) {
+        cloudTimer_ = 0;
         addCloundRandom();
     }
 
-    if (isHolding) {
-        holdTime += dt;
-        const float power = kPowerPercentPerSecond * holdTime;
+    if (isHolding_) {
+        holdTime_ += dt;
+        const float power = kPowerPercentPerSecond * holdTime_;
         // The hero squashes to half its height in the first half of the charge; the bar fills over all of it.
         if (2 * power <= 100)
-            if (eng::Sprite* him = hero.get()) him->setScaleY((100 - power) / 100);
+            if (eng::Sprite* him = hero_.get()) him->setScaleY((100 - power) / 100);
         if (power <= 100)
-            if (eng::Sprite* bar = powerBar.get()) bar->setScaleY(power / 100);
+            if (eng::Sprite* bar = powerBar_.get()) bar->setScaleY(power / 100);
     }
 
-    trailTimer += dt;
-    if (isJumping && gameStarted && static_cast<double>(trailTimer) > static_cast<double>(kTrailSeconds)) {
-        trailTimer = 0;
-        eng::Sprite* wn = worldNode.get();
-        eng::Sprite* him = hero.get();
+    trailTimer_ += dt;
+    if (isJumping_ && gameStarted_ && static_cast<double>(trailTimer_) > static_cast<double>(kTrailSeconds)) {
+        trailTimer_ = 0;
+        eng::Sprite* wn = worldNode_.get();
+        eng::Sprite* him = hero_.get();
         if (wn && him) {
-            auto trail = eng::Sprite::create(GameCommonHelper::getHeroSuiKuaiTextureName(heroTag));
+            auto trail = eng::Sprite::create(GameCommonHelper::getHeroSuiKuaiTextureName(heroTag_));
             trail->setPosition(him->getPosition());
             trail->runAction(
                 eng::Sequence::create(eng::Spawn::create(eng::ScaleTo::create(0.8f, 0.5f), eng::FadeOut::create(0.4f)),
@@ -207,40 +207,40 @@ void PixelJumpGameScene::update(float dt) {
         }
     }
 
-    if (isSinking)
-        if (eng::Sprite* platform = currentPlatform.get()) platform->runAction(eng::MoveBy::create(dt, {0, -1}));
+    if (isSinking_)
+        if (eng::Sprite* platform = currentPlatform_.get()) platform->runAction(eng::MoveBy::create(dt, {0, -1}));
 }
 
 bool PixelJumpGameScene::onTouchBegan(eng::Touch&) {
-    if (gameStarted && !isJumping && !isDead) {
-        isHolding = true;
-        holdTime = 0;
+    if (gameStarted_ && !isJumping_ && !isDead_) {
+        isHolding_ = true;
+        holdTime_ = 0;
     }
     return true;
 }
 
 void PixelJumpGameScene::onTouchEnded(eng::Touch&) {
-    if (!isHolding) return;
-    isHolding = false;
-    eng::Sprite* him = hero.get();
+    if (!isHolding_) return;
+    isHolding_ = false;
+    eng::Sprite* him = hero_.get();
     if (!him) return;
     him->setScaleY(1.0f);
 
-    const float v = jumpSpeedForHold(holdTime);
+    const float v = jumpSpeedForHold(holdTime_);
     // A finger lifted before any charge built up is no jump: jumping at speed 0 would leave the hero standing
     // with no landing to come, unable to charge again.
     if (v <= 0) return;
 
-    playSound([this] { SoundHelper::playManJumpSoundByTag(heroTag); });
-    isJumping = true;
-    isSinking = false;
+    playSound([this] { SoundHelper::playManJumpSoundByTag(heroTag_); });
+    isJumping_ = true;
+    isSinking_ = false;
 
     eng::PhysicsBody* body = him->getPhysicsBody();
-    eng::Sprite* current = currentPlatform.get();
-    if (score == 0 || !current) {
+    eng::Sprite* current = currentPlatform_.get();
+    if (score_ == 0 || !current) {
         if (body) body->setVelocity({0, v});
     } else {
-        const float gap = targetPlatformY - current->getPositionY() + current->getContentSize().height / 2;
+        const float gap = targetPlatformY_ - current->getPositionY() + current->getContentSize().height / 2;
         const float rise = riseForSpeed(v);
         float speed = v;
         if (gap - kFlipBelow > rise) {
@@ -251,11 +251,11 @@ void PixelJumpGameScene::onTouchEnded(eng::Touch&) {
             speed = v + kBoostSpeed;
         }
         if (body) body->setVelocity({0, speed});
-        current->runAction(eng::Sequence::create(eng::MoveBy::create(kFallAwaySeconds, {0, -visibleSize.height}),
+        current->runAction(eng::Sequence::create(eng::MoveBy::create(kFallAwaySeconds, {0, -visibleSize_.height}),
                                                  eng::RemoveSelf::create()));
     }
 
-    if (eng::Sprite* wn = worldNode.get()) {
+    if (eng::Sprite* wn = worldNode_.get()) {
         auto effect = eng::Sprite::create("jump1.png");
         effect->setName("jump");
         effect->setPosition(him->getPosition());
@@ -267,7 +267,7 @@ void PixelJumpGameScene::onTouchEnded(eng::Touch&) {
 
 bool PixelJumpGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
     // A dead hero scores nothing more and dies only once.
-    if (low.getCategoryBitmask() != kHeroCategory || isDead) return true;
+    if (low.getCategoryBitmask() != kHeroCategory || isDead_) return true;
     eng::Node* other = high.getNode();
 
     switch (high.getCategoryBitmask()) {
@@ -296,20 +296,20 @@ bool PixelJumpGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody&
 }
 
 void PixelJumpGameScene::landOnStartPlatform() {
-    isJumping = false;
-    if (eng::Sprite* him = hero.get())
+    isJumping_ = false;
+    if (eng::Sprite* him = hero_.get())
         if (eng::PhysicsBody* body = him->getPhysicsBody()) body->setVelocity({0, 0});
 }
 
 void PixelJumpGameScene::landOnTarget(eng::Sprite* platform) {
-    isJumping = false;
-    if (eng::Sprite* him = hero.get())
+    isJumping_ = false;
+    if (eng::Sprite* him = hero_.get())
         if (eng::PhysicsBody* body = him->getPhysicsBody()) body->setVelocity({0, 0});
 
-    score += 1;
-    if (score == 1) sendStartPlatformAway();
-    currentPlatform = eng::Ref(platform);
-    isSinking = true;
+    score_ += 1;
+    if (score_ == 1) sendStartPlatformAway();
+    currentPlatform_ = eng::Ref(platform);
+    isSinking_ = true;
 
     // A coin not taken by now is lost.
     for (eng::Node* child : platform->getChildren()) {
@@ -319,7 +319,7 @@ void PixelJumpGameScene::landOnTarget(eng::Sprite* platform) {
     }
 
     // The landed platform ends with its bottom edge a quarter of the way up the screen.
-    if (eng::Sprite* wn = worldNode.get()) {
+    if (eng::Sprite* wn = worldNode_.get()) {
         const float drop = platform->getPositionY() - quarterLineInWorld();
         wn->runAction(eng::Sequence::create(eng::MoveBy::create(kSlideSeconds, {0, -drop}),
                                             callIfAlive([this] { addTargetPlatformRandom(); })));
@@ -334,10 +334,10 @@ void PixelJumpGameScene::takeCoin(eng::Sprite* coin) {
     // It spins, rises and fades, and stays invisible in its platform.
     coin->runAction(eng::Sequence::create(eng::RotateBy::create(0.2f, 720), eng::MoveBy::create(0.2f, {0, 80}),
                                           eng::FadeOut::create(0.2f)));
-    score += 1;
+    score_ += 1;
     updateScoreSprite();
     stopScoring(coin);
-    if (score == 1) sendStartPlatformAway();
+    if (score_ == 1) sendStartPlatformAway();
 }
 
 void PixelJumpGameScene::crossSensor(eng::Node* sensor) {
@@ -351,18 +351,18 @@ void PixelJumpGameScene::crossSensor(eng::Node* sensor) {
 }
 
 void PixelJumpGameScene::sendStartPlatformAway() {
-    if (eng::Sprite* start = startPlatform.get())
-        start->runAction(eng::Sequence::create(eng::MoveBy::create(kFallAwaySeconds, {0, -visibleSize.height}),
+    if (eng::Sprite* start = startPlatform_.get())
+        start->runAction(eng::Sequence::create(eng::MoveBy::create(kFallAwaySeconds, {0, -visibleSize_.height}),
                                                eng::RemoveSelf::create()));
 }
 
 void PixelJumpGameScene::die(bool top) {
     playSound(SoundHelper::playHitSound);
-    isDead = true;
-    isHolding = false;
-    const float w = visibleSize.width, h = visibleSize.height;
-    const std::string pieces = GameCommonHelper::getHeroSuiKuaiTextureName(heroTag);
-    if (eng::Sprite* him = hero.get())
+    isDead_ = true;
+    isHolding_ = false;
+    const float w = visibleSize_.width, h = visibleSize_.height;
+    const std::string pieces = GameCommonHelper::getHeroSuiKuaiTextureName(heroTag_);
+    if (eng::Sprite* him = hero_.get())
         if (eng::PhysicsBody* body = him->getPhysicsBody()) {
             body->setVelocity({0, 0});
             // Stuck at the top spikes; lying on the bottom ones.

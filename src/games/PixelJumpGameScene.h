@@ -42,26 +42,26 @@ public:
     [[nodiscard]] static float riseForSpeed(float speed) { return speed * speed / 10000; }
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play or once gone ---
-    [[nodiscard]] eng::Sprite* getWorldNode() const { return worldNode.get(); }
-    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
-    [[nodiscard]] int getHeroTag() const { return heroTag; }
-    [[nodiscard]] eng::Sprite* getStartPlatform() const { return startPlatform.get(); }
-    [[nodiscard]] eng::Sprite* getTargetPlatform() const { return targetPlatform.get(); }
-    [[nodiscard]] eng::Sprite* getCurrentPlatform() const { return currentPlatform.get(); }
+    [[nodiscard]] eng::Sprite* getWorldNode() const { return worldNode_.get(); }
+    [[nodiscard]] eng::Sprite* getHero() const { return hero_.get(); }
+    [[nodiscard]] int getHeroTag() const { return heroTag_; }
+    [[nodiscard]] eng::Sprite* getStartPlatform() const { return startPlatform_.get(); }
+    [[nodiscard]] eng::Sprite* getTargetPlatform() const { return targetPlatform_.get(); }
+    [[nodiscard]] eng::Sprite* getCurrentPlatform() const { return currentPlatform_.get(); }
     /// Resting y of the target platform's bottom edge, world-node units.
-    [[nodiscard]] float getTargetPlatformY() const { return targetPlatformY; }
-    [[nodiscard]] eng::Sprite* getPowerBar() const { return powerBar.get(); }
-    [[nodiscard]] eng::Sprite* getPowerBarFrame() const { return powerBarFrame.get(); }
-    [[nodiscard]] eng::Sprite* getScoreNumber() const { return scoreNumber.get(); }
+    [[nodiscard]] float getTargetPlatformY() const { return targetPlatformY_; }
+    [[nodiscard]] eng::Sprite* getPowerBar() const { return powerBar_.get(); }
+    [[nodiscard]] eng::Sprite* getPowerBarFrame() const { return powerBarFrame_.get(); }
+    [[nodiscard]] eng::Sprite* getScoreNumber() const { return scoreNumber_.get(); }
     [[nodiscard]] eng::Sprite* getTopSpikes() const { return topSpikes_.get(); }
     [[nodiscard]] eng::Sprite* getBottomSpikes() const { return bottomSpikes_.get(); }
     /// The platform and coins that can still score, oldest first.
     [[nodiscard]] std::vector<eng::Sprite*> getScoringItems() const;
-    [[nodiscard]] bool getIsHolding() const { return isHolding; }
-    [[nodiscard]] float getHoldTime() const { return holdTime; }
-    [[nodiscard]] bool getIsJumping() const { return isJumping; }
-    [[nodiscard]] bool getIsSinking() const { return isSinking; }
-    [[nodiscard]] bool getIsDead() const { return isDead; }
+    [[nodiscard]] bool isHolding() const { return isHolding_; }
+    [[nodiscard]] float getHoldTime() const { return holdTime_; }
+    [[nodiscard]] bool isJumping() const { return isJumping_; }
+    [[nodiscard]] bool isSinking() const { return isSinking_; }
+    [[nodiscard]] bool isDead() const { return isDead_; }
     /// The hero's picture size (zero before Play).
     [[nodiscard]] eng::Size getHeroSize() const { return heroSize_; }
 
@@ -93,24 +93,24 @@ private:
     /// y, in world-node units, of the screen line a quarter of the way up.
     [[nodiscard]] float quarterLineInWorld() const;
 
-    eng::Ref<eng::Sprite> scoreNumber;
-    eng::Ref<eng::Sprite> worldNode;
-    eng::Ref<eng::Sprite> hero;
-    int heroTag = 0;
-    eng::Ref<eng::Sprite> startPlatform;
-    eng::Ref<eng::Sprite> targetPlatform;
-    float targetPlatformY = 0;
-    eng::Ref<eng::Sprite> currentPlatform;
-    std::vector<eng::Ref<eng::Sprite>> scoringItems;
-    eng::Ref<eng::Sprite> powerBarFrame;
-    eng::Ref<eng::Sprite> powerBar;
-    bool isHolding = false;
-    float holdTime = 0;
-    bool isJumping = false;
-    bool isSinking = false;
-    bool isDead = false;
-    float cloudTimer = 0;
-    float trailTimer = 0;
+    eng::Ref<eng::Sprite> scoreNumber_;
+    eng::Ref<eng::Sprite> worldNode_;
+    eng::Ref<eng::Sprite> hero_;
+    int heroTag_ = 0;
+    eng::Ref<eng::Sprite> startPlatform_;
+    eng::Ref<eng::Sprite> targetPlatform_;
+    float targetPlatformY_ = 0;
+    eng::Ref<eng::Sprite> currentPlatform_;
+    std::vector<eng::Ref<eng::Sprite>> scoringItems_;
+    eng::Ref<eng::Sprite> powerBarFrame_;
+    eng::Ref<eng::Sprite> powerBar_;
+    bool isHolding_ = false;
+    float holdTime_ = 0;
+    bool isJumping_ = false;
+    bool isSinking_ = false;
+    bool isDead_ = false;
+    float cloudTimer_ = 0;
+    float trailTimer_ = 0;
 
     eng::Ref<eng::Sprite> topSpikes_, bottomSpikes_;
     eng::Size heroSize_;

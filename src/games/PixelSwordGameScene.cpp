@@ -56,27 +56,27 @@ void PixelSwordGameScene::setupBackground() {
 }
 
 void PixelSwordGameScene::addCloundRandom() {
-    PixelGameSetup::addCloudBatch(*this, visibleSize, screenLeft(), screenRight() - screenLeft());
+    PixelGameSetup::addCloudBatch(*this, visibleSize_, screenLeft(), screenRight() - screenLeft());
 }
 
 void PixelSwordGameScene::startGame() {
-    score = 0;
+    score_ = 0;
     updateScoreSprite();
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
-    const PixelGameSetup::Spikes spikes = PixelGameSetup::addSpikeRows(*this, visibleSize, sceneryWidth(),
+    const PixelGameSetup::Spikes spikes = PixelGameSetup::addSpikeRows(*this, visibleSize_, sceneryWidth(),
                                                                        {eng::PhysicsMaterial{}.restitution, kSpikesZ});
     const eng::Size topSize = spikes.top->getContentSize();
     topSpikesBottom_ = h + 5 - topSize.height / 2;
 
     // The platform stands in the bottom spikes at two thirds of their height.
-    eng::Sprite* platform = PixelGameSetup::addStartPlatform(*this, visibleSize, eng::Random::next());
+    eng::Sprite* platform = PixelGameSetup::addStartPlatform(*this, visibleSize_, eng::Random::next());
     platformTop_ = platform->getPositionY() + platform->getContentSize().height +
                    platform->getPhysicsBody()->getShape()->getOffset().y;
 
     // The hero of this run starts in mid-air and falls onto the platform.
-    heroTag = eng::Random::next() % 5 + 1;
-    auto h0 = GameCommonHelper::getSmallHeroSpritebyTag(heroTag);
+    heroTag_ = eng::Random::next() % 5 + 1;
+    auto h0 = GameCommonHelper::getSmallHeroSpritebyTag(heroTag_);
     const eng::Size heroSize = h0->getContentSize();
     h0->setPosition(w / 2, h / 2);
     h0->setAnchorPoint({0.5f, 0.0f});
@@ -87,26 +87,26 @@ void PixelSwordGameScene::startGame() {
     body->setCollisionBitmask(kAllBits);
     body->setRotationEnable(false);
     h0->setPhysicsBody(std::move(body));
-    hero = eng::Ref(addChild(std::move(h0), kHeroZ));
+    hero_ = eng::Ref(addChild(std::move(h0), kHeroZ));
 
     addEnemyRandom();
 }
 
 void PixelSwordGameScene::update(float dt) {
-    cloudTimer += dt;
-    if (cloudTimer >= PixelGameSetup::kCloudSeconds) {
-        cloudTimer = 0;
+    cloudTimer_ += dt;
+    if (cloudTimer_ >= PixelGameSetup::kCloudSeconds) {
+        cloudTimer_ = 0;
         addCloundRandom();
     }
 }
 
 void PixelSwordGameScene::updateScoreSprite() {
-    scoreNumber = eng::Ref(PixelGameSetup::replaceScoreNumber(*this, scoreNumber.get(), score, visibleSize));
+    scoreNumber_ = eng::Ref(PixelGameSetup::replaceScoreNumber(*this, scoreNumber_.get(), score_, visibleSize_));
 }
 
 void PixelSwordGameScene::addEnemyRandom() {
     eng::logDebug(kLog, "enemy added");
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     const int kind = eng::Random::next() % 5 + 1;
     auto enemy = eng::Sprite::create("enemy" + std::to_string(kind) + ".png");
     enemy->setTag(kind);
@@ -144,8 +144,8 @@ void PixelSwordGameScene::addEnemyRandom() {
 }
 
 bool PixelSwordGameScene::onTouchBegan(eng::Touch&) {
-    if (!gameStarted || isDead) return true;
-    eng::Sprite* h = hero.get();
+    if (!gameStarted_ || isDead_) return true;
+    eng::Sprite* h = hero_.get();
     if (!h) return true;
     // Half the squash down to half height, half back up; the leap comes at its end.
     h->runAction(eng::Sequence::create(eng::ScaleTo::create(kSquashSeconds / 2, 1.0f, 0.5f),
@@ -160,22 +160,22 @@ bool PixelSwordGameScene::onTouchBegan(eng::Touch&) {
 }
 
 void PixelSwordGameScene::heroattack() {
-    eng::Sprite* h = hero.get();
+    eng::Sprite* h = hero_.get();
     if (!h) return;
-    h->setTexture(GameCommonHelper::getHeroAttackTextureName(heroTag));
+    h->setTexture(GameCommonHelper::getHeroAttackTextureName(heroTag_));
     if (eng::PhysicsBody* b = h->getPhysicsBody()) b->setVelocity({0, kLeapSpeed});
-    isAttacking = true;
+    isAttacking_ = true;
     ++leapsStarted_;
-    playSound([this] { SoundHelper::playManJumpSoundByTag(heroTag); });
+    playSound([this] { SoundHelper::playManJumpSoundByTag(heroTag_); });
 }
 
 void PixelSwordGameScene::resetHitsNum() {
-    if (!isAttacking) hitsNum = 0;
+    if (!isAttacking_) hitsNum_ = 0;
 }
 
 void PixelSwordGameScene::resetHero() {
-    if (isDead) return;  // a kill just before the hit keeps its death picture
-    if (eng::Sprite* h = hero.get()) h->setTexture(GameCommonHelper::getSmallHeroTextureName(heroTag));
+    if (isDead_) return;  // a kill just before the hit keeps its death picture
+    if (eng::Sprite* h = hero_.get()) h->setTexture(GameCommonHelper::getSmallHeroTextureName(heroTag_));
 }
 
 bool PixelSwordGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
@@ -197,9 +197,9 @@ bool PixelSwordGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody
 }
 
 void PixelSwordGameScene::land() {
-    if (eng::Sprite* h = hero.get())
+    if (eng::Sprite* h = hero_.get())
         if (eng::PhysicsBody* b = h->getPhysicsBody()) b->setVelocity({0, 0});
-    isAttacking = false;
+    isAttacking_ = false;
     // Only a rest counts: the wait of an earlier landing, after which the hero leapt again, must not end a
     // combo that later leaps kept going.
     const int leapsAtLanding = leapsStarted_;
@@ -211,20 +211,20 @@ void PixelSwordGameScene::land() {
 void PixelSwordGameScene::kill(eng::Node* enemy) {
     // A body that is already on its way out can still report the rest of this frame's substeps.
     if (!enemy || enemy != patrol_.node.get()) return;
-    eng::Sprite* h = hero.get();
+    eng::Sprite* h = hero_.get();
     if (h)
         if (eng::PhysicsBody* b = h->getPhysicsBody()) b->setVelocity({0, 0});
     callLater(0.2f, [this] { resetHero(); });
     playSound(SoundHelper::playSwordSound);
 
     const eng::Vec2 at = enemy->getPosition();
-    ++hitsNum;
-    if (hitsNum == 1) {
-        score += 1;
+    ++hitsNum_;
+    if (hitsNum_ == 1) {
+        score_ += 1;
         addKillEffect("attack1.png", GameCommonHelper::getHeroAttackAnimation(), at);
     } else {
         addComboNumber();
-        score += hitsNum;
+        score_ += hitsNum_;
         addKillEffect("hitsattack1.png", GameCommonHelper::getHeroHitsAttackAnimation(), at);
     }
     addEnemyRandom();
@@ -246,13 +246,13 @@ void PixelSwordGameScene::addKillEffect(const char* firstFrame, std::unique_ptr<
 }
 
 void PixelSwordGameScene::addComboNumber() {
-    eng::Sprite* h = hero.get();
+    eng::Sprite* h = hero_.get();
     if (!h) return;
-    auto combo = GameCommonHelper::getNumberSpritebyNumber(hitsNum, kComboDigits);
+    auto combo = GameCommonHelper::getNumberSpritebyNumber(hitsNum_, kComboDigits);
     combo->setName("combo");
     auto word = eng::Sprite::create("hits.png");
     word->setAnchorPoint({0.0f, 0.6f});
-    word->setPosition(GameCommonHelper::getNumberSpriteWidthbyNumber(hitsNum, kComboDigits), 0);
+    word->setPosition(GameCommonHelper::getNumberSpriteWidthbyNumber(hitsNum_, kComboDigits), 0);
     combo->addChild(std::move(word));
     combo->setPosition(h->getPositionX(), h->getPositionY() + 40);
     // The fade reaches the digits and the word: opacity passes down to the children.
@@ -270,13 +270,13 @@ eng::ParticleSystem* PixelSwordGameScene::addBurst(const char* description, cons
 }
 
 void PixelSwordGameScene::die() {
-    if (isDead) return;
+    if (isDead_) return;
     playSound(SoundHelper::playHitSound);
-    isDead = true;
-    if (eng::Sprite* h = hero.get()) {
+    isDead_ = true;
+    if (eng::Sprite* h = hero_.get()) {
         // A squash still running from a tap just before the hit ends here: no leap, no change of shape.
         h->stopAllActions();
-        h->setTexture(GameCommonHelper::getHeroDeathTextureName(heroTag));
+        h->setTexture(GameCommonHelper::getHeroDeathTextureName(heroTag_));
         if (eng::PhysicsBody* b = h->getPhysicsBody()) {
             // Stuck where it hit.
             b->setGravityEnable(false);
@@ -284,8 +284,8 @@ void PixelSwordGameScene::die() {
         }
     }
     const float spikesH = eng::Sprite::create("ding1.png")->getContentSize().height;
-    PixelGameSetup::addDeathBurst(*this, GameCommonHelper::getHeroSuiKuaiTextureName(heroTag),
-                                  {visibleSize.width / 2, visibleSize.height - spikesH});
+    PixelGameSetup::addDeathBurst(*this, GameCommonHelper::getHeroSuiKuaiTextureName(heroTag_),
+                                  {visibleSize_.width / 2, visibleSize_.height - spikesH});
     runViewShake(this, 1.8f);
 }
 

@@ -50,14 +50,14 @@ public:
     };
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
-    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
-    [[nodiscard]] int getHeroTag() const { return heroTag; }
-    [[nodiscard]] eng::Sprite* getScoreNumber() const { return scoreNumber.get(); }
+    [[nodiscard]] eng::Sprite* getHero() const { return hero_.get(); }
+    [[nodiscard]] int getHeroTag() const { return heroTag_; }
+    [[nodiscard]] eng::Sprite* getScoreNumber() const { return scoreNumber_.get(); }
     [[nodiscard]] const Patrol& getPatrol() const { return patrol_; }
-    [[nodiscard]] bool getIsDead() const { return isDead; }
-    [[nodiscard]] bool getIsAttacking() const { return isAttacking; }
-    [[nodiscard]] int getHitsNum() const { return hitsNum; }
-    [[nodiscard]] float getCloudTimer() const { return cloudTimer; }
+    [[nodiscard]] bool isDead() const { return isDead_; }
+    [[nodiscard]] bool isAttacking() const { return isAttacking_; }
+    [[nodiscard]] int getHitsNum() const { return hitsNum_; }
+    [[nodiscard]] float getCloudTimer() const { return cloudTimer_; }
     /// Scene y of the platform's top and of the lower edge of the top spikes' body (0 before Play).
     [[nodiscard]] float getPlatformTop() const { return platformTop_; }
     [[nodiscard]] float getTopSpikesBottom() const { return topSpikesBottom_; }
@@ -92,13 +92,13 @@ private:
     /// A particle burst from `description` with `texture` at `position` (owned by this layer).
     eng::ParticleSystem* addBurst(const char* description, const std::string& texture, eng::Vec2 position);
 
-    eng::Ref<eng::Sprite> scoreNumber;
-    eng::Ref<eng::Sprite> hero;
-    int heroTag = 0;
-    bool isDead = false;
-    bool isAttacking = false;
-    int hitsNum = 0;
-    float cloudTimer = 0;
+    eng::Ref<eng::Sprite> scoreNumber_;
+    eng::Ref<eng::Sprite> hero_;
+    int heroTag_ = 0;
+    bool isDead_ = false;
+    bool isAttacking_ = false;
+    int hitsNum_ = 0;
+    float cloudTimer_ = 0;
 
     /// Leaps started so far: a landing's rest ends the combo only if none started since.
     int leapsStarted_ = 0;

@@ -54,23 +54,23 @@ float sinkSpeedFor(int32_t score) {
 }  // namespace
 
 void StepsHeroGameScene::startGame() {
-    score = 0;
-    sinkSpeed = kStartSinkSpeed;
+    score_ = 0;
+    sinkSpeed_ = kStartSinkSpeed;
     seedRandomWithClock();
 
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
-    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kLabelZ));
-    worldNode = eng::Ref(addWorldNode(kWorldZ));
+    scoreLabel_ = eng::Ref(addScoreLabel({w / 2, h - 400}, kLabelZ));
+    worldNode_ = eng::Ref(addWorldNode(kWorldZ));
 
-    nextStepPosition = {w / 2, h / 4};
-    nextStepFlipped = false;
+    nextStepPosition_ = {w / 2, h / 4};
+    nextStepFlipped_ = false;
     for (int i = 0; i < kFirstSteps; ++i) addNextStep();
 
     auto figure = eng::Sprite::create("shhero.png");
     figure->setAnchorPoint({0.5f, 0});
-    figure->setPosition(w / 2, h / 4 + stepSize.height / 2 - kFeetBelowStepTop);
-    hero = eng::Ref(worldNode->addChild(std::move(figure), kHeroZ));
+    figure->setPosition(w / 2, h / 4 + stepSize_.height / 2 - kFeetBelowStepTop);
+    hero_ = eng::Ref(worldNode_->addChild(std::move(figure), kHeroZ));
 
     auto fire = eng::ParticleSystem::create("firefloor_particle.plist");
     fire->setPosition(w / 2, 0);
@@ -78,27 +78,27 @@ void StepsHeroGameScene::startGame() {
 }
 
 void StepsHeroGameScene::addNextStep() {
-    eng::Node* wn = worldNode.get();
+    eng::Node* wn = worldNode_.get();
     if (!wn) return;
     auto step = eng::Sprite::create("shstep.png");
-    const eng::Vec2 at = nextStepPosition;
+    const eng::Vec2 at = nextStepPosition_;
     step->setPosition(at);
-    step->setFlippedX(nextStepFlipped);
-    stepSize = step->getContentSize();
+    step->setFlippedX(nextStepFlipped_);
+    stepSize_ = step->getContentSize();
     wn->addChild(std::move(step), kStepZ, kStepName);
 
     // Even draws climb up-left (those steps are drawn mirrored), odd ones up-right.
     const bool left = eng::Random::next() % 2 == 0;
-    nextStepPosition = {at.x + (left ? -stepSize.width : stepSize.width), at.y + stepSize.height};
-    nextStepFlipped = left;
+    nextStepPosition_ = {at.x + (left ? -stepSize_.width : stepSize_.width), at.y + stepSize_.height};
+    nextStepFlipped_ = left;
 }
 
 void StepsHeroGameScene::update(float dt) {
-    if (isFallen) return;
-    eng::Node* wn = worldNode.get();
-    eng::Sprite* h = hero.get();
+    if (isFallen_) return;
+    eng::Node* wn = worldNode_.get();
+    eng::Sprite* h = hero_.get();
     if (!wn || !h) return;
-    const float w = visibleSize.width, height = visibleSize.height;
+    const float w = visibleSize_.width, height = visibleSize_.height;
 
     // Read once: the corrections below do not feed back into this frame's tests. In the layer's space, which
     // is the play column's.
@@ -110,27 +110,27 @@ void StepsHeroGameScene::update(float dt) {
         wn->setPositionX(wn->getPositionX() - (p.x - 2 * w / 3));
     }
     // A one-frame move every frame: the sinking is per displayed frame and adds up with the camera.
-    wn->runAction(eng::MoveBy::create(dt, {0, -sinkSpeed}));
+    wn->runAction(eng::MoveBy::create(dt, {0, -sinkSpeed_}));
 
     if (p.y < kBurnLine) endRun(true);
 }
 
 bool StepsHeroGameScene::onTouchBegan(eng::Touch& touch) {
     // Claimed always, so nothing under the game sees the touch; only a running climb jumps.
-    if (isFallen) return true;
-    eng::Node* wn = worldNode.get();
-    eng::Sprite* h = hero.get();
+    if (isFallen_) return true;
+    eng::Node* wn = worldNode_.get();
+    eng::Sprite* h = hero_.get();
     if (!wn || !h) return true;
 
     addSmokePuff(wn, h->getPosition(), kPuffSecondsPerFrame, kPuffZ);
 
     // The middle itself counts as the right half.
-    const bool left = touch.getLocation().x < visibleSize.width / 2;
+    const bool left = touch.getLocation().x < visibleSize_.width / 2;
     h->runAction(eng::Sequence::create(
-        eng::MoveBy::create(kJumpSeconds, {left ? -stepSize.width : stepSize.width, stepSize.height}),
+        eng::MoveBy::create(kJumpSeconds, {left ? -stepSize_.width : stepSize_.width, stepSize_.height}),
         callIfAlive([this] { checkFallOff(); })));
     h->setFlippedX(left);
-    ++jumpsInAir;
+    ++jumpsInAir_;
 
     playSound(SoundHelper::playSwipeSound);
     addNextStep();
@@ -139,9 +139,9 @@ bool StepsHeroGameScene::onTouchBegan(eng::Touch& touch) {
 }
 
 void StepsHeroGameScene::pruneSunkNodes() {
-    eng::Node* wn = worldNode.get();
+    eng::Node* wn = worldNode_.get();
     if (!wn) return;
-    const float limit = -visibleSize.height / 4;
+    const float limit = -visibleSize_.height / 4;
     // Collected first, so the removal does not disturb the walk.
     std::vector<eng::Node*> gone;
     for (eng::Node* child : wn->getChildren())
@@ -153,22 +153,22 @@ void StepsHeroGameScene::pruneSunkNodes() {
 }
 
 void StepsHeroGameScene::checkFallOff() {
-    --jumpsInAir;
+    --jumpsInAir_;
     // A jump still in the air when the run ended is not judged: a run ends once.
-    if (isFallen) return;
-    eng::Node* wn = worldNode.get();
-    eng::Sprite* h = hero.get();
+    if (isFallen_) return;
+    eng::Node* wn = worldNode_.get();
+    eng::Sprite* h = hero_.get();
     if (!wn || !h) return;
 
     const eng::Vec2 feet = h->getPosition();
     // A second tap within the jump's 0.1 s, even one in the frame that judges it, has the hero on its way to
     // the next step: a miss.
     bool onStep = false;
-    if (jumpsInAir == 0)
+    if (jumpsInAir_ == 0)
         for (eng::Node* child : wn->getChildren()) {
             if (child->getName() != kStepName) continue;
             const float below = child->getPositionY() - feet.y;
-            if (std::fabs(child->getPositionX() - feet.x) < kLandingReach && -stepSize.height < below && below < 0) {
+            if (std::fabs(child->getPositionX() - feet.x) < kLandingReach && -stepSize_.height < below && below < 0) {
                 onStep = true;
                 break;
             }
@@ -178,22 +178,23 @@ void StepsHeroGameScene::checkFallOff() {
         return;
     }
 
-    score += 1;
-    showScore(scoreLabel.get());
-    sinkSpeed = sinkSpeedFor(score);
+    score_ += 1;
+    showScore(scoreLabel_.get());
+    sinkSpeed_ = sinkSpeedFor(score_);
 }
 
 void StepsHeroGameScene::endRun(bool burnt) {
-    isFallen = true;
+    isFallen_ = true;
     playSound(SoundHelper::playFallOffSound);
-    eng::Node* wn = worldNode.get();
+    eng::Node* wn = worldNode_.get();
     runViewShake(wn, kShakeWaitSeconds);
-    eng::Sprite* h = hero.get();
+    eng::Sprite* h = hero_.get();
     if (!h) return;
     if (burnt && wn) addSmokePuff(wn, h->getPosition(), kPuffSecondsPerFrame, kPuffZ);
     if (!burnt && wn) {
         const eng::Vec2 feet = wn->convertToWorldSpace(h->getPosition());
-        const float reach = kDropDelaySeconds + kDropSeconds * std::max(0.0f, feet.y - kFirePuffY) / visibleSize.height;
+        const float reach =
+            kDropDelaySeconds + kDropSeconds * std::max(0.0f, feet.y - kFirePuffY) / visibleSize_.height;
         callLater(reach, [this, x = feet.x] {
             eng::Sprite* puff = addSmokePuff(this, {x, kFirePuffY}, kPuffSecondsPerFrame * 2, kFireZ + 1);
             puff->setScale(kFirePuffScale);
@@ -201,7 +202,7 @@ void StepsHeroGameScene::endRun(bool burnt) {
         });
     }
     h->runAction(eng::Sequence::create(eng::DelayTime::create(kDropDelaySeconds),
-                                       eng::MoveBy::create(kDropSeconds, {0, -visibleSize.height})));
+                                       eng::MoveBy::create(kDropSeconds, {0, -visibleSize_.height})));
 }
 
 }  // namespace octotap

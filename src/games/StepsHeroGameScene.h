@@ -28,18 +28,18 @@ public:
     static constexpr float kBurnLine = 350;
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
-    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
+    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode_.get(); }
     /// The hero; its position is its feet (anchor at the middle of its bottom edge), world-node space.
-    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
-    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
-    [[nodiscard]] bool getIsFallen() const { return isFallen; }
+    [[nodiscard]] eng::Sprite* getHero() const { return hero_.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel_.get(); }
+    [[nodiscard]] bool isFallen() const { return isFallen_; }
     /// Design units the world sinks per displayed frame (not per second).
-    [[nodiscard]] float getSinkSpeed() const { return sinkSpeed; }
+    [[nodiscard]] float getSinkSpeed() const { return sinkSpeed_; }
     /// Size of the step picture (zero before Play).
-    [[nodiscard]] eng::Size getStepSize() const { return stepSize; }
+    [[nodiscard]] eng::Size getStepSize() const { return stepSize_; }
     /// Where the next step will go (world-node space) and whether it will be mirrored.
-    [[nodiscard]] eng::Vec2 getNextStepPosition() const { return nextStepPosition; }
-    [[nodiscard]] bool getNextStepFlipped() const { return nextStepFlipped; }
+    [[nodiscard]] eng::Vec2 getNextStepPosition() const { return nextStepPosition_; }
+    [[nodiscard]] bool getNextStepFlipped() const { return nextStepFlipped_; }
 
 protected:
     void startGame() override;
@@ -57,16 +57,16 @@ private:
     /// Removes the world's nodes that have sunk a quarter screen below the bottom edge.
     void pruneSunkNodes();
 
-    eng::Ref<eng::Label> scoreLabel;
-    bool isFallen = false;
+    eng::Ref<eng::Label> scoreLabel_;
+    bool isFallen_ = false;
     // Jumps tapped whose landing test has not run yet: with two, the hero is between steps.
-    int jumpsInAir = 0;
-    eng::Ref<eng::Node> worldNode;
-    eng::Vec2 nextStepPosition;
-    bool nextStepFlipped = false;
-    float sinkSpeed = 0;
-    eng::Size stepSize;
-    eng::Ref<eng::Sprite> hero;
+    int jumpsInAir_ = 0;
+    eng::Ref<eng::Node> worldNode_;
+    eng::Vec2 nextStepPosition_;
+    bool nextStepFlipped_ = false;
+    float sinkSpeed_ = 0;
+    eng::Size stepSize_;
+    eng::Ref<eng::Sprite> hero_;
 };
 
 }  // namespace octotap

@@ -54,20 +54,20 @@ std::unique_ptr<eng::Sprite> StickHeroGameScene::makeBlock(float width, float he
 }
 
 void StickHeroGameScene::startGame() {
-    score = 0;
-    canTap = true;
+    score_ = 0;
+    canTap_ = true;
     seedRandomWithClock();
 
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
 
-    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kLabelZ));
+    scoreLabel_ = eng::Ref(addScoreLabel({w / 2, h - 400}, kLabelZ));
     eng::Node* wn = addWorldNode(kWorldZ);
-    worldNode = eng::Ref(wn);
+    worldNode_ = eng::Ref(wn);
 
     auto ball = eng::Sprite::create("shball.png");
     heroSize_ = ball->getContentSize();
     ball->setPosition(w / 4, heroSize_.height / 2 + kGroundY);
-    hero = eng::Ref(wn->addChild(std::move(ball), kHeroZ));
+    hero_ = eng::Ref(wn->addChild(std::move(ball), kHeroZ));
 
     // The first column's right edge is flush with the hero's right edge.
     auto first = makeBlock(kFirstColumnWidth, kColumnHeight);
@@ -80,8 +80,8 @@ void StickHeroGameScene::startGame() {
 }
 
 void StickHeroGameScene::spawnNextColumn() {
-    eng::Node* wn = worldNode.get();
-    eng::Sprite* h = hero.get();
+    eng::Node* wn = worldNode_.get();
+    eng::Sprite* h = hero_.get();
     if (!wn || !h) return;
 
     // Four draws, in this order: two for the width, two for the place (and with it the marker's place).
@@ -91,7 +91,7 @@ void StickHeroGameScene::spawnNextColumn() {
     const float W = 40.0f * static_cast<float>(k) + 120.0f;
 
     const float X = h->getPositionX();
-    const float w = visibleSize.width;
+    const float w = visibleSize_.width;
     const float minX = X + kMinGap + W / 2;
     const float maxX = X + w * 3 / 4 - W / 2;
 
@@ -108,8 +108,8 @@ void StickHeroGameScene::spawnNextColumn() {
     column->setPosition(cx, 0);
     wn->addChild(std::move(column), kColumnZ);
 
-    nextColumnOffset = cx - X;
-    nextColumnWidth = W;
+    nextColumnOffset_ = cx - X;
+    nextColumnWidth_ = W;
 
     // A far column carries its marker towards its right end, a near one towards its left end.
     const float px = (cx - W / 2 + 20) + (W - 40) * static_cast<float>(m) / 20;
@@ -119,51 +119,51 @@ void StickHeroGameScene::spawnNextColumn() {
     marker->setPosition(px, kGroundY);
     wn->addChild(std::move(marker), kMarkerZ);
 
-    perfectOffset = px - X;
+    perfectOffset_ = px - X;
 }
 
 bool StickHeroGameScene::onTouchBegan(eng::Touch&) {
     // The touch is always claimed, so nothing below the layer sees it; only a ready game starts a stick.
-    if (!gameStarted || isFallen || !canTap) return true;
-    eng::Node* wn = worldNode.get();
-    eng::Sprite* h = hero.get();
+    if (!gameStarted_ || isFallen_ || !canTap_) return true;
+    eng::Node* wn = worldNode_.get();
+    eng::Sprite* h = hero_.get();
     if (!wn || !h) return true;
 
-    stickLength = 0;
-    isGrowing = true;
+    stickLength_ = 0;
+    isGrowing_ = true;
 
     // A second finger while one stick grows starts a fresh stick; the earlier one stays standing.
     auto s = makeBlock(kStickWidth, kStickStartHeight);
     s->setAnchorPoint({0, 0});
     s->setPosition(h->getPositionX() + heroSize_.width / 2, kGroundY);
-    stick = eng::Ref(wn->addChild(std::move(s), kStickZ));
+    stick_ = eng::Ref(wn->addChild(std::move(s), kStickZ));
     return true;
 }
 
 void StickHeroGameScene::update(float dt) {
-    if (!isGrowing) return;
+    if (!isGrowing_) return;
     // Per displayed frame, not per second, and without a cap.
-    stickLength += kGrowthPerFrame;
-    if (eng::Sprite* s = stick.get()) {
+    stickLength_ += kGrowthPerFrame;
+    if (eng::Sprite* s = stick_.get()) {
         const float ph = s->getContentSize().height;
-        if (ph > 0) s->setScaleY(stickLength / ph);
+        if (ph > 0) s->setScaleY(stickLength_ / ph);
     }
-    if (soundOn) {
+    if (soundOn_) {
         // The timer only runs with sound on.
-        growSoundTimer += dt;
-        if (growSoundTimer > kGrowTickSeconds) {
-            growSoundTimer = 0;
+        growSoundTimer_ += dt;
+        if (growSoundTimer_ > kGrowTickSeconds) {
+            growSoundTimer_ = 0;
             SoundHelper::playPushButtonSound();
         }
     }
 }
 
 void StickHeroGameScene::onTouchEnded(eng::Touch&) {
-    if (!canTap || !isGrowing) return;
-    canTap = false;
-    isGrowing = false;
+    if (!canTap_ || !isGrowing_) return;
+    canTap_ = false;
+    isGrowing_ = false;
 
-    if (eng::Sprite* s = stick.get()) {
+    if (eng::Sprite* s = stick_.get()) {
         // Turning about its bottom-left corner lays it flat along the ground line, pointing right.
         s->runAction(eng::Sequence::create(eng::RotateBy::create(kStickDropSeconds, 90),
                                            callIfAlive([this] { checkFallOff(); })));
@@ -175,40 +175,40 @@ void StickHeroGameScene::onTouchEnded(eng::Touch&) {
 
 void StickHeroGameScene::checkFallOff() {
     // From here on the length runs from the hero's centre to the tip.
-    stickLength += heroSize_.width / 2;
-    const bool landed = std::fabs(stickLength - nextColumnOffset) < nextColumnWidth / 2;
+    stickLength_ += heroSize_.width / 2;
+    const bool landed = std::fabs(stickLength_ - nextColumnOffset_) < nextColumnWidth_ / 2;
     if (!landed) {
         fall();
         return;
     }
-    land(std::fabs(stickLength - perfectOffset) < kPerfectRadius);
+    land(std::fabs(stickLength_ - perfectOffset_) < kPerfectRadius);
 }
 
 void StickHeroGameScene::land(bool perfect) {
-    if (eng::Sprite* h = hero.get()) {
+    if (eng::Sprite* h = hero_.get()) {
         // One full turn, ending with the hero's right edge on the new column's right edge.
-        const float roll = nextColumnOffset + nextColumnWidth / 2 - heroSize_.width / 2;
+        const float roll = nextColumnOffset_ + nextColumnWidth_ / 2 - heroSize_.width / 2;
         h->runAction(eng::Sequence::create(
             eng::Spawn::create(eng::RotateBy::create(kRollSeconds, 360), eng::MoveBy::create(kRollSeconds, {roll, 0})),
             callIfAlive([this] { resetTapStatus(); })));
     }
 
-    score += 1;
+    score_ += 1;
     playSound(SoundHelper::playSlideSound);
     if (perfect) {
-        score += 1;
+        score_ += 1;
         playSound(SoundHelper::playEatSound);
         showPerfectLabel();
     }
-    showScore(scoreLabel.get());
+    showScore(scoreLabel_.get());
 }
 
 void StickHeroGameScene::showPerfectLabel() {
     auto label =
-        eng::Label::createWithSystemFont(language == 1 ? "完美一棍 ＋1" : "Perfect +1", "Arial", kPerfectFontSize);
+        eng::Label::createWithSystemFont(language_ == 1 ? "完美一棍 ＋1" : "Perfect +1", "Arial", kPerfectFontSize);
     label->setTextColor(eng::Color4B::WHITE);
     label->enableOutline(kOutlineColour, kOutlineWidth);
-    label->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    label->setPosition(visibleSize_.width / 2, visibleSize_.height / 2);
     label->setName("perfect");
     label->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.1f, 1.0f),
                                            eng::DelayTime::create(0.5f), eng::FadeOut::create(0.2f),
@@ -218,33 +218,33 @@ void StickHeroGameScene::showPerfectLabel() {
 
 void StickHeroGameScene::fall() {
     playSound(SoundHelper::playFallOffSound);
-    isFallen = true;
+    isFallen_ = true;
 
     // Shake 0.2 s after the fall began, for 0.3 s; the results come 1.3 s after the fall began.
-    runViewShake(worldNode.get(), 0.8f, 0.2f);
-    if (eng::Sprite* s = stick.get())
+    runViewShake(worldNode_.get(), 0.8f, 0.2f);
+    if (eng::Sprite* s = stick_.get())
         s->runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::RotateBy::create(0.2f, 90)));
     // The hero walks to the tip and drops; it does not roll.
-    if (eng::Sprite* h = hero.get())
-        h->runAction(eng::Sequence::create(eng::MoveBy::create(0.2f, {stickLength, 0}), eng::DelayTime::create(0.1f),
+    if (eng::Sprite* h = hero_.get())
+        h->runAction(eng::Sequence::create(eng::MoveBy::create(0.2f, {stickLength_, 0}), eng::DelayTime::create(0.1f),
                                            eng::MoveBy::create(0.2f, {0, -kDropDepth})));
 }
 
 void StickHeroGameScene::resetTapStatus() {
-    eng::Node* wn = worldNode.get();
+    eng::Node* wn = worldNode_.get();
     if (!wn) return;
 
     // Exactly the hero's last roll, so the hero comes back to a quarter of the screen.
-    const float scroll = nextColumnOffset + nextColumnWidth / 2 - heroSize_.width / 2;
+    const float scroll = nextColumnOffset_ + nextColumnWidth_ / 2 - heroSize_.width / 2;
     wn->runAction(eng::MoveBy::create(kScrollSeconds, {-scroll, 0}));
 
     spawnNextColumn();
 
     // Nodes far off the left edge go; collected first so the removal does not disturb the walk.
-    const float limit = -visibleSize.width / 2;
+    const float limit = -visibleSize_.width / 2;
     std::vector<eng::Node*> gone;
     for (eng::Node* child : wn->getChildren()) {
-        if (child == hero.get()) continue;
+        if (child == hero_.get()) continue;
         if (wn->convertToWorldSpace(child->getPosition()).x < limit) gone.push_back(child);
     }
     for (eng::Node* child : gone) {
@@ -252,7 +252,7 @@ void StickHeroGameScene::resetTapStatus() {
         eng::logDebug(kLog, "node removed");
     }
 
-    canTap = true;
+    canTap_ = true;
 }
 
 }  // namespace octotap

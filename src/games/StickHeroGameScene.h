@@ -25,23 +25,23 @@ public:
     static constexpr float kPerfectRadius = 20;
 
     // --- read-only state of play (bots, tests); nodes are owned by the layer, null before Play ---
-    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode.get(); }
-    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
+    [[nodiscard]] eng::Node* getWorldNode() const { return worldNode_.get(); }
+    [[nodiscard]] eng::Sprite* getHero() const { return hero_.get(); }
     /// The stick of the current move, or null before the first one (or once it has been pruned).
-    [[nodiscard]] eng::Sprite* getStick() const { return stick.get(); }
-    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
+    [[nodiscard]] eng::Sprite* getStick() const { return stick_.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel_.get(); }
     /// Design units from the hero's centre to the next column's centre (world-node x).
-    [[nodiscard]] float getNextColumnOffset() const { return nextColumnOffset; }
-    [[nodiscard]] float getNextColumnWidth() const { return nextColumnWidth; }
+    [[nodiscard]] float getNextColumnOffset() const { return nextColumnOffset_; }
+    [[nodiscard]] float getNextColumnWidth() const { return nextColumnWidth_; }
     /// Design units from the hero's centre to the next marker's centre.
-    [[nodiscard]] float getPerfectOffset() const { return perfectOffset; }
+    [[nodiscard]] float getPerfectOffset() const { return perfectOffset_; }
     /// Length grown by the current stick; once it has fallen, the distance from the hero's centre to its tip.
-    [[nodiscard]] float getStickLength() const { return stickLength; }
-    [[nodiscard]] bool getIsGrowing() const { return isGrowing; }
-    [[nodiscard]] bool getCanTap() const { return canTap; }
-    [[nodiscard]] bool getIsFallen() const { return isFallen; }
+    [[nodiscard]] float getStickLength() const { return stickLength_; }
+    [[nodiscard]] bool isGrowing() const { return isGrowing_; }
+    [[nodiscard]] bool canTap() const { return canTap_; }
+    [[nodiscard]] bool isFallen() const { return isFallen_; }
     /// Seconds since the last growth tick (advances only with sound on).
-    [[nodiscard]] float getGrowSoundTimer() const { return growSoundTimer; }
+    [[nodiscard]] float getGrowSoundTimer() const { return growSoundTimer_; }
     /// The hero's picture size (zero before Play).
     [[nodiscard]] eng::Size getHeroSize() const { return heroSize_; }
 
@@ -65,18 +65,18 @@ private:
     /// A "shblock.png" sprite stretched to width x height design units.
     [[nodiscard]] static std::unique_ptr<eng::Sprite> makeBlock(float width, float height);
 
-    eng::Ref<eng::Label> scoreLabel;
-    bool isFallen = false;
-    eng::Ref<eng::Node> worldNode;
-    eng::Ref<eng::Sprite> hero;
-    eng::Ref<eng::Sprite> stick;
-    float nextColumnOffset = 0;
-    float nextColumnWidth = 0;
-    float perfectOffset = 0;
-    float stickLength = 0;
-    bool isGrowing = false;
-    bool canTap = false;
-    float growSoundTimer = 0;
+    eng::Ref<eng::Label> scoreLabel_;
+    bool isFallen_ = false;
+    eng::Ref<eng::Node> worldNode_;
+    eng::Ref<eng::Sprite> hero_;
+    eng::Ref<eng::Sprite> stick_;
+    float nextColumnOffset_ = 0;
+    float nextColumnWidth_ = 0;
+    float perfectOffset_ = 0;
+    float stickLength_ = 0;
+    bool isGrowing_ = false;
+    bool canTap_ = false;
+    float growSoundTimer_ = 0;
 
     eng::Size heroSize_;
 };

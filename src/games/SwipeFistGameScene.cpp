@@ -152,13 +152,13 @@ void SwipeFistGameScene::setupBackground() {
 }
 
 void SwipeFistGameScene::startGame() {
-    enemyStepPause = 0.8f;
-    spawnInterval = 1.0f;
-    maxPower = 100;
-    power = 0;
-    isGameOver = false;
+    enemyStepPause_ = 0.8f;
+    spawnInterval_ = 1.0f;
+    maxPower_ = 100;
+    power_ = 0;
+    isGameOver_ = false;
 
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     const eng::Vec2 crossing{w / 2, h - kCrossingBelowTop};
 
     // The cross of floor blocks, spaced by a block's width both ways; the middle of the horizontal arm is
@@ -187,7 +187,7 @@ void SwipeFistGameScene::startGame() {
         {kBodySide, kBodySide},
         {.category = kHeroCategory, .contactTest = kEnemyCategories, .collision = 0, .gravity = false});
     heroSprite->setPhysicsBody(std::move(heroBody));
-    hero = eng::Ref(addChild(std::move(heroSprite), kActorZ));
+    hero_ = eng::Ref(addChild(std::move(heroSprite), kActorZ));
 
     auto frameSprite = eng::Sprite::create("sfbarboard.png");
     frameSprite->setPosition(w / 2, h - 140);
@@ -195,19 +195,19 @@ void SwipeFistGameScene::startGame() {
     auto fill = eng::Sprite::create("sfbar.png");
     fill->setAnchorPoint({0, 0.5f});
     fill->setPosition(24, frameH / 2);
-    fill->setScaleX(power / maxPower);
-    powerBar = eng::Ref(frameSprite->addChild(std::move(fill), kBarFillZ));
-    powerBarFrame = eng::Ref(addChild(std::move(frameSprite), kHudZ));
+    fill->setScaleX(power_ / maxPower_);
+    powerBar_ = eng::Ref(frameSprite->addChild(std::move(fill), kBarFillZ));
+    powerBarFrame_ = eng::Ref(addChild(std::move(frameSprite), kHudZ));
 
-    scoreLabel = eng::Ref(addScoreLabel({w / 2, h - 400}, kHudZ));
+    scoreLabel_ = eng::Ref(addScoreLabel({w / 2, h - 400}, kHudZ));
 }
 
 void SwipeFistGameScene::update(float dt) {
     // Spawning goes on through the ending, until the results screen replaces the scene.
-    spawnTimer += dt;
-    if (spawnTimer > spawnInterval) {
+    spawnTimer_ += dt;
+    if (spawnTimer_ > spawnInterval_) {
         spawnEnemies();
-        spawnTimer = 0;
+        spawnTimer_ = 0;
     }
 }
 
@@ -220,7 +220,7 @@ void SwipeFistGameScene::spawnEnemies() {
     auto enemy = eng::Sprite::create();
     enemy->setTexture(look.frame1);
     const float eh = enemy->getContentSize().height;
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     const float reach = kEnemyStep * kEnemyStartSteps;
     enemy->setPosition(w / 2 + look.arm.x * reach, h - kCrossingBelowTop + look.arm.y * reach + eh / 3);
     enemy->setFlippedX(look.mirrored);
@@ -229,7 +229,7 @@ void SwipeFistGameScene::spawnEnemies() {
     auto walk = eng::Spawn::create(eng::Animate::create({look.frame1, look.frame2}, kWalkFrameSeconds),
                                    eng::MoveBy::create(kStepSeconds, look.step));
     enemy->runAction(
-        eng::RepeatForever::create(eng::Sequence::create(std::move(walk), eng::DelayTime::create(enemyStepPause))));
+        eng::RepeatForever::create(eng::Sequence::create(std::move(walk), eng::DelayTime::create(enemyStepPause_))));
 
     enemy->setPhysicsBody(eng::PhysicsBody::createBox(
         {kBodySide, kBodySide},
@@ -239,7 +239,7 @@ void SwipeFistGameScene::spawnEnemies() {
 
 bool SwipeFistGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) {
     const bool enemyHigh = isEnemyCategory(high.getCategoryBitmask());
-    if (low.getCategoryBitmask() == kHeroCategory && enemyHigh && !isGameOver) {
+    if (low.getCategoryBitmask() == kHeroCategory && enemyHigh && !isGameOver_) {
         hitHero(&high);
     } else if (low.getCategoryBitmask() == kStrikeCategory && enemyHigh) {
         // A strike still on screen during the ending scores too.
@@ -255,13 +255,13 @@ bool SwipeFistGameScene::onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody&
 
 void SwipeFistGameScene::hitHero(eng::PhysicsBody* enemyBody) {
     playSound(SoundHelper::playDeathCrySound);
-    isGameOver = true;
+    isGameOver_ = true;
     runViewShake(this, kShakeWait);
 
     // The hero flies on along the enemy's march, spinning, and leaves the screen.
     const bool even = eng::Random::next() % 2 == 0;
     const KnockRow* row = knockRow(enemyBody->getCategoryBitmask());
-    if (eng::Sprite* h = hero.get()) {
+    if (eng::Sprite* h = hero_.get()) {
         if (eng::PhysicsBody* body = h->getPhysicsBody()) body->setVelocity(even ? row->heroEven : row->heroOdd);
         h->runAction(
             eng::Sequence::create(eng::RotateBy::create(kSpinSeconds, kSpinDegrees), eng::RemoveSelf::create()));
@@ -273,9 +273,9 @@ void SwipeFistGameScene::hitEnemy(eng::PhysicsBody* enemyBody) {
     eng::Node* enemy = enemyBody->getNode();
     // The body reports scene space; the layer may be shaking.
     runSmokeAnimation(convertToNodeSpace(enemyBody->getPosition()));
-    score += 1;
-    if (!isPowerMode) power += kHitPower;
-    showScore(scoreLabel.get());
+    score_ += 1;
+    if (!isPowerMode_) power_ += kHitPower;
+    showScore(scoreLabel_.get());
 
     // Back the way it came, spinning; it keeps its body on the way, so another strike can still meet it.
     const bool even = eng::Random::next() % 2 == 0;
@@ -287,17 +287,17 @@ void SwipeFistGameScene::hitEnemy(eng::PhysicsBody* enemyBody) {
 }
 
 void SwipeFistGameScene::enterPowerModeIfFull() {
-    if (power < maxPower) return;
-    power = maxPower;
+    if (power_ < maxPower_) return;
+    power_ = maxPower_;
     // Only the contact that fills the gauge lights the fire: a second contact before the first power strike
     // would otherwise light a second fire that resetPower never puts out.
-    if (isPowerMode) return;
-    isPowerMode = true;
+    if (isPowerMode_) return;
+    isPowerMode_ = true;
     playSound(SoundHelper::playPowerCrySound);
-    if (eng::Sprite* frame = powerBarFrame.get())
+    if (eng::Sprite* frame = powerBarFrame_.get())
         frame->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f))));
-    if (eng::Sprite* h = hero.get()) {
+    if (eng::Sprite* h = hero_.get()) {
         auto fire = eng::ParticleSystem::create("fire_particle.plist");
         const eng::Size s = h->getContentSize();
         fire->setPosition(s.width / 2, s.height / 2);
@@ -307,9 +307,9 @@ void SwipeFistGameScene::enterPowerModeIfFull() {
 
 void SwipeFistGameScene::updateDifficulty() {
     for (const DifficultyRow& row : kDifficulty) {
-        if (score < row.fromScore) break;
-        enemyStepPause = row.stepPause;
-        spawnInterval = row.interval;
+        if (score_ < row.fromScore) break;
+        enemyStepPause_ = row.stepPause;
+        spawnInterval_ = row.interval;
     }
 }
 
@@ -319,28 +319,28 @@ void SwipeFistGameScene::runSmokeAnimation(eng::Vec2 position) {
 
 bool SwipeFistGameScene::onTouchBegan(eng::Touch& touch) {
     // Once the hero is hit a new touch arms nothing, but is still claimed.
-    if (!isGameOver) {
-        touchStartPoint = touch.getLocation();
-        isSwipeDone = false;
+    if (!isGameOver_) {
+        touchStartPoint_ = touch.getLocation();
+        isSwipeDone_ = false;
     }
     return true;
 }
 
 void SwipeFistGameScene::onTouchMoved(eng::Touch& touch) {
-    if (isSwipeDone || !hero) return;
+    if (isSwipeDone_ || !hero_) return;
     const eng::Vec2 at = touch.getLocation();
-    const float dx = at.x - touchStartPoint.x;
-    const float dy = at.y - touchStartPoint.y;
+    const float dx = at.x - touchStartPoint_.x;
+    const float dy = at.y - touchStartPoint_.y;
     const bool horizontal = std::fabs(dx) > std::fabs(dy) && std::fabs(dx) > kSwipeThreshold;
     const bool vertical = !horizontal && std::fabs(dy) > kSwipeThreshold;
     if (!horizontal && !vertical) return;  // not far enough yet: a later move of this touch may still strike
 
-    if (isPowerMode) {
+    if (isPowerMode_) {
         // The direction does not matter: the burst is centred on the hero.
-        power -= kPowerStrikeCost;
+        power_ -= kPowerStrikeCost;
         runPowerAttackAnimation();
-        if (power <= 0) {
-            power = 0;
+        if (power_ <= 0) {
+            power_ = 0;
             callLater(kResetPowerDelay, [this] { resetPower(); });
         }
         playSound(SoundHelper::playSwordSound);
@@ -349,7 +349,7 @@ void SwipeFistGameScene::onTouchMoved(eng::Touch& touch) {
             runLeftAttackAnimation();
         else
             runRightAttackAnimation();
-        if (power > kSwipeCost) power -= kSwipeCost;
+        if (power_ > kSwipeCost) power_ -= kSwipeCost;
         playSound(SoundHelper::playSwipeSound);
     } else {
         playSound(SoundHelper::playSwipeSound);
@@ -357,20 +357,20 @@ void SwipeFistGameScene::onTouchMoved(eng::Touch& touch) {
             runDownAttackAnimation();
         else
             runUpAttackAnimation();
-        if (power > kSwipeCost) power -= kSwipeCost;
+        if (power_ > kSwipeCost) power_ -= kSwipeCost;
     }
-    isSwipeDone = true;
+    isSwipeDone_ = true;
     showPower();
 }
 
 void SwipeFistGameScene::onTouchEnded(eng::Touch&) {}
 
 void SwipeFistGameScene::showPower() {
-    if (eng::Sprite* bar = powerBar.get()) bar->setScaleX(power / maxPower);
+    if (eng::Sprite* bar = powerBar_.get()) bar->setScaleX(power_ / maxPower_);
 }
 
 void SwipeFistGameScene::runDirectionalAttack(const StrikeLook& look) {
-    eng::Sprite* h = hero.get();
+    eng::Sprite* h = hero_.get();
     if (!h) return;
     // Earlier animations of the hero are left running; the last one started shows on top.
     h->runAction(eng::Animate::create({look.heroFrames[0], look.heroFrames[1], look.heroFrames[2]}, kHeroFrameSeconds));
@@ -411,7 +411,7 @@ void SwipeFistGameScene::addPhysicalBodyForAttack(eng::Sprite* sprite) {
 }
 
 void SwipeFistGameScene::runPowerAttackAnimation() {
-    eng::Sprite* h = hero.get();
+    eng::Sprite* h = hero_.get();
     if (!h) return;
     auto burst = eng::Sprite::create("sfpowerattack1.png");
     burst->setPosition(h->getPosition());
@@ -426,10 +426,10 @@ void SwipeFistGameScene::runPowerAttackAnimation() {
 }
 
 void SwipeFistGameScene::resetPower() {
-    isPowerMode = false;
+    isPowerMode_ = false;
     // The pulse stops where it is; the frame keeps that scale.
-    if (eng::Sprite* frame = powerBarFrame.get()) frame->stopAllActions();
-    eng::Sprite* h = hero.get();
+    if (eng::Sprite* frame = powerBarFrame_.get()) frame->stopAllActions();
+    eng::Sprite* h = hero_.get();
     if (eng::Node* fire = h ? h->getChildByName("fire") : nullptr)
         fire->runAction(eng::Sequence::create(eng::ScaleTo::create(0.4f, 0.1f), eng::RemoveSelf::create()));
 }

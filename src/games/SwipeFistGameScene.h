@@ -34,19 +34,19 @@ public:
     static constexpr float kSwipeThreshold = 20;
 
     // --- read-only view of play (tests, the bot) ---
-    [[nodiscard]] bool getIsGameOver() const { return isGameOver; }
-    [[nodiscard]] bool getIsPowerMode() const { return isPowerMode; }
-    [[nodiscard]] float getPower() const { return power; }
-    [[nodiscard]] float getMaxPower() const { return maxPower; }
+    [[nodiscard]] bool isGameOver() const { return isGameOver_; }
+    [[nodiscard]] bool isPowerMode() const { return isPowerMode_; }
+    [[nodiscard]] float getPower() const { return power_; }
+    [[nodiscard]] float getMaxPower() const { return maxPower_; }
     /// Seconds a newly spawned enemy waits after each step.
-    [[nodiscard]] float getEnemyStepPause() const { return enemyStepPause; }
+    [[nodiscard]] float getEnemyStepPause() const { return enemyStepPause_; }
     /// Seconds between two spawns.
-    [[nodiscard]] float getSpawnInterval() const { return spawnInterval; }
+    [[nodiscard]] float getSpawnInterval() const { return spawnInterval_; }
     /// The hero (null before Play and once he has been knocked off the screen).
-    [[nodiscard]] eng::Sprite* getHero() const { return hero.get(); }
-    [[nodiscard]] eng::Sprite* getPowerBar() const { return powerBar.get(); }
-    [[nodiscard]] eng::Sprite* getPowerBarFrame() const { return powerBarFrame.get(); }
-    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel.get(); }
+    [[nodiscard]] eng::Sprite* getHero() const { return hero_.get(); }
+    [[nodiscard]] eng::Sprite* getPowerBar() const { return powerBar_.get(); }
+    [[nodiscard]] eng::Sprite* getPowerBarFrame() const { return powerBarFrame_.get(); }
+    [[nodiscard]] eng::Label* getScoreLabel() const { return scoreLabel_.get(); }
     /// Where the hero stands at the crossing (his position until he is knocked away), in layer space; set by Play.
     [[nodiscard]] eng::Vec2 getHeroHome() const { return heroHome_; }
     /// Every enemy on the layer, marching or knocked away (owned by the layer; valid for this frame).
@@ -90,21 +90,21 @@ private:
     void updateDifficulty();
     void showPower();
 
-    bool isGameOver = false;
-    eng::Ref<eng::Sprite> hero;
+    bool isGameOver_ = false;
+    eng::Ref<eng::Sprite> hero_;
     /// The arrow keys swipe from the hero.
-    std::optional<eng::Vec2> arrowKeySwipeOrigin() const override { return hero ? hero->getPosition() : heroHome_; }
-    eng::Ref<eng::Sprite> powerBarFrame;
-    eng::Ref<eng::Sprite> powerBar;
-    eng::Ref<eng::Label> scoreLabel;
-    eng::Vec2 touchStartPoint;
-    bool isSwipeDone = false;
-    float enemyStepPause = 0.8f;
-    float spawnInterval = 1.0f;
-    float spawnTimer = 0;
-    float maxPower = 100;
-    float power = 0;
-    bool isPowerMode = false;
+    std::optional<eng::Vec2> arrowKeySwipeOrigin() const override { return hero_ ? hero_->getPosition() : heroHome_; }
+    eng::Ref<eng::Sprite> powerBarFrame_;
+    eng::Ref<eng::Sprite> powerBar_;
+    eng::Ref<eng::Label> scoreLabel_;
+    eng::Vec2 touchStartPoint_;
+    bool isSwipeDone_ = false;
+    float enemyStepPause_ = 0.8f;
+    float spawnInterval_ = 1.0f;
+    float spawnTimer_ = 0;
+    float maxPower_ = 100;
+    float power_ = 0;
+    bool isPowerMode_ = false;
     eng::Vec2 heroHome_;
 };
 

@@ -25,14 +25,14 @@ public:
     BackToBankAutoplayer() : rng_(bot::clockSeed()) {}
 
     void play(eng::Director& director, BackToBankGameScene& game) override {
-        if (game.getIsGameOver()) return;
+        if (game.isGameOver()) return;
         eng::Sprite* pig = game.getPig();
         if (!pig) return;
         ++frame_;
         if (!readWorld(game, *pig, director)) return;
         // A decided tap lands a little late, as a finger does; none comes sooner than 0.15 s after the last.
         if (tapAt_ == 0) {
-            if (!game.getCanTap() || frame_ < lastTap_ + kMinTapGapFrames) return;
+            if (!game.canTap() || frame_ < lastTap_ + kMinTapGapFrames) return;
             const double keep = bestFuture(false);
             const double turn = bestFuture(true);
             if (turn <= keep) return;
@@ -82,7 +82,7 @@ private:
         pigR_ = game.getPigRadius();
         speed_ = game.getPigSpeed();
         pending_ = game.getLastPigStep();
-        dir_ = game.getIsMovingDown() ? -1 : 1;
+        dir_ = game.isMovingDown() ? -1 : 1;
         topBottom_ = game.getTopBankBottom();
         bottomTop_ = game.getBottomBankTop();
         if (topBottom_ <= bottomTop_) return false;

@@ -53,7 +53,7 @@ public:
     ComeFlyAutoplayer() : random_(bot::clockSeed()) {}
 
     void play(eng::Director& director, Game& game) override {
-        if (game.getIsGameOver()) return;
+        if (game.isGameOver()) return;
         eng::Sprite* hero = game.getHero();
         eng::Node* world = game.getWorldNode();
         if (!hero || !world || !hero->getPhysicsBody()) return;
@@ -76,7 +76,7 @@ public:
             return;
         }
         // The first tap comes after a look at the course, like a player's.
-        if (!game.getIsFlying() && frame_ < startAfter_) return;
+        if (!game.isFlying() && frame_ < startAfter_) return;
         if (frame_ - lastTap_ < kMinTapGapFrames) return;
         if (frame_ % kReplanFrames != 0) return;
 
@@ -128,7 +128,7 @@ private:
         const eng::Vec2 vel = hero.getPhysicsBody()->getVelocity();
         const float camera = -world.getPositionY();
         now_ = {p.x, p.y, vel.x, vel.y, camera, game.getEnergy()};
-        flying_ = game.getIsFlying();
+        flying_ = game.isFlying();
         const eng::Size size = hero.getContentSize();
         halfW_ = size.width / 2;
         halfH_ = size.height / 2;

@@ -257,7 +257,7 @@ public:
     void play(eng::Director& director, Game& game) override {
         const eng::Size v = game.getPlaySize();
         const eng::Vec2 finger = game.toScreen({v.width / 2, v.height * 0.3f});
-        if (game.getIsGameOver()) {
+        if (game.isGameOver()) {
             if (fingerDown_) director.queueTouch(eng::TouchPhase::Up, kFingerId, finger);
             fingerDown_ = false;
             downAt_ = upAt_ = -1;
@@ -321,11 +321,11 @@ private:
         m.y = ball->getPositionY();
         m.vy = body->getVelocity().y;
         m.pendingStep = game.getLastRollStep();
-        m.right = game.getIsMovingRight();
-        m.jumping = game.getIsJumping();
-        m.holding = game.getIsHolding();
-        m.high = game.getIsHighJump();
-        m.touch = game.getIsTouchDown();
+        m.right = game.isMovingRight();
+        m.jumping = game.isJumping();
+        m.holding = game.isHolding();
+        m.high = game.isHighJump();
+        m.touch = game.isTouchDown();
         m.holdFrames = static_cast<int>(std::lround(game.getHoldTimer() / kFrameSeconds));
         m.lastFloor = -1;
         m.floors.clear();

@@ -43,7 +43,7 @@ public:
 
     void play(eng::Director& director, Game& game) override {
         ++sinceTouch_;
-        if (game.getIsDead()) return;
+        if (game.isDead()) return;
         const eng::Size v = game.getPlaySize();
         const eng::Vec2 finger = game.toScreen({v.width * 0.6f, v.height * 0.3f});
 
@@ -76,7 +76,7 @@ private:
     static bool ready(const Game& game) {
         const eng::Sprite* hero = game.getHero();
         const eng::Sprite* target = game.getTargetPlatform();
-        if (!hero || !target || game.getIsJumping() || target == game.getCurrentPlatform()) return false;
+        if (!hero || !target || game.isJumping() || target == game.getCurrentPlatform()) return false;
         const eng::PhysicsBody* body = hero->getPhysicsBody();
         // Standing still, or riding a sinking platform down at a unit a frame.
         if (!body || std::fabs(body->getVelocity().y) > kStandingSpeed) return false;
@@ -98,7 +98,7 @@ private:
             ceiling = world->convertToNodeSpace({0, bodyBottom}).y - heroH - feet;
         }
         // The platform under the hero keeps sinking while the finger is down: about a unit a frame.
-        const bool sinking = game.getIsSinking();
+        const bool sinking = game.isSinking();
         const float room = std::max(0.0f, ceiling - clear);
         // Room to spare above the platform, but not so much that a long hold reaches the spikes.
         const float low = std::min(kMinClearance, room / 2);

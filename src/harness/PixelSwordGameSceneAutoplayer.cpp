@@ -26,7 +26,7 @@ public:
 
     void play(eng::Director& director, PixelSwordGameScene& game) override {
         ++frame_;
-        if (game.getIsDead()) return;
+        if (game.isDead()) return;
         eng::Sprite* hero = game.getHero();
         const PixelSwordGameScene::Patrol& patrol = game.getPatrol();
         eng::Sprite* enemy = patrol.node.get();

@@ -41,7 +41,7 @@ public:
           calmReaction_(std::uniform_real_distribution<float>(kBestCalmReaction, kWorstCalmReaction)(random_)) {}
 
     void play(eng::Director& director, Game& game) override {
-        if (game.getIsFallen()) return;
+        if (game.isFallen()) return;
         eng::Node* world = game.getWorldNode();
         eng::Sprite* hero = game.getHero();
         if (!world || !hero) return;

@@ -34,14 +34,14 @@ public:
     StickHeroAutoplayer() : random_(bot::clockSeed()) {}
 
     void play(eng::Director& director, Game& game) override {
-        if (game.getIsFallen()) return;
+        if (game.isFallen()) return;
         const eng::Size v = game.getPlaySize();
         const eng::Vec2 finger = game.toScreen({v.width / 2, v.height * 0.2f});
 
         if (holding_) {
             // The stick the finger started is the one growing; once it is long enough the finger lifts and the
             // frame that delivers the lift adds nothing more.
-            if (!game.getIsGrowing()) {
+            if (!game.isGrowing()) {
                 holding_ = false;
             } else if (game.getStickLength() >= targetLength_) {
                 director.queueTouch(eng::TouchPhase::Up, kFingerId, finger);
@@ -51,7 +51,7 @@ public:
             return;
         }
 
-        if (!game.getCanTap() || game.getIsGrowing()) {
+        if (!game.canTap() || game.isGrowing()) {
             lookFrames_ = -1;
             return;
         }

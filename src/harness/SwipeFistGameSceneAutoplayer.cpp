@@ -64,11 +64,11 @@ public:
                                                                                0, kRecoverySlackFrames)(random_));
             return;
         }
-        if (game.getIsGameOver() || frame_ < readyFrame_) return;
+        if (game.isGameOver() || frame_ < readyFrame_) return;
 
         forgetGone();
         const eng::Vec2 home = game.getHeroHome();
-        const float reach = game.getIsPowerMode() ? kBurstReach : kStrikeReach;
+        const float reach = game.isPowerMode() ? kBurstReach : kStrikeReach;
         // Indices into seen_, which noticing may grow.
         bool found = false;
         size_t target = 0;

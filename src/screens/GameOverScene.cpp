@@ -90,8 +90,8 @@ bool GameOverScene::init() {
     const int finished = GameCatalogue::countFinishedGame();
     if (finished > kAdsAfterGames && finished % 2 == 0) eng::Services::showFullScreenAd();
 
-    visibleSize = director.getVisibleSize();
-    soundOn = GameCatalogue::isSoundOn();
+    visibleSize_ = director.getVisibleSize();
+    soundOn_ = GameCatalogue::isSoundOn();
     const int gameNo = currentGameNo;
     const int score = currentNumberScore;
 
@@ -131,7 +131,7 @@ bool GameOverScene::init() {
     if (GameCatalogue::isGameNumber(gameNo) && score > best) {
         best = score;
         GameCatalogue::setBestScore(gameNo, best);
-        if (soundOn) SoundHelper::playNewRecordSound();
+        if (soundOn_) SoundHelper::playNewRecordSound();
         auto badge = eng::Sprite::create("newbest.png");
         badge->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 0.85f))));
@@ -158,12 +158,12 @@ bool GameOverScene::init() {
     hang(buttons->getChildByName("home"), -200, 1260);
     hang(buttons->getChildByName("more"), -kSideButtonX, 1020);
     hang(buttons->getChildByName("review"), kSideButtonX, 1020);
-    relayout(visibleSize);
+    relayout(visibleSize_);
     return true;
 }
 
 void GameOverScene::relayout(eng::Size visible) {
-    visibleSize = visible;
+    visibleSize_ = visible;
     setContentSize(visible);  // the teal field
     panelCard_.layout(visible);
     layoutBackground();
@@ -193,7 +193,7 @@ void GameOverScene::showBackground() {
 void GameOverScene::layoutBackground() {
     eng::Sprite* bg = background_.get();
     if (!bg) return;
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     bg->setPosition(w / 2, h / 2);
     const eng::Size s = bg->getContentSize();
     if (frame_ && frame_->stretchBackground && s.width > 0 && s.height > 0)
@@ -202,7 +202,7 @@ void GameOverScene::layoutBackground() {
 }
 
 void GameOverScene::click() const {
-    if (soundOn) SoundHelper::playPushButtonSound();
+    if (soundOn_) SoundHelper::playPushButtonSound();
 }
 
 void GameOverScene::menuRestartCallback(eng::Node*) {

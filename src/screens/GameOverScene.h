@@ -57,8 +57,8 @@ private:
     void relayout(eng::Size visible);
     void layoutBackground();
 
-    eng::Size visibleSize;
-    bool soundOn = false;
+    eng::Size visibleSize_;
+    bool soundOn_ = false;
     std::optional<int> backgroundDraw_;
     const GameFrame* frame_ = nullptr;  // null for a number that is not a game
     eng::Ref<eng::Sprite> background_;

@@ -102,7 +102,7 @@ std::unique_ptr<eng::Scene> HomeScene::createScene() {
 }
 
 std::vector<eng::Node*> HomeScene::focusableButtons() const {
-    if (eng::Node* prompt = reviewLayer.get()) {
+    if (eng::Node* prompt = reviewLayer_.get()) {
         if (reviewAnswered_) return {};
         // Later first: the choice that sends nobody anywhere.
         for (eng::Node* card : prompt->getChildren())
@@ -111,21 +111,21 @@ std::vector<eng::Node*> HomeScene::focusableButtons() const {
         return {};
     }
     std::vector<eng::Node*> items;
-    if (eng::Node* pages = pagesLayer.get())
+    if (eng::Node* pages = pagesLayer_.get())
         for (eng::Node* icon : pages->getChildren())
-            if (const int gameNo = icon->getTag(); gameNo > 0 && (gameNo - 1) / kIconsPerPage + 1 == currentPage)
+            if (const int gameNo = icon->getTag(); gameNo > 0 && (gameNo - 1) / kIconsPerPage + 1 == currentPage_)
                 items.push_back(icon);
     if (eng::Node* sound = getChildByName(kSoundButtonName)) items.push_back(sound);
     return items;
 }
 
 bool HomeScene::turnPage(int by) {
-    const int page = std::clamp(currentPage + by, 1, pageCount);
-    if (page == currentPage) return false;
-    currentPage = page;
-    if (eng::Node* pages = pagesLayer.get()) {
+    const int page = std::clamp(currentPage_ + by, 1, pageCount_);
+    if (page == currentPage_) return false;
+    currentPage_ = page;
+    if (eng::Node* pages = pagesLayer_.get()) {
         pages->stopAllActions();
-        pages->runAction(eng::MoveTo::create(0.2f, {visibleSize.width * static_cast<float>(1 - currentPage), 0}));
+        pages->runAction(eng::MoveTo::create(0.2f, {visibleSize_.width * static_cast<float>(1 - currentPage_), 0}));
     }
     setUpPageDots();
     return true;
@@ -152,14 +152,14 @@ bool HomeScene::init() {
     // The game scenes show the banner; it goes away on the home screen only.
     eng::Services::hideBanner();
 
-    visibleSize = director.getVisibleSize();
-    soundOn = GameCatalogue::isSoundOn();
-    language = eng::Services::languageCode();
+    visibleSize_ = director.getVisibleSize();
+    soundOn_ = GameCatalogue::isSoundOn();
+    language_ = eng::Services::languageCode();
 
     background_ = eng::Ref(addChild(eng::Sprite::create("homebg.png"), 1));
 
-    auto sound = eng::Sprite::create(soundOn ? "soundon.png" : "soundoff.png");
-    auto title = eng::Sprite::create(language == 1 ? "hometitlechs.png" : "hometitleen.png");
+    auto sound = eng::Sprite::create(soundOn_ ? "soundon.png" : "soundoff.png");
+    auto title = eng::Sprite::create(language_ == 1 ? "hometitlechs.png" : "hometitleen.png");
     // The wobble scales the title, so a narrow screen's smaller title is the scale of a group around it. The
     // wobble starts at once: its leading wait is zero.
     title->runAction(eng::RepeatForever::create(wobble(0, 8)));
@@ -171,20 +171,20 @@ bool HomeScene::init() {
     soundButton_ = eng::Ref<eng::Node>(soundButton);
     attachTouchForwarder(soundButton);
 
-    currentPage = 1;
-    pageCount = (GameCatalogue::kGameCount + kIconsPerPage - 1) / kIconsPerPage;
+    currentPage_ = 1;
+    pageCount_ = (GameCatalogue::kGameCount + kIconsPerPage - 1) / kIconsPerPage;
     setupGameIcons();
     setUpPageDots();
 
     snow_ = eng::Ref<eng::Node>(addChild(eng::ParticleSystem::create("snow_particle.plist"), 2, "snow"));
 
     setupReviewPrompt();
-    relayout(visibleSize);
+    relayout(visibleSize_);
     return true;
 }
 
 void HomeScene::relayout(eng::Size visible) {
-    visibleSize = visible;
+    visibleSize_ = visible;
     setContentSize(visible);
     const float w = visible.width, h = visible.height;
     if (auto* bg = static_cast<eng::Sprite*>(background_.get())) {
@@ -201,7 +201,7 @@ void HomeScene::relayout(eng::Size visible) {
         scaleAbout(*titleGroup_.get(), titleAt, fitScale(title->getContentSize().width * kWobblePeak, titleRoom));
     }
     layoutPages();
-    if (eng::Node* dots = pageDotsLayer.get()) dots->setPosition(w / 2 - 30.0f * static_cast<float>(pageCount), 80);
+    if (eng::Node* dots = pageDotsLayer_.get()) dots->setPosition(w / 2 - 30.0f * static_cast<float>(pageCount_), 80);
     if (eng::Node* snow = snow_.get()) snow->setPosition(w / 2, h);  // the top edge, centred
     if (eng::Node* shade = reviewShade_.get()) {
         const eng::Size ss = shade->getContentSize();
@@ -228,12 +228,12 @@ void HomeScene::attachTouchForwarder(eng::Node* target) {
 
 void HomeScene::setupGameIcons() {
     eng::Node* p = addChild(eng::Node::create(), 10, "pages");
-    pagesLayer = eng::Ref(p);
+    pagesLayer_ = eng::Ref(p);
 
     // Last in the touch order: it takes every touch no icon or switch claimed, so drags anywhere page.
     attachTouchForwarder(this);
 
-    for (int i = 0; i < pageCount; ++i) {
+    for (int i = 0; i < pageCount_; ++i) {
         for (int j = 0; j < kIconsPerPage; ++j) {
             const int index = kIconsPerPage * i + j;
             if (index >= GameCatalogue::kGameCount) break;
@@ -244,7 +244,7 @@ void HomeScene::setupGameIcons() {
             eng::Sprite* iconNode = p->addChild(std::move(icon), 10);
             attachTouchForwarder(iconNode);
 
-            auto label = eng::Label::createWithSystemFont(GameCatalogue::title(gameNo, language), "Arial", 60);
+            auto label = eng::Label::createWithSystemFont(GameCatalogue::title(gameNo, language_), "Arial", 60);
             label->setTextColor(eng::Color4B::WHITE);
             label->enableOutline(kIconTitleOutline, 6);
             label->setPosition(iconNode->getContentSize().width / 2, 80);
@@ -254,12 +254,12 @@ void HomeScene::setupGameIcons() {
 }
 
 void HomeScene::layoutPages() {
-    eng::Node* pages = pagesLayer.get();
+    eng::Node* pages = pagesLayer_.get();
     if (!pages) return;
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize_.width, h = visibleSize_.height;
     // The page shown rests at x = 0 (a snap on its way is cut short).
     pages->stopAllActions();
-    pages->setPosition(w * static_cast<float>(1 - currentPage), 0);
+    pages->setPosition(w * static_cast<float>(1 - currentPage_), 0);
     // Both columns, at the top of their wobble, keep the side margin: a tall phone draws the icons and the
     // gap between the columns smaller together; a wider screen keeps them as they are.
     const float scale = fitToScreen(kColumnGap + kIconWidth * kWobblePeak, w);
@@ -286,29 +286,29 @@ void HomeScene::layoutPages() {
 }
 
 void HomeScene::setUpPageDots() {
-    eng::Node* dots = pageDotsLayer.get();
+    eng::Node* dots = pageDotsLayer_.get();
     if (dots) {
         dots->removeAllChildren();
     } else {
         auto node = eng::Node::create();
         node->setPosition(0, 0);
         dots = addChild(std::move(node), 10, "pagedots");
-        pageDotsLayer = eng::Ref(dots);
+        pageDotsLayer_ = eng::Ref(dots);
     }
-    for (int i = 0; i < pageCount; ++i) {
+    for (int i = 0; i < pageCount_; ++i) {
         auto dot = eng::Sprite::create("pagedot.png");
-        if (i == currentPage - 1) dot->setTexture("currentpagedot.png");
+        if (i == currentPage_ - 1) dot->setTexture("currentpagedot.png");
         dot->setPosition(60.0f * static_cast<float>(i) + 30, 0);
         dots->addChild(std::move(dot));
     }
-    dots->setPosition(visibleSize.width / 2 - 30.0f * static_cast<float>(pageCount), 80);
+    dots->setPosition(visibleSize_.width / 2 - 30.0f * static_cast<float>(pageCount_), 80);
 }
 
 bool HomeScene::onTouchBegan(eng::Touch& touch, eng::Node* target) {
     // Every listener asked resets these, so the values are those of the one that claims.
-    isMoved = false;
-    lastTouchPoint = touch.getLocation();
-    leftDistance = 0;
+    isMoved_ = false;
+    lastTouchPoint_ = touch.getLocation();
+    leftDistance_ = 0;
     rightDistance = 0;
 
     const eng::Vec2 p = target->convertToNodeSpace(touch.getLocation());
@@ -319,31 +319,31 @@ bool HomeScene::onTouchBegan(eng::Touch& touch, eng::Node* target) {
         // Decoded while the finger is down and the icon springs back, not in the frame that builds the game.
         eng::TextureCache::instance().prefetch(GameCatalogue::firstPictures(target->getTag()));
     }
-    touchedNode = eng::Ref(target);
+    touchedNode_ = eng::Ref(target);
     return true;
 }
 
 void HomeScene::onTouchMoved(eng::Touch& touch, eng::Node*) {
-    isMoved = true;
-    const float dx = touch.getLocation().x - lastTouchPoint.x;
+    isMoved_ = true;
+    const float dx = touch.getLocation().x - lastTouchPoint_.x;
     if (dx > 0)
         rightDistance += dx;
     else
-        leftDistance += -dx;
+        leftDistance_ += -dx;
     // Whoever claimed the touch, the pages follow the finger.
-    if (eng::Node* pages = pagesLayer.get()) pages->setPositionX(pages->getPositionX() + dx);
-    lastTouchPoint = touch.getLocation();
+    if (eng::Node* pages = pagesLayer_.get()) pages->setPositionX(pages->getPositionX() + dx);
+    lastTouchPoint_ = touch.getLocation();
 }
 
 void HomeScene::onTouchEnded(eng::Touch&, eng::Node* target) {
-    if (isMoved) {
+    if (isMoved_) {
         // No minimum distance and no speed test: the larger total travel decides.
-        if (leftDistance > rightDistance && currentPage < pageCount)
-            ++currentPage;
-        else if (leftDistance < rightDistance && currentPage > 1)
-            --currentPage;
-        if (eng::Node* pages = pagesLayer.get())
-            pages->runAction(eng::MoveTo::create(0.2f, {visibleSize.width * static_cast<float>(1 - currentPage), 0}));
+        if (leftDistance_ > rightDistance && currentPage_ < pageCount_)
+            ++currentPage_;
+        else if (leftDistance_ < rightDistance && currentPage_ > 1)
+            --currentPage_;
+        if (eng::Node* pages = pagesLayer_.get())
+            pages->runAction(eng::MoveTo::create(0.2f, {visibleSize_.width * static_cast<float>(1 - currentPage_), 0}));
         setUpPageDots();
     } else if (target->getName() == kSoundButtonName) {
         eng::Ref<eng::Sprite> button(dynamic_cast<eng::Sprite*>(target));
@@ -351,28 +351,28 @@ void HomeScene::onTouchEnded(eng::Touch&, eng::Node* target) {
                                                     if (button) changeSoundStatus(button.get());
                                                 })));
         // soundOn still holds the value before the switch: the click is heard only when switching off.
-        if (soundOn) SoundHelper::playPushButtonSound();
+        if (soundOn_) SoundHelper::playPushButtonSound();
     } else if (target->getTag() > 0) {
-        if (soundOn) SoundHelper::playPushButtonSound();
+        if (soundOn_) SoundHelper::playPushButtonSound();
         const int gameNo = target->getTag();
         target->runAction(eng::Sequence::create(normalLook(iconScale_),
                                                 eng::CallFunc::create([this, gameNo] { startGame(gameNo); })));
     }
     // A pressed icon always gets its normal look back, also after a drag.
-    if (eng::Node* touched = touchedNode.get()) touched->runAction(normalLook(restingScale(touched)));
+    if (eng::Node* touched = touchedNode_.get()) touched->runAction(normalLook(restingScale(touched)));
 }
 
 float HomeScene::restingScale(const eng::Node* node) const { return node->getTag() > 0 ? iconScale_ : 1.0f; }
 
 void HomeScene::changeSoundStatus(eng::Sprite* soundButton) {
-    if (soundOn) {
+    if (soundOn_) {
         soundButton->setTexture("soundoff.png");
-        soundOn = false;
+        soundOn_ = false;
         GameCatalogue::setSoundOn(false);
         SoundHelper::pauseBackgroundMusic();
     } else {
         soundButton->setTexture("soundon.png");
-        soundOn = true;
+        soundOn_ = true;
         GameCatalogue::setSoundOn(true);
         SoundHelper::resumeBackgroundMusic();
     }
@@ -392,7 +392,7 @@ void HomeScene::setupReviewPrompt() {
     auto layer = eng::Node::create();
     layer->setPosition(0, 0);
     eng::Node* prompt = addChild(std::move(layer), 200, "review");
-    reviewLayer = eng::Ref(prompt);
+    reviewLayer_ = eng::Ref(prompt);
 
     auto shade = eng::Sprite::create("shblock.png");
     shade->setColor(eng::Color3B::BLACK);
@@ -407,14 +407,14 @@ void HomeScene::setupReviewPrompt() {
     reviewCard_.setGroup(card, panel->getContentSize().width);
     reviewCard_.place(card->addChild(std::move(panel), 2), {0, 0});
 
-    auto text = eng::Label::createWithSystemFont(language == 1
+    auto text = eng::Label::createWithSystemFont(language_ == 1
                                                      ? "玩的爽吗,打赏个五星评论鼓励下奋斗中的开发者吧?"
                                                      : "Have fun, go review at Google Play to encourage the developer?",
                                                  "Arial", 54, 800, eng::TextAlign::Center);
     text->setTextColor(kPromptTextColour);
     const float textHeight = text->getContentSize().height;
 
-    const bool zh = language == 1;
+    const bool zh = language_ == 1;
     auto later = eng::MenuItemImage::create(zh ? "laterchs.png" : "lateren.png", zh ? "laterchs2.png" : "lateren2.png",
                                             [this](eng::MenuItemImage* item) { menuLaterReviewCallback(item); });
     later->setName("later");
@@ -445,16 +445,16 @@ void HomeScene::menuLaterReviewCallback(eng::Node*) {
     // The prompt is on its way out: a second press during its fade is swallowed and does nothing.
     if (reviewAnswered_) return;
     reviewAnswered_ = true;
-    if (soundOn) SoundHelper::playPushButtonSound();
-    if (eng::Node* prompt = reviewLayer.get())
+    if (soundOn_) SoundHelper::playPushButtonSound();
+    if (eng::Node* prompt = reviewLayer_.get())
         prompt->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
 }
 
 void HomeScene::menuGoReviewCallback(eng::Node*) {
     if (reviewAnswered_) return;
     reviewAnswered_ = true;
-    if (soundOn) SoundHelper::playPushButtonSound();
-    if (eng::Node* prompt = reviewLayer.get())
+    if (soundOn_) SoundHelper::playPushButtonSound();
+    if (eng::Node* prompt = reviewLayer_.get())
         prompt->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
     eng::Services::openURL(AppIdentity::storePageUrl());
     // Written whatever becomes of the address: the prompt never comes back.

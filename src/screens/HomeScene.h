@@ -31,14 +31,14 @@ public:
     [[nodiscard]] static std::vector<std::string> openingPictures();
 
     /// 1-based page shown (or being snapped to).
-    [[nodiscard]] int getCurrentPage() const { return currentPage; }
-    [[nodiscard]] int getPageCount() const { return pageCount; }
+    [[nodiscard]] int getCurrentPage() const { return currentPage_; }
+    [[nodiscard]] int getPageCount() const { return pageCount_; }
     /// The node holding every icon of every page; its x is minus the page offset.
-    [[nodiscard]] eng::Node* getPagesLayer() const { return pagesLayer.get(); }
-    [[nodiscard]] eng::Node* getPageDotsLayer() const { return pageDotsLayer.get(); }
+    [[nodiscard]] eng::Node* getPagesLayer() const { return pagesLayer_.get(); }
+    [[nodiscard]] eng::Node* getPageDotsLayer() const { return pageDotsLayer_.get(); }
     /// The review prompt, or null when it is not shown (or was dismissed).
-    [[nodiscard]] eng::Node* getReviewLayer() const { return reviewLayer.get(); }
-    [[nodiscard]] bool isSoundOn() const { return soundOn; }
+    [[nodiscard]] eng::Node* getReviewLayer() const { return reviewLayer_.get(); }
+    [[nodiscard]] bool isSoundOn() const { return soundOn_; }
 
     /// Opens game gameNo (1 to kGameCount) through a 0.2 s fade.
     void startGame(int gameNo);
@@ -73,18 +73,18 @@ private:
     /// A swallowing single-touch listener on target that forwards to the three handlers.
     void attachTouchForwarder(eng::Node* target);
 
-    eng::Size visibleSize;
-    bool soundOn = false;
-    int language = 0;
-    eng::Ref<eng::Node> reviewLayer;
-    eng::Ref<eng::Node> pagesLayer;
-    eng::Ref<eng::Node> pageDotsLayer;
-    bool isMoved = false;
-    eng::Vec2 lastTouchPoint;
-    float leftDistance = 0, rightDistance = 0;
-    int currentPage = 0;
-    int pageCount = 0;
-    eng::Ref<eng::Node> touchedNode;
+    eng::Size visibleSize_;
+    bool soundOn_ = false;
+    int language_ = 0;
+    eng::Ref<eng::Node> reviewLayer_;
+    eng::Ref<eng::Node> pagesLayer_;
+    eng::Ref<eng::Node> pageDotsLayer_;
+    bool isMoved_ = false;
+    eng::Vec2 lastTouchPoint_;
+    float leftDistance_ = 0, rightDistance = 0;
+    int currentPage_ = 0;
+    int pageCount_ = 0;
+    eng::Ref<eng::Node> touchedNode_;
     bool reviewAnswered_ = false;
     /// The icons' own size: 1, or less on a screen too narrow for both columns at the top of their wobble;
     /// 0 until they are first laid out.

@@ -15,11 +15,11 @@ namespace {
 class FileUtilsTest : public testing::Test {
 protected:
     void SetUp() override {
-        tmp.write("root/a/x.png", "ax");
-        tmp.write("root/b/x.png", "bx");
-        tmp.write("root/b/y.png", "by");
-        tmp.write("root/b/sub/w.png", "bw");
-        tmp.write("other/a/x.png", "other ax");
+        tmp_.write("root/a/x.png", "ax");
+        tmp_.write("root/b/x.png", "bx");
+        tmp_.write("root/b/y.png", "by");
+        tmp_.write("root/b/sub/w.png", "bw");
+        tmp_.write("other/a/x.png", "other ax");
         fu.clearSearchPaths();
         fu.setAssetRoot(root());
         fu.resetNotFoundLog();
@@ -29,10 +29,10 @@ protected:
         fu.setAssetRoot({});
         fu.resetNotFoundLog();
     }
-    [[nodiscard]] fs::path root() const { return tmp / "root"; }
+    [[nodiscard]] fs::path root() const { return tmp_ / "root"; }
     [[nodiscard]] std::string in(const std::string& rel) const { return (root() / rel).string(); }
 
-    TempDir tmp;
+    TempDir tmp_;
     eng::FileUtils& fu = eng::FileUtils::instance();
 };
 
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FileUtilsSearchTest,
                          RowName());
 
 TEST_F(FileUtilsTest, SearchPathsResolveUnderTheRootAndAreNotAddedTwice) {
-    const std::string absolute = (tmp / "other/a").string();
+    const std::string absolute = (tmp_ / "other/a").string();
     fu.addSearchPath("a");
     fu.addSearchPath("b");
     fu.addSearchPath("a");
@@ -75,10 +75,10 @@ TEST_F(FileUtilsTest, SearchPathsResolveUnderTheRootAndAreNotAddedTwice) {
     EXPECT_EQ(fu.searchPaths(), (std::vector<std::string>{in("a"), in("b"), absolute}));
 
     // A new root moves the relative folders with it, but not the absolute one.
-    fu.setAssetRoot(tmp / "other");
+    fu.setAssetRoot(tmp_ / "other");
     EXPECT_EQ(fu.searchPaths(),
-              (std::vector<std::string>{(tmp / "other/a").string(), (tmp / "other/b").string(), absolute}));
-    EXPECT_EQ(fu.fullPathForFilename("x.png"), (tmp / "other/a/x.png").string());
+              (std::vector<std::string>{(tmp_ / "other/a").string(), (tmp_ / "other/b").string(), absolute}));
+    EXPECT_EQ(fu.fullPathForFilename("x.png"), (tmp_ / "other/a/x.png").string());
 }
 
 TEST_F(FileUtilsTest, NamesThatExistAsGivenAreReturnedUnchanged) {
@@ -126,12 +126,12 @@ TEST_F(FileUtilsTest, CachedLookupsFollowChangesOfTheSearchPaths) {
 
 TEST_F(FileUtilsTest, ReadsBytesAndTextAndNamesTheFileItCannotRead) {
     const std::string bytes("\x00\x01\xff\n\r\x00end", 9);
-    const fs::path bin = tmp.write("root/a/data.bin", bytes);
+    const fs::path bin = tmp_.write("root/a/data.bin", bytes);
     const auto read = fu.readFile(bin.string());
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(std::string(read->begin(), read->end()), bytes);
     EXPECT_EQ(fu.readText(in("b/y.png")), std::optional<std::string>("by"));
-    const fs::path empty = tmp.write("root/a/empty.txt", "");
+    const fs::path empty = tmp_.write("root/a/empty.txt", "");
     EXPECT_EQ(fu.readText(empty.string()), std::optional<std::string>(""));
 
     eng::LogCapture capture;

@@ -53,11 +53,11 @@ protected:
         Director::instance().runWithScene(std::move(s));
         auto l = PhysicsContactListener::create();
         l->onContactBegin = [this](PhysicsContact& c) {
-            begins.push_back({c.getBodyA()->getNode()->getName(), c.getBodyB()->getNode()->getName(),
-                              c.getShapeA()->getCategoryBitmask(), c.getShapeB()->getCategoryBitmask()});
-            return acceptContacts;
+            begins_.push_back({c.getBodyA()->getNode()->getName(), c.getBodyB()->getNode()->getName(),
+                               c.getShapeA()->getCategoryBitmask(), c.getShapeB()->getCategoryBitmask()});
+            return acceptContacts_;
         };
-        l->onContactSeparate = [this](PhysicsContact&) { ++separations; };
+        l->onContactSeparate = [this](PhysicsContact&) { ++separations_; };
         world()->addContactListener(scene_, std::move(l));
         return scene_;
     }
@@ -83,15 +83,15 @@ protected:
         for (int i = 0; i < n; ++i) Director::instance().drawFrame(1 / 60.f);
     }
     size_t beginsBetween(const std::string& x, const std::string& y) const {
-        return static_cast<size_t>(std::count_if(begins.begin(), begins.end(), [&](const Contact& c) {
+        return static_cast<size_t>(std::count_if(begins_.begin(), begins_.end(), [&](const Contact& c) {
             return (c.a == x && c.b == y) || (c.a == y && c.b == x);
         }));
     }
 
     Scene* scene_ = nullptr;
-    std::vector<Contact> begins;
-    int separations = 0;
-    bool acceptContacts = true;
+    std::vector<Contact> begins_;
+    int separations_ = 0;
+    bool acceptContacts_ = true;
 };
 
 // --- which pairs report, which push ---
@@ -116,9 +116,9 @@ TEST_P(PhysicsFilterTest, ReportsAndPushesOnlyWhenBothMasksAgree) {
     frames(60);  // 1 s: 600 units, the wall is 150 units ahead
 
     EXPECT_EQ(beginsBetween("mover", "wall"), c.reported ? 1u : 0u);
-    EXPECT_EQ(separations, c.reported ? 1 : 0) << "a reported pair that parts again reports the separation";
+    EXPECT_EQ(separations_, c.reported ? 1 : 0) << "a reported pair that parts again reports the separation";
     if (c.reported) {
-        const Contact& k = begins.front();
+        const Contact& k = begins_.front();
         uint32_t moverCat = k.a == "mover" ? k.categoryA : k.categoryB;
         uint32_t wallCat = k.a == "mover" ? k.categoryB : k.categoryA;
         EXPECT_EQ(moverCat, c.mover.category);
@@ -216,7 +216,7 @@ TEST_P(PhysicsFollowTest, BodyFollowsItsNodeWhileAnActionMovesTheParent) {
     float parentXAtContact = -1;
     for (int i = 0; i < 60 && parentXAtContact < 0; ++i) {
         frames(1);
-        if (!begins.empty()) parentXAtContact = parent->getPositionX();
+        if (!begins_.empty()) parentXAtContact = parent->getPositionX();
     }
 
     // Edges meet when the parent has moved 900 - 20 - 50 - 300 = 530 units.
@@ -257,7 +257,7 @@ TEST_P(PhysicsScaleTest, ShapeKeepsItsBuiltSizeAndGrowsWithLaterScaling) {
     addBox(scene, "probe", {620, 1000}, {20, 20}, {2, 1, 0, true, false});  // left edge at x = 610
 
     frames(2);
-    ASSERT_TRUE(begins.empty()) << "a 100-unit box centred at 500 reaches 550";
+    ASSERT_TRUE(begins_.empty()) << "a 100-unit box centred at 500 reaches 550";
     box->runAction(ScaleTo::create(0.2f, c.scaleLater));
     frames(20);
 
@@ -311,7 +311,7 @@ TEST_F(PhysicsTest, CallbackRemovesANodeAndCreatesABodyInTheSameStep) {
     EXPECT_EQ(wallHits, 1);
     EXPECT_FALSE(wall) << "the removed wall is released at the end of the frame";
     EXPECT_EQ(world()->getBodyCount(), 3u) << "low, high and the new post";
-    EXPECT_EQ(begins.size(), 1u) << "the scene's listener came first and heard only the event before removal";
+    EXPECT_EQ(begins_.size(), 1u) << "the scene's listener came first and heard only the event before removal";
     EXPECT_EQ(laterListenerCalls, 0);
     ASSERT_TRUE(hitter);
 
@@ -356,7 +356,7 @@ class PhysicsAcceptTest : public PhysicsTest, public ::testing::WithParamInterfa
 
 TEST_P(PhysicsAcceptTest, RefusedContactStopsPushingUntilTheBodiesPart) {
     Scene* scene = runPhysicsScene({0, 0});
-    acceptContacts = GetParam().accept;
+    acceptContacts_ = GetParam().accept;
     addBox(scene, "wall", {800, 1000}, {40, 400}, {1, 2, kAll, false, false});  // left edge 780
     // Placed 30 units deep into the wall by code, as a game would.
     Node* box = addBox(scene, "box", {780 - 50 + 30, 1000}, {100, 100}, {2, 1, kAll, true, false});
@@ -462,7 +462,7 @@ TEST_F(PhysicsTest, ReplacedSceneTakesItsBodiesOutOfTheWorld) {
     Ref<Node> boxRef(box);
     frames(5);
     ASSERT_EQ(world()->getBodyCount(), 2u);
-    size_t contactsBefore = begins.size();
+    size_t contactsBefore = begins_.size();
 
     Director::instance().replaceScene(Scene::create(), 0.5f);
     EXPECT_EQ(world()->getBodyCount(), 0u) << "a frozen scene's bodies leave its world at once";
@@ -470,7 +470,7 @@ TEST_F(PhysicsTest, ReplacedSceneTakesItsBodiesOutOfTheWorld) {
     Vec2 frozenAt = box->getPosition();
     frames(10);  // mid-fade: the old scene is drawn but nothing of it moves
     EXPECT_EQ(box->getPosition(), frozenAt);
-    EXPECT_EQ(begins.size(), contactsBefore);
+    EXPECT_EQ(begins_.size(), contactsBefore);
     frames(30);  // the fade ends and the old scene is released with its bodies
     EXPECT_FALSE(boxRef);
 }

@@ -32,12 +32,12 @@ namespace {
 
 class UserDefaultTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(store.setDataDir(tmp.path())); }
+    void SetUp() override { ASSERT_TRUE(store.setDataDir(tmp_.path())); }
     void TearDown() override { store.finishWrites(); }
-    [[nodiscard]] fs::path file() const { return tmp / "settings.txt"; }
+    [[nodiscard]] fs::path file() const { return tmp_ / "settings.txt"; }
     [[nodiscard]] std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(tmp.path())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(tmp_.path())) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -45,7 +45,7 @@ protected:
     enum class SaveMode { Flush, InBackground };
     void killWhileSaving(SaveMode mode);
 
-    TempDir tmp;
+    TempDir tmp_;
     eng::UserDefault& store = eng::UserDefault::instance();
 };
 
@@ -73,7 +73,7 @@ TEST_F(UserDefaultTest, ValuesSurviveAReloadAsReadableText) {
               "SOUNDKEY=false\nlower_case_9=-7\n");
 
     eng::LogCapture capture;
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
     EXPECT_FALSE(store.getBoolForKey("SOUNDKEY", true));
     EXPECT_TRUE(store.getBoolForKey("REVIEWKEY", false));
     EXPECT_EQ(store.getIntegerForKey("GAMETIMESKEY", 0), 12);
@@ -89,7 +89,7 @@ TEST_F(UserDefaultTest, SwitchingFilesSavesPendingChangesFirst) {
     TempDir other;
     ASSERT_TRUE(store.setDataDir(other.path()));
     EXPECT_EQ(store.getIntegerForKey("PENDING", 0), 0);
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
     EXPECT_EQ(store.getIntegerForKey("PENDING", 0), 5);
 }
 
@@ -100,7 +100,7 @@ TEST_F(UserDefaultTest, AKeyHasTheTypeOfItsLastValue) {
     store.setBoolForKey("K", true);
     EXPECT_EQ(store.getIntegerForKey("K", -1), -1);
     ASSERT_TRUE(store.flush());
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
     EXPECT_TRUE(store.getBoolForKey("K", false));
     EXPECT_EQ(store.getIntegerForKey("K", -1), -1);
 }
@@ -134,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, UserDefaultBadKeyTest,
                          RowName());
 
 TEST_F(UserDefaultTest, HandEditedFileWithSpacesCrlfAndBlankLinesLoads) {
-    tmp.write("settings.txt",
-              "\xEF\xBB\xBF"
-              "SOUNDKEY = false\r\n\r\n  BEST=0042\t\nNEG=-1");
+    tmp_.write("settings.txt",
+               "\xEF\xBB\xBF"
+               "SOUNDKEY = false\r\n\r\n  BEST=0042\t\nNEG=-1");
     eng::LogCapture capture;
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
     EXPECT_FALSE(store.getBoolForKey("SOUNDKEY", true));
     EXPECT_EQ(store.getIntegerForKey("BEST", 0), 42);
     EXPECT_EQ(store.getIntegerForKey("NEG", 0), -1);
@@ -166,20 +166,20 @@ class UserDefaultBadLinesTest : public UserDefaultTest, public testing::WithPara
 TEST_P(UserDefaultBadLinesTest, BadLinesAreDroppedAndEveryGoodLineIsKept) {
     const BadLines& c = GetParam();
     store.setKeyRule("BEST", eng::KeyRule::Highest);  // a count that never goes down
-    tmp.write("settings.txt", c.bytes);
+    tmp_.write("settings.txt", c.bytes);
     eng::LogCapture capture;
-    EXPECT_FALSE(store.setDataDir(tmp.path()));
+    EXPECT_FALSE(store.setDataDir(tmp_.path()));
     EXPECT_TRUE(capture.contains(file().string() + " is corrupt")) << testing::PrintToString(capture.lines());
     EXPECT_TRUE(capture.contains(c.badLine)) << testing::PrintToString(capture.lines());
     EXPECT_TRUE(capture.contains("settings.txt.corrupt-1"));
-    EXPECT_EQ(slurp(tmp / "settings.txt.corrupt-1"), c.bytes);
+    EXPECT_EQ(slurp(tmp_ / "settings.txt.corrupt-1"), c.bytes);
     if (c.kept.empty()) {
         EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt.corrupt-1"});
     } else {
         EXPECT_EQ(slurp(file()), c.kept);
     }
     // What was kept reads back; what was bad reads its default.
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
     EXPECT_EQ(store.getBoolForKey("SOUNDKEY", true), c.kept.find("SOUNDKEY=false") == std::string::npos);
     const size_t best = c.kept.find("BEST=");
     EXPECT_EQ(store.getIntegerForKey("BEST", 77), best == std::string::npos ? 77 : c.kept[best + 5] - '0');
@@ -211,31 +211,31 @@ INSTANTIATE_TEST_SUITE_P(
 // The game goes on after a bad file: the next save writes a clean file, and a second bad file does not
 // replace the first one kept aside.
 TEST_F(UserDefaultTest, ASecondBadFileIsKeptBesideTheFirst) {
-    tmp.write("settings.txt", binaryJunk());
+    tmp_.write("settings.txt", binaryJunk());
     {
         eng::LogCapture capture;
-        EXPECT_FALSE(store.setDataDir(tmp.path()));
+        EXPECT_FALSE(store.setDataDir(tmp_.path()));
     }
     store.setIntegerForKey("BEST", 3);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(slurp(file()), "BEST=3\n");
-    tmp.write("settings.txt", "garbage");
+    tmp_.write("settings.txt", "garbage");
     eng::LogCapture capture;
-    EXPECT_FALSE(store.setDataDir(tmp.path()));
+    EXPECT_FALSE(store.setDataDir(tmp_.path()));
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt.corrupt-1", "settings.txt.corrupt-2"}));
-    EXPECT_EQ(slurp(tmp / "settings.txt.corrupt-2"), "garbage");
+    EXPECT_EQ(slurp(tmp_ / "settings.txt.corrupt-2"), "garbage");
 }
 
 TEST_F(UserDefaultTest, ASettingsFileThatIsALinkIsWrittenThroughToItsTarget) {
-    fs::create_directories(tmp / "synced");
-    tmp.write("synced/real.txt", "BEST=1\n");
+    fs::create_directories(tmp_ / "synced");
+    tmp_.write("synced/real.txt", "BEST=1\n");
     fs::create_symlink(fs::path("synced") / "real.txt", file());
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
     EXPECT_EQ(store.getIntegerForKey("BEST", 0), 1);
     store.setIntegerForKey("BEST", 2);
     ASSERT_TRUE(store.flush());
     EXPECT_TRUE(fs::is_symlink(file()));
-    EXPECT_EQ(slurp(tmp / "synced" / "real.txt"), "BEST=2\n");
+    EXPECT_EQ(slurp(tmp_ / "synced" / "real.txt"), "BEST=2\n");
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.txt", "synced"}));
 }
 
@@ -249,7 +249,7 @@ TEST_F(UserDefaultTest, TwoCopiesWritingAtOnceNeverPublishAnEmptyOrTornFile) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             eng::UserDefault& s = eng::UserDefault::instance();
-            s.setDataDir(tmp.path());
+            s.setDataDir(tmp_.path());
             for (int gen = 1;; ++gen) {
                 for (int k = 0; k < kKeys; ++k) s.setIntegerForKey("KEY_" + std::to_string(k), gen * 10 + id);
                 if (!s.flush()) _exit(3);
@@ -289,17 +289,17 @@ TEST_F(UserDefaultTest, TwoCopiesWritingAtOnceNeverPublishAnEmptyOrTornFile) {
     EXPECT_GT(reads, 100);
     EXPECT_EQ(whole, reads);
     // The next start removes the temporary files the killed writers left.
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.txt"});
 }
 
 TEST_F(UserDefaultTest, UnreadableFileIsKeptAsideToo) {
     // A folder where the file should be cannot be read as settings.
-    fs::create_directories(tmp / "settings.txt" / "inside");
+    fs::create_directories(tmp_ / "settings.txt" / "inside");
     eng::LogCapture capture;
-    EXPECT_FALSE(store.setDataDir(tmp.path()));
+    EXPECT_FALSE(store.setDataDir(tmp_.path()));
     EXPECT_TRUE(capture.contains(file().string() + " is unreadable"));
-    EXPECT_TRUE(fs::is_directory(tmp / "settings.txt.corrupt-1" / "inside"));
+    EXPECT_TRUE(fs::is_directory(tmp_ / "settings.txt.corrupt-1" / "inside"));
     store.setBoolForKey("SOUNDKEY", false);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(slurp(file()), "SOUNDKEY=false\n");
@@ -331,12 +331,12 @@ TEST_P(UserDefaultForeignFileTest, GoodValuesAreReadWhateverSurroundsThem) {
     const ForeignFile& c = GetParam();
     store.setKeyRule("BEST", eng::KeyRule::Highest);
     store.setKeyRule("SOUNDKEY", eng::KeyRule::Latest);
-    tmp.write("settings.txt", c.bytes());
+    tmp_.write("settings.txt", c.bytes());
     eng::LogCapture capture;
-    EXPECT_EQ(store.setDataDir(tmp.path()), !c.damaged) << testing::PrintToString(capture.lines());
+    EXPECT_EQ(store.setDataDir(tmp_.path()), !c.damaged) << testing::PrintToString(capture.lines());
     EXPECT_FALSE(store.getBoolForKey("SOUNDKEY", true));
     EXPECT_EQ(store.getIntegerForKey("BEST", 0), 4);
-    EXPECT_EQ(fs::exists(tmp / "settings.txt.corrupt-1"), c.damaged);
+    EXPECT_EQ(fs::exists(tmp_ / "settings.txt.corrupt-1"), c.damaged);
     // What is saved is plain UTF-8 text of a sensible size, and reads back the same.
     store.setIntegerForKey("BEST", 5);
     ASSERT_TRUE(store.flush());
@@ -372,7 +372,7 @@ TEST_F(UserDefaultTest, AFifoIsRefusedWithoutWaiting) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         eng::LogCapture capture;
-        const bool opened = eng::UserDefault::instance().setDataDir(tmp.path());
+        const bool opened = eng::UserDefault::instance().setDataDir(tmp_.path());
         _exit(!opened && capture.contains(file().string() + " is unreadable (a FIFO, not a regular file)") ? 0 : 1);
     }
     int status = 0;
@@ -390,20 +390,20 @@ TEST_F(UserDefaultTest, AFifoIsRefusedWithoutWaiting) {
 TEST_F(UserDefaultTest, ALinkToAMissingFolderIsKeptAndWrittenThroughOnceItIsBack) {
     fs::create_symlink(fs::path("synced") / "real.txt", file());
     eng::LogCapture capture;
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
-    EXPECT_TRUE(capture.contains("is a link to " + (tmp / "synced" / "real.txt").string() + ", which is not there"))
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
+    EXPECT_TRUE(capture.contains("is a link to " + (tmp_ / "synced" / "real.txt").string() + ", which is not there"))
         << testing::PrintToString(capture.lines());
     store.setIntegerForKey("BEST", 2);
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(capture.contains("BEST is not saved yet"));
     EXPECT_TRUE(fs::is_symlink(file()));
-    EXPECT_FALSE(fs::exists(tmp / "synced"));
+    EXPECT_FALSE(fs::exists(tmp_ / "synced"));
     EXPECT_EQ(store.getIntegerForKey("BEST", 0), 2);
 
-    fs::create_directories(tmp / "synced");
+    fs::create_directories(tmp_ / "synced");
     ASSERT_TRUE(store.flush());
     EXPECT_TRUE(fs::is_symlink(file()));
-    EXPECT_EQ(slurp(tmp / "synced" / "real.txt"), "BEST=2\n");
+    EXPECT_EQ(slurp(tmp_ / "synced" / "real.txt"), "BEST=2\n");
 }
 
 // A save combines this copy's values with what another copy of the game saved to the same file since this
@@ -421,8 +421,8 @@ class UserDefaultMergeTest : public UserDefaultTest, public testing::WithParamIn
 TEST_P(UserDefaultMergeTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
     const MergeCase& c = GetParam();
     store.setKeyRule("KEY", c.rule);
-    tmp.write("settings.txt", "KEY=3\nOTHER=1\n");
-    ASSERT_TRUE(store.setDataDir(tmp.path()));
+    tmp_.write("settings.txt", "KEY=3\nOTHER=1\n");
+    ASSERT_TRUE(store.setDataDir(tmp_.path()));
     auto set = [&](const std::string& v) {
         if (v == "true" || v == "false") {
             store.setBoolForKey("KEY", v == "true");
@@ -432,7 +432,7 @@ TEST_P(UserDefaultMergeTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
     };
     if (*c.ours) set(c.ours);
     store.setIntegerForKey("MINE", 1);  // something to save
-    tmp.write("settings.txt", std::string("KEY=") + c.theirs + "\nOTHER=1\nTHEIRS=1\n");
+    tmp_.write("settings.txt", std::string("KEY=") + c.theirs + "\nOTHER=1\nTHEIRS=1\n");
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(slurp(file()), std::string("KEY=") + c.saved + "\nMINE=1\nOTHER=1\nTHEIRS=1\n");
     // This copy reads what the file holds now.
@@ -467,7 +467,7 @@ TEST_F(UserDefaultTest, TwoCopiesSavingAtOnceNeverTakeABestOrACountBack) {
         if (pid == 0) {
             eng::UserDefault& s = eng::UserDefault::instance();
             for (const char* key : {"BEST_0", "BEST_1", "COUNT"}) s.setKeyRule(key, eng::KeyRule::Highest);
-            s.setDataDir(tmp.path());
+            s.setDataDir(tmp_.path());
             for (int n = 1; n <= kSaves; ++n) {
                 s.setIntegerForKey("BEST_" + std::to_string(id), n);
                 s.setIntegerForKey("COUNT", s.getIntegerForKey("COUNT", 0) + 1);
@@ -519,8 +519,8 @@ class UserDefaultFailedSaveTest : public UserDefaultTest, public testing::WithPa
 TEST_P(UserDefaultFailedSaveTest, FailedFlushIsLoggedAndLosesNothing) {
     const bool inBackground = GetParam().inBackground;
     // The data folder cannot be created while a plain file sits where its parent should be.
-    std::ofstream(tmp / "blocker") << "not a folder";
-    const fs::path dir = tmp / "blocker" / "data";
+    std::ofstream(tmp_ / "blocker") << "not a folder";
+    const fs::path dir = tmp_ / "blocker" / "data";
     eng::LogCapture capture;
     store.setDataDir(dir);
     store.setIntegerForKey("BEST", 9);
@@ -534,7 +534,7 @@ TEST_P(UserDefaultFailedSaveTest, FailedFlushIsLoggedAndLosesNothing) {
     EXPECT_TRUE(capture.contains("BEST is not saved yet to " + (dir / "settings.txt").string()));
     EXPECT_EQ(store.getIntegerForKey("BEST", 0), 9);
 
-    fs::remove(tmp / "blocker");
+    fs::remove(tmp_ / "blocker");
     EXPECT_TRUE(inBackground ? store.finishWrites() : store.flush());
     EXPECT_EQ(slurp(dir / "settings.txt"), "BEST=9\n");
 }
@@ -548,13 +548,13 @@ TEST_F(UserDefaultTest, DefaultFolderComesFromTheEnvironmentOrTheUserPreferenceF
     const std::string oldData = savedData ? savedData : "";
     const std::string oldXdg = savedXdg ? savedXdg : "";
 
-    setenv("OCTOTAP_DATA_DIR", (tmp / "from-env").c_str(), 1);
-    EXPECT_EQ(eng::UserDefault::defaultDataDir(), tmp / "from-env");
+    setenv("OCTOTAP_DATA_DIR", (tmp_ / "from-env").c_str(), 1);
+    EXPECT_EQ(eng::UserDefault::defaultDataDir(), tmp_ / "from-env");
 
     unsetenv("OCTOTAP_DATA_DIR");
-    setenv("XDG_DATA_HOME", (tmp / "xdg").c_str(), 1);
+    setenv("XDG_DATA_HOME", (tmp_ / "xdg").c_str(), 1);
     const std::string pref = eng::UserDefault::defaultDataDir().string();
-    EXPECT_EQ(pref.rfind((tmp / "xdg").string(), 0), 0u) << pref;
+    EXPECT_EQ(pref.rfind((tmp_ / "xdg").string(), 0), 0u) << pref;
     EXPECT_NE(pref.find("octotap"), std::string::npos) << pref;
 
     if (savedData) setenv("OCTOTAP_DATA_DIR", oldData.c_str(), 1);
@@ -688,7 +688,7 @@ void UserDefaultTest::killWhileSaving(SaveMode mode) {
     // today: the window scales with what one open-and-save takes here, measured first.
     const auto timedStart = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(store.setDataDir(tmp.path()));
+        ASSERT_TRUE(store.setDataDir(tmp_.path()));
         store.setBoolForKey("ODD", i % 2 == 0);
         ASSERT_TRUE(store.flush());
     }
@@ -704,12 +704,12 @@ void UserDefaultTest::killWhileSaving(SaveMode mode) {
     for (int kill = 0; kill < kKills; ++kill) {
         // So that a temporary file seen after the kill was left by this writer.
         for (const std::string& name : filesInDir())
-            if (name.rfind("settings.txt.tmp-", 0) == 0) fs::remove(tmp / name);
+            if (name.rfind("settings.txt.tmp-", 0) == 0) fs::remove(tmp_ / name);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             eng::UserDefault& s = eng::UserDefault::instance();
-            s.setDataDir(tmp.path());
+            s.setDataDir(tmp_.path());
             int gen = s.getIntegerForKey("KEY_0", -1);
             if (gen < 0) _exit(2);
             for (;;) {
@@ -732,7 +732,7 @@ void UserDefaultTest::killWhileSaving(SaveMode mode) {
 
         if (filesInDir().size() > 1) ++killedMidWrite;
         eng::LogCapture capture;
-        ASSERT_TRUE(store.setDataDir(tmp.path()))
+        ASSERT_TRUE(store.setDataDir(tmp_.path()))
             << "after kill " << kill << ": " << testing::PrintToString(capture.lines());
         const int gen = store.getIntegerForKey("KEY_0", -1);
         ASSERT_GE(gen, lastGen) << "after kill " << kill;

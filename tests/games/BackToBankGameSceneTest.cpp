@@ -158,7 +158,7 @@ TEST_P(BackToBankTapTurnTest, TapTurnsThePigExceptJustAfterABankTurn) {
     eng::Sprite* pig = g->getPig();
     // The pig turns by itself at the bottom bank, with the swipe sound and the bank's flash.
     ASSERT_TRUE(stepUntil([&] { return !pig->isFlippedY(); }, 120, true));
-    EXPECT_FALSE(g->getIsMovingDown());
+    EXPECT_FALSE(g->isMovingDown());
     EXPECT_FLOAT_EQ(g->getPigTrail()->getAngle(), -90);
     EXPECT_EQ(audio().effectCount("swipe.wav"), 1);
     int flashFrames = 0;
@@ -175,7 +175,7 @@ TEST_P(BackToBankTapTurnTest, TapTurnsThePigExceptJustAfterABankTurn) {
     }
     touchDown(w() / 2, h() / 2);  // delivered framesAfterTurn frames after the turn
     watchFlash();
-    EXPECT_EQ(g->getIsMovingDown(), c.turns);
+    EXPECT_EQ(g->isMovingDown(), c.turns);
     EXPECT_EQ(pig->isFlippedY(), c.turns);
     EXPECT_EQ(audio().effectCount("swipe.wav"), c.turns ? 2 : 1);
     touchUp(w() / 2, h() / 2);
@@ -201,7 +201,7 @@ TEST_F(BackToBankGameSceneTest, LeavingTheScreenEndsTheGameAtOnce) {
     bank(true)->removeFromParent();
     eng::Sprite* pig = g->getPig();
     ASSERT_TRUE(stepUntil([&] { return pig->getPositionY() > h(); }, 400, true));
-    EXPECT_TRUE(g->getIsGameOver());
+    EXPECT_TRUE(g->isGameOver());
     EXPECT_TRUE(eng::Director::instance().isInTransition()) << "no pause before the results screen";
     EXPECT_EQ(g->getScore(), 2);
     EXPECT_EQ(audio().effectCount("hit.wav"), 0);
@@ -241,7 +241,7 @@ TEST_F(BackToBankGameSceneTest, DifficultyFollowsTheScore) {
         clearSky();
     }
     ASSERT_GE(g->getScore(), 130);
-    ASSERT_FALSE(g->getIsGameOver());
+    ASSERT_FALSE(g->isGameOver());
 
     struct Row {
         int score;
@@ -324,7 +324,7 @@ TEST_P(BackToBankCrowTest, CrowDrawsGiveSizeHeightSpeedAndSide) {
     eng::Ref<eng::Sprite> ref(n);
     const int crossingFrames = static_cast<int>(std::lround(6.0 / c.speedStep * 60));
     step(crossingFrames - 2);
-    ASSERT_FALSE(g->getIsGameOver());
+    ASSERT_FALSE(g->isGameOver());
     EXPECT_NE(ref.get(), nullptr) << "still flying";
     step(2);
     EXPECT_EQ(ref.get(), nullptr) << "removed at the far side";
@@ -394,7 +394,7 @@ TEST_F(BackToBankGameSceneTest, CrowHitSmokesFadesShakesAndHandsOver) {
     // Two stars on the way, so the score handed over is not the starting one.
     ASSERT_TRUE(stepUntil([&] { return g->getScore() >= 2; }, 400, true));
     ASSERT_TRUE(stepUntil([&] { return audio().effectCount("hit.wav") > 0; }, 60 * 30));
-    EXPECT_TRUE(g->getIsGameOver());
+    EXPECT_TRUE(g->isGameOver());
     const int32_t scoreAtHit = g->getScore();
     const eng::Vec2 pigAt = pig->getPosition();
 
@@ -416,11 +416,11 @@ TEST_F(BackToBankGameSceneTest, CrowHitSmokesFadesShakesAndHandsOver) {
     EXPECT_LE(std::fabs(stoppedAt.y - pigAt.y), g->getPigSpeed() + 1e-3f);
     const size_t crowsNow = g->getCrows().size();
     const int swipes = audio().effectCount("swipe.wav");
-    const bool heading = g->getIsMovingDown();
+    const bool heading = g->isMovingDown();
     tap(w() / 2, h() / 2);
     frames += 2;
     EXPECT_EQ(audio().effectCount("swipe.wav"), swipes);
-    EXPECT_EQ(g->getIsMovingDown(), heading);
+    EXPECT_EQ(g->isMovingDown(), heading);
     EXPECT_EQ(pig->getPosition(), stoppedAt);
     step(10);
     frames += 10;
@@ -455,7 +455,7 @@ TEST_F(BackToBankGameSceneTest, CrowTouchingThePigAfterTheGameIsOverDoesNothing)
     crows[0].node->setPosition(pig->getPosition());
     step();
     ASSERT_EQ(audio().effectCount("hit.wav"), 1);
-    ASSERT_TRUE(g->getIsGameOver());
+    ASSERT_TRUE(g->isGameOver());
     step();
 
     // ... the second, while the pig fades, does nothing: no sound, no smoke, no second shake or hand-over.

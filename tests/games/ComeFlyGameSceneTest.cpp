@@ -89,7 +89,7 @@ protected:
     void expectEnding(const char* logLine, int32_t score, int elapsed = 0) {
         Game* g = game();
         ASSERT_NE(g, nullptr);
-        EXPECT_TRUE(g->getIsGameOver());
+        EXPECT_TRUE(g->isGameOver());
         EXPECT_EQ(logs().count(logLine), 1u);
         EXPECT_EQ(audio().effectCount("falloff.wav"), 1);
         eng::Node* world = g->getWorldNode();
@@ -132,7 +132,7 @@ TEST_F(ComeFlyGameSceneTest, PlayBuildsCreatureGaugeAndThreePatternsWithoutEnemi
     EXPECT_EQ(eng::Random::lastSeed(), 1'700'000'123u);
     EXPECT_FLOAT_EQ(g->getEnergy(), 100);
     EXPECT_FLOAT_EQ(g->getMaxEnergy(), 100);
-    EXPECT_FALSE(g->getIsFlying());
+    EXPECT_FALSE(g->isFlying());
 
     ASSERT_NE(g->getScoreLabel(), nullptr);
     EXPECT_EQ(g->getScoreLabel()->getString(), "0");
@@ -268,7 +268,7 @@ TEST_P(ComeFlyLaunchTest, EveryTapLaunchesTheSameWayTowardsItsSide) {
         step(30);
         EXPECT_LT(heroBody()->getVelocity().y, 0);
     }
-    EXPECT_TRUE(g->getIsFlying());
+    EXPECT_TRUE(g->isFlying());
     EXPECT_TRUE(heroBody()->isGravityEnabled());
     EXPECT_EQ(audio().effectCount("swipe.wav"), 2);
     EXPECT_FLOAT_EQ(g->getEnergy(), 90);
@@ -322,7 +322,7 @@ TEST_F(ComeFlyGameSceneTest, TwentiethTapWithoutPillsEmptiesTheGaugeAndEndsTheGa
         EXPECT_FLOAT_EQ(g->getEnergyBar()->getScaleX(), g->getEnergy() / 100);
         // The warning starts with the 15th tap (25 %), not at 30 %.
         EXPECT_EQ(board->hasActions(), tapNo >= 15);
-        EXPECT_FALSE(g->getIsGameOver());
+        EXPECT_FALSE(g->isGameOver());
     }
     // The board pulses: up to 1.1 in 0.1 s and back.
     float biggest = 1;
@@ -448,7 +448,7 @@ TEST_F(ComeFlyGameSceneTest, CoinTouchedAfterTheEndingDoesNotScore) {
     for (eng::Node* n : course(Game::kCoinCategory))
         if (n != coin.get()) n->removeFromParent();
     for (int i = 0; i < 20; ++i) climb(1, 6);  // the gauge runs empty
-    ASSERT_TRUE(g->getIsGameOver());
+    ASSERT_TRUE(g->isGameOver());
     moveOntoHero(coin.get());
     step(3);
     EXPECT_TRUE(coin) << "the coin stays";
@@ -499,7 +499,7 @@ TEST_P(ComeFlyWrapTest, CreatureWrapsAroundBothWaysKeepingItsVerticalMotion) {
         lastVy = vy;
     }
     EXPECT_TRUE(wrapped);
-    EXPECT_FALSE(game()->getIsGameOver());
+    EXPECT_FALSE(game()->isGameOver());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, ComeFlyWrapTest,
@@ -524,7 +524,7 @@ TEST_F(ComeFlyGameSceneTest, ViewFollowsUpNeverDownAndAFallBelowTheScreenEnds) {
     ASSERT_LT(world->getPositionY(), -h()) << "a long climb scrolled the view";
     // No more taps: it falls through the middle and the bottom edge; on the way down the view stays put.
     int fallFrames = 0;
-    while (!g->getIsGameOver() && fallFrames < 200) {
+    while (!g->isGameOver() && fallFrames < 200) {
         const float before = world->getPositionY();
         step();
         ++fallFrames;
@@ -532,7 +532,7 @@ TEST_F(ComeFlyGameSceneTest, ViewFollowsUpNeverDownAndAFallBelowTheScreenEnds) {
             ASSERT_FLOAT_EQ(world->getPositionY(), before);
         }
     }
-    ASSERT_TRUE(g->getIsGameOver());
+    ASSERT_TRUE(g->isGameOver());
     EXPECT_FALSE(logs().contains("gameover energy"));
     EXPECT_LT(screenY(hero()), 0);
     EXPECT_GT(screenY(hero()), -200) << "it ends as soon as its centre is below the edge";
@@ -555,7 +555,7 @@ TEST_F(ComeFlyGameSceneTest, EnemyHitStopsTheCreatureAndEndsTheGame) {
     enemy->stopAllActions();
     moveOntoHero(enemy.get());
     step();
-    EXPECT_TRUE(g->getIsGameOver());
+    EXPECT_TRUE(g->isGameOver());
     EXPECT_EQ(heroBody()->getVelocity(), eng::Vec2(0, 0));
     EXPECT_FALSE(heroBody()->isGravityEnabled());
     EXPECT_TRUE(enemy) << "the enemy stays";

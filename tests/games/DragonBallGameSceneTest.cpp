@@ -62,7 +62,7 @@ protected:
     [[nodiscard]] bool resting() const {
         Game* g = game();
         eng::Node* f = g->getLastFloor();
-        return f && !g->getIsJumping() && std::fabs(vy()) < 5 &&
+        return f && !g->isJumping() && std::fabs(vy()) < 5 &&
                std::fabs(ball()->getPositionY() - (f->getPositionY() + radius())) < 3;
     }
     /// Plays until the ball has come to rest on the first floor, dragons disarmed.
@@ -243,7 +243,7 @@ TEST_F(DragonBallGameSceneTest, FirstLandingOnAFloorBouncesAndTheNextStops) {
     ASSERT_TRUE(stepUntil([&] { return g->getLastFloor() != nullptr; }, 60));
     EXPECT_EQ(g->getLastFloor(), first);
     EXPECT_NEAR(vy(), 600, 1e-3) << "a small bounce";
-    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_FALSE(g->isJumping());
     // The floor gives under the ball: 30 units down over 0.1 s and back over the next 0.1 s.
     float lowest = floorY;
     for (int i = 0; i < 13; ++i) {
@@ -281,7 +281,7 @@ TEST_P(DragonBallHoldTest, HoldLongerThanAFifthOfASecondMakesTheJumpHigh) {
     const float restY = ball()->getPositionY();
 
     touchDown(w() / 2, h() / 2);
-    EXPECT_TRUE(g->getIsJumping());
+    EXPECT_TRUE(g->isJumping());
     EXPECT_NEAR(vy(), 1800 - 5000 * kFrame, 1) << "the jump starts at 1800 in the frame the finger lands";
     EXPECT_EQ(audio().effectCount("slide.wav"), 1);
     float top = ball()->getPositionY();
@@ -306,7 +306,7 @@ TEST_P(DragonBallHoldTest, HoldLongerThanAFifthOfASecondMakesTheJumpHigh) {
     touchUp(w() / 2, h() / 2);
     watch();
     eng::Sprite* target = c.high ? second : first;
-    ASSERT_TRUE(stepUntil([&] { return g->getLastFloor() == target && !g->getIsJumping(); }, 120, [&] { watch(); }));
+    ASSERT_TRUE(stepUntil([&] { return g->getLastFloor() == target && !g->isJumping(); }, 120, [&] { watch(); }));
     watch();
     EXPECT_EQ(audio().effectCount("swipe.wav"), c.high ? 1 : 0) << "the push of a high jump";
     EXPECT_EQ(g->getScore(), c.high ? 1 : 0);
@@ -405,7 +405,7 @@ TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGr
                                   ++landings;
                                   EXPECT_NEAR(g->getLastFloor()->getPositionY(), last->getPositionY() + h() / 4, 31);
                                   EXPECT_EQ(g->getScore(), landings);
-                                  EXPECT_TRUE(g->getIsJumping());
+                                  EXPECT_TRUE(g->isJumping());
                                   EXPECT_NEAR(vy(), 1800, 1e-3);
                                   last = g->getLastFloor();
                               }
@@ -415,7 +415,7 @@ TEST_F(DragonBallGameSceneTest, HeldFingerClimbsAFloorAtEveryLandingAsTheTowerGr
     ASSERT_TRUE(stepUntil([&] { return resting(); }, 180, [&] { record(); }));
     stepSeconds(1);
     record();
-    ASSERT_FALSE(g->getIsGameOver());
+    ASSERT_FALSE(g->isGameOver());
     const int score = g->getScore();
     EXPECT_GE(score, 16);
     EXPECT_EQ(audio().effectCount("slide.wav"), 1 + score) << "one jump to start, then one at every landing";
@@ -473,20 +473,20 @@ TEST_P(DragonBallAirTouchTest, TouchInTheAirOnlyArmsTheNextLanding) {
     tap(w() / 2, h() / 2);
     ASSERT_EQ(audio().effectCount("slide.wav"), 1);
     step(8);
-    ASSERT_TRUE(g->getIsJumping());
+    ASSERT_TRUE(g->isJumping());
 
     // A finger landing in mid-air starts nothing: gravity alone changes the ball's speed.
     const float before = vy();
     touchDown(w() / 2, h() / 2);
     EXPECT_NEAR(vy(), before - 5000 * kFrame, 1);
     EXPECT_EQ(audio().effectCount("slide.wav"), 1);
-    EXPECT_TRUE(g->getIsTouchDown());
-    EXPECT_FALSE(g->getIsHolding());
+    EXPECT_TRUE(g->isTouchDown());
+    EXPECT_FALSE(g->isHolding());
     if (!c.heldIntoLanding) touchUp(w() / 2, h() / 2);
 
     ASSERT_TRUE(stepUntil([&] { return vy() == 0 || std::fabs(vy() - 1800) < 1e-3f; }, 60, [&] { disarmDragons(); }));
     EXPECT_EQ(g->getLastFloor(), first);
-    EXPECT_EQ(g->getIsJumping(), c.heldIntoLanding);
+    EXPECT_EQ(g->isJumping(), c.heldIntoLanding);
     EXPECT_EQ(audio().effectCount("slide.wav"), c.heldIntoLanding ? 2 : 1);
     if (c.heldIntoLanding) {
         EXPECT_NEAR(vy(), 1800, 1e-3) << "the landing starts the next jump";
@@ -515,7 +515,7 @@ TEST_F(DragonBallGameSceneTest, RollsFourteenUnitsAFrameEightInTheAirAndEachEdge
         const eng::Vec2 p = b->getPosition();
         const float rot = b->getRotation();
         const float move = g->getLastRollStep();
-        const bool jumpingAtUpdate = g->getIsJumping() || i == tapDown;
+        const bool jumpingAtUpdate = g->isJumping() || i == tapDown;
         if (i == tapDown)
             touchDown(w() / 2, h() / 2);
         else if (i == tapUp)
@@ -716,7 +716,7 @@ TEST_F(DragonBallGameSceneTest, DragonCatchSmokesFadesShakesAndHandsOver) {
     // A held finger climbs until a dragon gets in the way.
     touchDown(w() / 2, h() / 2);
     ASSERT_TRUE(stepUntil([&] { return audio().effectCount("hit.wav") > 0; }, 60 * 60));
-    EXPECT_TRUE(g->getIsGameOver());
+    EXPECT_TRUE(g->isGameOver());
     eng::Ref<eng::Sprite> b(ball());
     ASSERT_NE(b.get(), nullptr);
     const int32_t scoreAtCatch = g->getScore();

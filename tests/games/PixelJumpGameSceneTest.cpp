@@ -82,7 +82,7 @@ protected:
     }
     /// Steps until the hero stands again (or has died); false if it is still in the air after 2 s.
     bool settle() {
-        return stepUntil([this] { return !game()->getIsJumping() || game()->getIsDead(); }, 120);
+        return stepUntil([this] { return !game()->isJumping() || game()->isDead(); }, 120);
     }
 
     [[nodiscard]] float heroBottom() const { return game()->getHero()->getPositionY(); }
@@ -104,7 +104,7 @@ protected:
     }
     /// The fewest frames of charge that rise at least `rise`, counting the unit a frame the platform sinks.
     [[nodiscard]] int framesForRise(float rise) const {
-        const bool sinking = game()->getIsSinking();
+        const bool sinking = game()->isSinking();
         for (int n = 1; n <= 50; ++n)
             if (riseOfHold(n) >= rise + (sinking ? static_cast<float>(n + 1) : 0)) return n;
         return 50;
@@ -121,7 +121,7 @@ protected:
         const int before = game()->getScore();
         int frames = 50;
         for (int n = 1; n <= 50; ++n) {
-            const float sunk = game()->getIsSinking() ? static_cast<float>(n + 1) : 0;
+            const float sunk = game()->isSinking() ? static_cast<float>(n + 1) : 0;
             float v = Game::jumpSpeedForHold(static_cast<float>(n) / 60.0f);
             if (game()->getCurrentPlatform()) {
                 const float a = gap(sunk), d = Game::riseForSpeed(v);
@@ -136,7 +136,7 @@ protected:
         }
         hold(frames);
         settle();
-        return game()->getScore() > before && !game()->getIsDead();
+        return game()->getScore() > before && !game()->isDead();
     }
     /// Waits until the next platform has slid into place after a landing.
     void waitForNextPlatform() { step(2 * 24 + 4); }
@@ -188,7 +188,7 @@ TEST_F(PixelJumpTest, PlayBuildsTheFieldTheBarAndTheHeroOnTheStartPlatform) {
     // Type 2's body sits 6 units below the picture's centre, so the hero stands 6 below its top (and the
     // contact skins of the two bodies, 2 units, above it).
     EXPECT_NEAR(heroBottom(), start->getPositionY() + start->getContentSize().height - 6, 2.5f);
-    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_FALSE(g->isJumping());
 
     // The first platform has slid down from 7h/8 + 100 by h/2 and has no body yet, only its sensor line.
     eng::Sprite* target = g->getTargetPlatform();
@@ -219,10 +219,10 @@ TEST_F(PixelJumpTest, ChargingSquashesTheHeroAndFillsTheBar) {
     step(30);
     EXPECT_EQ(g->getHero()->getScaleY(), squashed);
     EXPECT_EQ(g->getPowerBar()->getScaleY(), full);
-    EXPECT_TRUE(g->getIsHolding());
+    EXPECT_TRUE(g->isHolding());
     touchUp(finger().x, finger().y);
     EXPECT_EQ(g->getHero()->getScaleY(), 1.0f) << "the release stands the hero up again";
-    EXPECT_FALSE(g->getIsHolding());
+    EXPECT_FALSE(g->isHolding());
 }
 
 namespace {
@@ -246,7 +246,7 @@ TEST_P(PixelJumpHoldTest, TheHoldSetsTheJumpSpeed) {
     const float vy = g->getHero()->getPhysicsBody()->getVelocity().y;
     EXPECT_NEAR(vy + kGravity / 60, row.speed, 0.5f);
     EXPECT_NEAR(Game::riseForSpeed(row.speed), row.rise, 0.01f);
-    EXPECT_TRUE(g->getIsJumping());
+    EXPECT_TRUE(g->isJumping());
     if (row.rise < riseToTopSpikes()) {
         float peak = heroBottom();
         stepUntil(
@@ -275,8 +275,8 @@ TEST_F(PixelJumpTest, AReleaseWithNoChargeIsNoJump) {
     d.queueTouch(eng::TouchPhase::Down, 0, finger());
     d.queueTouch(eng::TouchPhase::Up, 0, finger());
     step(10);
-    EXPECT_FALSE(g->getIsJumping());
-    EXPECT_FALSE(g->getIsHolding());
+    EXPECT_FALSE(g->isJumping());
+    EXPECT_FALSE(g->isHolding());
     EXPECT_NEAR(heroBottom(), start, 0.5f);
     EXPECT_EQ(audio().effectCount(), 0) << "no jump sound for no jump";
     EXPECT_EQ(findByName("jump"), nullptr);
@@ -287,8 +287,8 @@ TEST_F(PixelJumpTest, AReleaseWithNoChargeIsNoJump) {
     d.queueTouch(eng::TouchPhase::Down, 0, finger());
     d.queueTouch(eng::TouchPhase::Up, 0, finger());
     step(30);
-    EXPECT_FALSE(g->getIsJumping());
-    EXPECT_TRUE(g->getIsSinking()) << "the platform keeps sinking slowly, it does not fall away";
+    EXPECT_FALSE(g->isJumping());
+    EXPECT_TRUE(g->isSinking()) << "the platform keeps sinking slowly, it does not fall away";
     EXPECT_EQ(g->getCurrentPlatform(), current);
     EXPECT_TRUE(jumpOnto()) << "and the next charge jumps";
 }
@@ -308,11 +308,11 @@ TEST_P(PixelJumpShortJumpTest, TheShortestJumpsFromTheStartPlatformLandAgain) {
     eng::Director::instance().reset();
     Game* g = play();
     hold(frames);
-    EXPECT_TRUE(g->getIsJumping());
+    EXPECT_TRUE(g->isJumping());
     ASSERT_TRUE(settle());
-    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_FALSE(g->isJumping());
     touchDown(finger().x, finger().y);
-    EXPECT_TRUE(g->getIsHolding());
+    EXPECT_TRUE(g->isHolding());
 }
 
 INSTANTIATE_TEST_SUITE_P(Charges, PixelJumpShortJumpTest,
@@ -324,11 +324,11 @@ TEST_F(PixelJumpTest, PressesAndReleasesInTheAirDoNothing) {
     Game* g = play();
     hold(20);
     step(5);
-    ASSERT_TRUE(g->getIsJumping());
+    ASSERT_TRUE(g->isJumping());
     const float vy = g->getHero()->getPhysicsBody()->getVelocity().y;
     const float held = g->getHoldTime();
     touchDown(finger().x, finger().y);
-    EXPECT_FALSE(g->getIsHolding());
+    EXPECT_FALSE(g->isHolding());
     step(3);
     EXPECT_EQ(g->getHoldTime(), held) << "no charge builds up";
     EXPECT_EQ(g->getHero()->getScaleY(), 1.0f);
@@ -337,7 +337,7 @@ TEST_F(PixelJumpTest, PressesAndReleasesInTheAirDoNothing) {
     EXPECT_LT(g->getHero()->getPhysicsBody()->getVelocity().y, vy);
     touchUp(finger().x, finger().y);
     step(5);
-    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_FALSE(g->isJumping());
     EXPECT_NEAR(g->getHero()->getPhysicsBody()->getVelocity().y, 0, 1);
 }
 
@@ -431,7 +431,7 @@ TEST_P(PixelJumpGapTest, TheRiseAgainstTheGapDecidesBoostAndFlip) {
     ASSERT_TRUE(jumpOnto());
     waitForNextPlatform();
     eng::Sprite* current = g->getCurrentPlatform();
-    ASSERT_TRUE(current && g->getIsSinking());
+    ASSERT_TRUE(current && g->isSinking());
 
     // The platform sinks a unit a frame until the release measures the gap: in the last, shorter frame of
     // the hold only that frame's share of the unit.
@@ -476,7 +476,7 @@ TEST_F(PixelJumpTest, ACoinOnTheFirstJumpScoresAndSendsTheStartPlatformAway) {
 
     hold(framesForRise(riseToSensor() + 40));
     ASSERT_TRUE(stepUntil([&] { return g->getScore() == 1; }, 60));
-    EXPECT_TRUE(g->getIsJumping()) << "the coin came before the landing";
+    EXPECT_TRUE(g->isJumping()) << "the coin came before the landing";
     EXPECT_EQ(audio().effectCount("coinget.wav"), 1);
     EXPECT_EQ(g->getScoringItems(), std::vector<eng::Sprite*>{g->getTargetPlatform()});
     step(2);
@@ -499,9 +499,9 @@ TEST_F(PixelJumpTest, ALandingScoresScrollsTheWorldAndPlacesTheNextPlatform) {
     eng::Sprite* world = g->getWorldNode();
     hold(framesForRise(riseToSensor() + 40));
     ASSERT_TRUE(stepUntil([&] { return g->getScore() == 1; }, 90));
-    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_FALSE(g->isJumping());
     EXPECT_EQ(g->getCurrentPlatform(), target);
-    EXPECT_TRUE(g->getIsSinking());
+    EXPECT_TRUE(g->isSinking());
     EXPECT_TRUE(g->getScoringItems().empty()) << "neither the platform nor its coin can score again";
     const float landedY = target->getPositionY();
 
@@ -558,12 +558,12 @@ TEST_F(PixelJumpTest, AJumpingHeroLeavesFadingAfterImages) {
     EXPECT_EQ(trailImages(), 0) << "none while standing";
     hold(framesForRise(riseToSensor() + 40));
     step(1);
-    ASSERT_TRUE(g->getIsJumping());
+    ASSERT_TRUE(g->isJumping());
     // About one every 0.1 s, each where the hero was, in the world behind the hero.
     const std::string pieces = "suikuai" + std::to_string(g->getHeroTag()) + ".png";
     std::vector<eng::Sprite*> seen = findSprites(pieces, g->getWorldNode());
     int added = 0;
-    for (int i = 0; i < 30 && g->getIsJumping(); ++i) {
+    for (int i = 0; i < 30 && g->isJumping(); ++i) {
         const eng::Vec2 at = g->getHero()->getPosition();
         step();
         for (eng::Sprite* image : findSprites(pieces, g->getWorldNode())) {
@@ -606,7 +606,7 @@ TEST_P(PixelJumpSpikesTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) 
     waitForNextPlatform();
     audio().clearEvents();
     hold(row.top ? 60 : 8);
-    ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120));
+    ASSERT_TRUE(stepUntil([&] { return g->isDead(); }, 120));
     EXPECT_EQ(audio().effectCount("hit.wav"), 1);
     auto bursts = findAll([](eng::Node* n) { return dynamic_cast<eng::ParticleSystem*>(n) != nullptr; });
     ASSERT_EQ(bursts.size(), 1u);
@@ -625,8 +625,8 @@ TEST_P(PixelJumpSpikesTest, EitherRowOfSpikesEndsTheRunTwoPointOneSecondsLater) 
     step(2);
     EXPECT_GT(std::abs(g->getPositionX()), 1) << "shaking";
     hold(20);
-    EXPECT_FALSE(g->getIsHolding());
-    EXPECT_FALSE(g->getIsJumping() && body->getVelocity().y > 0);
+    EXPECT_FALSE(g->isHolding());
+    EXPECT_FALSE(g->isJumping() && body->getVelocity().y > 0);
     if (row.top) {
         EXPECT_NEAR(heroBottom(), y, 0.5f) << "stuck where it hit";
     }
@@ -650,10 +650,10 @@ TEST_F(PixelJumpTest, StandingTooLongSinksTheHeroIntoTheBottomSpikes) {
     ASSERT_TRUE(jumpOnto());
     touchDown(finger().x, finger().y);
     // Still charging when the platform carries it onto the spikes: the finger can no longer make it jump.
-    ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 60 * 20));
-    EXPECT_FALSE(g->getIsHolding());
+    ASSERT_TRUE(stepUntil([&] { return g->isDead(); }, 60 * 20));
+    EXPECT_FALSE(g->isHolding());
     touchUp(finger().x, finger().y);
-    EXPECT_FALSE(g->getIsJumping());
+    EXPECT_FALSE(g->isJumping());
     EXPECT_EQ(g->getScore(), 1);
 }
 
@@ -671,7 +671,7 @@ TEST_P(PixelJumpSoundTest, SoundFollowsTheSetting) {
     ASSERT_TRUE(jumpOnto());
     waitForNextPlatform();
     hold(3);
-    ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120));
+    ASSERT_TRUE(stepUntil([&] { return g->isDead(); }, 120));
     const std::vector<std::string> expected =
         on ? std::vector<std::string>{"man3jump.wav", "coinget.wav", "man3jump.wav", "hit.wav"}
            : std::vector<std::string>{};

@@ -102,7 +102,7 @@ protected:
     /// On the platform, at rest, not leaping.
     [[nodiscard]] bool standing() const {
         eng::Sprite* hr = hero();
-        return hr && !game()->getIsAttacking() && std::fabs(hr->getPhysicsBody()->getVelocity().y) < 1 &&
+        return hr && !game()->isAttacking() && std::fabs(hr->getPhysicsBody()->getVelocity().y) < 1 &&
                std::fabs(hr->getPositionY() - game()->getPlatformTop()) < 2;
     }
     /// A tap anywhere in play (away from the overlay's buttons, which are gone by then).
@@ -262,10 +262,10 @@ TEST_F(PixelSwordTest, TapSquashesTheHeroThenLeapsStraightUpWithTheAttackPicture
     stepSeconds(0.1f - 2 * kFrame);
     EXPECT_NEAR(hr->getScaleY(), 0.5, 0.01);
     EXPECT_FLOAT_EQ(hr->getScaleX(), 1);
-    EXPECT_FALSE(g->getIsAttacking());
+    EXPECT_FALSE(g->isAttacking());
     stepSeconds(0.1f);
     EXPECT_FLOAT_EQ(hr->getScaleY(), 1);
-    EXPECT_TRUE(g->getIsAttacking());
+    EXPECT_TRUE(g->isAttacking());
     EXPECT_EQ(pictureOf(hr), "hero2attack.png");
     EXPECT_GT(hr->getPhysicsBody()->getVelocity().y, 3800);
     EXPECT_FLOAT_EQ(hr->getPositionX(), w() / 2);
@@ -376,7 +376,7 @@ public:
         if (!layer->init()) return nullptr;
         ScoreProbe* raw = scene->addChild(std::move(layer));
         eng::Director::instance().runWithScene(std::move(scene));
-        raw->score = s;
+        raw->score_ = s;
         raw->updateScoreSprite();
         return raw;
     }
@@ -466,7 +466,7 @@ TEST_F(PixelSwordTest, ALeapThatMeetsNothingEndsOnTheTopSpikes) {
     ASSERT_NE(g, nullptr);
     g->getPatrol().node.get()->removeFromParent();
     tapScreen();
-    ASSERT_TRUE(stepUntil([&] { return g->getIsDead(); }, 120)) << "the leap never reached the spikes";
+    ASSERT_TRUE(stepUntil([&] { return g->isDead(); }, 120)) << "the leap never reached the spikes";
     eng::Sprite* hr = hero();
     EXPECT_EQ(pictureOf(hr), "hero3si.png");
     EXPECT_FALSE(hr->getPhysicsBody()->isGravityEnabled());
@@ -516,13 +516,13 @@ TEST_F(PixelSwordTest, ATapJustBeforeTheHitLeavesTheDeadHeroStuckAndScoresNothin
     enemy->stopAllActions();
     enemy->setPosition(40, h() / 2);
     // Taps every 6 frames while rising: the last one comes less than the 0.2 s squash before the hit.
-    for (int frame = 0; !g->getIsDead() && frame < 120; ++frame) {
+    for (int frame = 0; !g->isDead() && frame < 120; ++frame) {
         if (frame % 6 == 0)
             tapScreen();
         else
             step();
     }
-    ASSERT_TRUE(g->getIsDead()) << "the leap never reached the spikes";
+    ASSERT_TRUE(g->isDead()) << "the leap never reached the spikes";
     eng::Sprite* hr = hero();
     const float stuckY = hr->getPositionY();
     // A hero brought back to life by that tap would leap, come down onto the enemy and score.
@@ -541,7 +541,7 @@ TEST_F(PixelSwordTest, TheBottomSpikesAreOnlyAFloor) {
     g->getPatrol().node.get()->removeFromParent();
     findSprite("platform2.png")->removeFromParent();
     stepSeconds(3);
-    EXPECT_FALSE(g->getIsDead());
+    EXPECT_FALSE(g->isDead());
     EXPECT_EQ(game(), g);
     eng::Sprite* bottom = findSprite("ding2.png");
     EXPECT_NEAR(hero()->getPositionY(), bottom->getContentSize().height * (0.5f + 0.25f + 0.1f), 3)

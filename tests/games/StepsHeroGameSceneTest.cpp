@@ -168,7 +168,7 @@ TEST_F(StepsHeroTest, PlayBuildsTwentyStepsTheHeroTheScoreAndTheFire) {
 
     EXPECT_EQ(eng::Random::lastSeed(), static_cast<unsigned>(kClockStart));
     EXPECT_FLOAT_EQ(g->getSinkSpeed(), 2);
-    EXPECT_FALSE(g->getIsFallen());
+    EXPECT_FALSE(g->isFallen());
 }
 
 namespace {
@@ -241,7 +241,7 @@ TEST_P(StepsHeroTapSideTest, TapSideChoosesTheJumpAndOnlyTheWayToTheNextStepLand
     step(kJumpFrames - 1);
     EXPECT_NEAR(hero->getPositionX(), start.x + (c.jumpsLeft ? -s.width : s.width), 0.01f);
     EXPECT_NEAR(hero->getPositionY(), start.y + s.height, 0.01f);
-    EXPECT_EQ(g->getIsFallen(), !c.lands);
+    EXPECT_EQ(g->isFallen(), !c.lands);
     EXPECT_EQ(g->getScore(), c.lands ? 1 : 0);
     EXPECT_EQ(g->getScoreLabel()->getString(), c.lands ? "1" : "0");
 }
@@ -270,10 +270,10 @@ TEST_P(StepsHeroStaircaseTest, JumpsTowardsTheNextStepAlwaysLandAndTheOtherWayAl
     setClock(kClockStart + 101.0 * run);
     Game* g = restart();
     climb(8 + 7 * run);
-    ASSERT_FALSE(g->getIsFallen());
+    ASSERT_FALSE(g->isFallen());
     const int score = g->getScore();
     jump(-nextSide());
-    EXPECT_TRUE(g->getIsFallen());
+    EXPECT_TRUE(g->isFallen());
     EXPECT_EQ(g->getScore(), score);
 }
 
@@ -303,7 +303,7 @@ TEST_F(StepsHeroTest, AScoreChangePopsTheLabelAndAFallFlashesTheScreen) {
     EXPECT_TRUE(flashes().empty());
     tapAt(0.25f * visibleSize().width);
     step(kJumpFrames);
-    ASSERT_TRUE(g->getIsFallen());
+    ASSERT_TRUE(g->isFallen());
     ASSERT_EQ(flashes().size(), 1u) << "the fall is answered by a flash over the whole screen";
     const eng::Node* flash = flashes().front();
     EXPECT_EQ(flash->getContentSize(), visibleSize());
@@ -345,7 +345,7 @@ TEST_P(StepsHeroSecondTapTest, ASecondTapBeforeTheFirstJumpIsJudgedEndsTheRunWit
     tapAt(second < 0 ? w / 4 : w * 3 / 4);
     step(2 * kJumpFrames);
 
-    EXPECT_EQ(g->getIsFallen(), !c.bothLand);
+    EXPECT_EQ(g->isFallen(), !c.bothLand);
     EXPECT_EQ(g->getScore(), c.bothLand ? 4 : 2);
     if (c.bothLand) return;
     // The later jump's landing test did nothing: one fall, one hand-off with the score before the taps.
@@ -392,11 +392,11 @@ TEST_F(StepsHeroTest, FeetAtTheFireLineDoNotBurnBelowItTheyDo) {
     for (float expected : {354.0f, 352.0f, 350.0f}) {
         step();
         ASSERT_FLOAT_EQ(heroOnScreen().y, expected);
-        EXPECT_FALSE(g->getIsFallen()) << "burnt at " << expected;
+        EXPECT_FALSE(g->isFallen()) << "burnt at " << expected;
     }
     step();
     EXPECT_FLOAT_EQ(heroOnScreen().y, 348);
-    EXPECT_TRUE(g->getIsFallen());
+    EXPECT_TRUE(g->isFallen());
     // A puff where it burns.
     EXPECT_EQ(puffs(), 1u);
     EXPECT_EQ(findSprites("sfsmoke1.png", world)[0]->getPosition(), g->getHero()->getPosition());
@@ -406,14 +406,14 @@ TEST_F(StepsHeroTest, LeftStandingTheHeroSinksIntoTheFire) {
     // No tap at all: the world sinks 2 a frame until the feet pass the line, and not a frame earlier.
     Game* g = play(kAllRight);
     int frames = 0;
-    while (!g->getIsFallen() && frames < 600) {
+    while (!g->isFallen() && frames < 600) {
         step();
         ++frames;
-        if (!g->getIsFallen()) {
+        if (!g->isFallen()) {
             ASSERT_GE(heroOnScreen().y, Game::kBurnLine);
         }
     }
-    ASSERT_TRUE(g->getIsFallen());
+    ASSERT_TRUE(g->isFallen());
     EXPECT_LT(heroOnScreen().y, Game::kBurnLine);
     EXPECT_GE(heroOnScreen().y, Game::kBurnLine - 2);
 }
@@ -442,7 +442,7 @@ TEST_P(StepsHeroEndTest, RunEndsOnceShakesAndHandsOverOnePointOneSecondsLater) {
         world->setPositionY(Game::kBurnLine + 1 - hero->getPositionY());
         step();
     }
-    ASSERT_TRUE(g->getIsFallen());
+    ASSERT_TRUE(g->isFallen());
     audio().clearEvents();
     // A burn comes from the update, which has already started that frame's sinking.
     const eng::Vec2 rest = world->getPosition() - eng::Vec2(0, end == End::Burn ? g->getSinkSpeed() : 0);

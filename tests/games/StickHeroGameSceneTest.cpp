@@ -130,7 +130,7 @@ TEST_F(StickHeroTest, PlayBuildsTheFirstColumnTheHeroAndScore) {
     EXPECT_EQ(label->getPosition(), eng::Vec2(w / 2, h - 400));
     EXPECT_EQ(label->getLocalZOrder(), 100);
     EXPECT_EQ(eng::Random::lastSeed(), static_cast<unsigned>(kClockStart));
-    EXPECT_TRUE(g->getCanTap());
+    EXPECT_TRUE(g->canTap());
 }
 
 namespace {
@@ -204,7 +204,7 @@ TEST_F(StickHeroTest, StickGrowsSixUnitsPerFrameFromTheHerosRightEdge) {
     // No cap.
     step(489);
     EXPECT_FLOAT_EQ(drawnSize(stick).height, 3000);
-    EXPECT_TRUE(g->getIsGrowing());
+    EXPECT_TRUE(g->isGrowing());
 }
 
 namespace {
@@ -229,11 +229,11 @@ TEST_P(StickHeroCrossingTest, WhereTheTipLandsDecidesTheCrossing) {
     press(c.frames);
     eng::Sprite* stick = g->getStick();
     ASSERT_NE(stick, nullptr);
-    EXPECT_FALSE(g->getCanTap());
+    EXPECT_FALSE(g->canTap());
     step(kDropFrames);
     EXPECT_FLOAT_EQ(stick->getRotation(), 90);
     EXPECT_FLOAT_EQ(g->getStickLength(), 6.0f * static_cast<float>(c.frames) + 50);
-    EXPECT_EQ(g->getIsFallen(), !c.lands);
+    EXPECT_EQ(g->isFallen(), !c.lands);
     EXPECT_EQ(g->getScore(), c.score);
     // The label shows the score with this crossing's bonus, and the bonus flashes its label.
     EXPECT_EQ(g->getScoreLabel()->getString(), std::to_string(c.score));
@@ -245,7 +245,7 @@ TEST_P(StickHeroCrossingTest, WhereTheTipLandsDecidesTheCrossing) {
         EXPECT_NEAR(g->getHero()->getPositionX(), heroX + offset + width / 2 - 50, 0.01f);
         const float turn = std::fmod(g->getHero()->getRotation(), 360.0f);
         EXPECT_NEAR(std::fmin(turn, 360 - turn), 0, 0.01f);
-        EXPECT_TRUE(g->getCanTap());
+        EXPECT_TRUE(g->canTap());
         step(kScrollFrames);
         EXPECT_NEAR(heroScreenX(), visibleSize().width / 4, 0.01f);
     } else {
@@ -371,7 +371,7 @@ TEST_P(StickHeroTouchTest, TouchesStartAStickOnlyWhenTheGameIsReady) {
     touchDown(finger().x, finger().y);
     step(4);
     EXPECT_EQ(sticks().size(), sticksBefore + (c.accepted ? 1 : 0));
-    EXPECT_EQ(g->getIsGrowing(), c.accepted);
+    EXPECT_EQ(g->isGrowing(), c.accepted);
     if (c.accepted) {
         EXPECT_FLOAT_EQ(g->getStickLength(), 30);
     } else {
@@ -380,7 +380,7 @@ TEST_P(StickHeroTouchTest, TouchesStartAStickOnlyWhenTheGameIsReady) {
     touchUp(finger().x, finger().y);
     step(kDropFrames + kRollFrames);
     EXPECT_EQ(g->getScore(), c.finalScore);
-    EXPECT_EQ(g->getIsFallen(), c.fallen);
+    EXPECT_EQ(g->isFallen(), c.fallen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StickHeroTouchTest,
@@ -489,11 +489,11 @@ TEST_F(StickHeroTest, ResultsGetGameSixAndTheScoreOnePointThreeSecondsAfterAFall
     ASSERT_EQ(g->getScore(), 2);
     press(0);
     int frames = 0;
-    while (!g->getIsFallen() && frames < 60) {
+    while (!g->isFallen() && frames < 60) {
         step();
         ++frames;
     }
-    ASSERT_TRUE(g->getIsFallen());
+    ASSERT_TRUE(g->isFallen());
     // The view shakes 0.2 s after the fall began, and is back in place when it is over.
     eng::Node* world = g->getWorldNode();
     const eng::Vec2 rest = world->getPosition();

@@ -106,7 +106,7 @@ protected:
             strikeNext();
             if (HasFatalFailure()) return;
         }
-        ASSERT_TRUE(game()->getIsPowerMode());
+        ASSERT_TRUE(game()->isPowerMode());
     }
     /// The strike effects and the bursts on screen, whichever of their pictures they show.
     [[nodiscard]] std::vector<eng::Sprite*> slashes() const { return spritesShowing("sfattackeffect", 3); }
@@ -466,7 +466,7 @@ TEST_F(SwipeFistGameSceneTest, NineteenHitsFillTheGaugeAndLightTheFire) {
         ASSERT_FALSE(HasFatalFailure());
         // 10 for the first hit, then 10 minus the swipe's 5 for each further one.
         EXPECT_EQ(g->getPower(), 5.0f * static_cast<float>(hit) + 5) << "hit " << hit;
-        EXPECT_FALSE(g->getIsPowerMode());
+        EXPECT_FALSE(g->isPowerMode());
     }
     EXPECT_EQ(g->getHero()->getChildByName("fire"), nullptr);
     EXPECT_EQ(audio().effectCount("powercry.wav"), 0);
@@ -474,7 +474,7 @@ TEST_F(SwipeFistGameSceneTest, NineteenHitsFillTheGaugeAndLightTheFire) {
     strikeNext();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(g->getPower(), 100.0f);
-    EXPECT_TRUE(g->getIsPowerMode());
+    EXPECT_TRUE(g->isPowerMode());
     EXPECT_FLOAT_EQ(g->getPowerBar()->getScaleX(), 1.0f);
     EXPECT_EQ(audio().effectCount("powercry.wav"), 1);
     auto* fire = dynamic_cast<eng::ParticleSystem*>(g->getHero()->getChildByName("fire"));
@@ -510,8 +510,8 @@ TEST_F(SwipeFistGameSceneTest, AFullGaugeLightsOneFireHoweverManyContactsFollow)
     ASSERT_FALSE(HasFatalFailure());
     Game* g = game();
     eng::Ref<eng::Sprite> hero(g->getHero());
-    for (int i = 0; i < 60 * 5 && !g->getIsGameOver(); ++i) step();
-    ASSERT_TRUE(g->getIsGameOver());
+    for (int i = 0; i < 60 * 5 && !g->isGameOver(); ++i) step();
+    ASSERT_TRUE(g->isGameOver());
     ASSERT_TRUE(hero);
     EXPECT_EQ(g->getPower(), 100.0f);
     EXPECT_EQ(audio().effectCount("powercry.wav"), 1);
@@ -537,7 +537,7 @@ TEST_F(SwipeFistGameSceneTest, PowerStrikesAreBurstsAroundTheHeroAndTheLastOnesA
         emptied = eng::Director::instance().getTotalTime();
         touchUp(700, 400);
         EXPECT_EQ(g->getPower(), expected[i]);
-        EXPECT_TRUE(g->getIsPowerMode());
+        EXPECT_TRUE(g->isPowerMode());
         EXPECT_TRUE(slashes().empty());
         if (i == 0) {
             auto b = bursts();
@@ -561,15 +561,15 @@ TEST_F(SwipeFistGameSceneTest, PowerStrikesAreBurstsAroundTheHeroAndTheLastOnesA
     const size_t burstsBefore = bursts().size();
     swipe({0, 60});
     EXPECT_EQ(g->getPower(), 0.0f);
-    EXPECT_TRUE(g->getIsPowerMode());
+    EXPECT_TRUE(g->isPowerMode());
     EXPECT_EQ(bursts().size(), burstsBefore + 1);
     EXPECT_EQ(audio().effectCount("sword.wav"), 5);
 
     // Power mode ends 0.5 s after the fourth burst (its frame counts towards the delay).
-    while (g->getIsPowerMode() && eng::Director::instance().getTotalTime() - emptied < 1) step();
+    while (g->isPowerMode() && eng::Director::instance().getTotalTime() - emptied < 1) step();
     EXPECT_NEAR(eng::Director::instance().getTotalTime() - emptied, 0.5 - static_cast<double>(kFrame),
                 1.01 * static_cast<double>(kFrame));
-    EXPECT_FALSE(g->getIsPowerMode());
+    EXPECT_FALSE(g->isPowerMode());
     eng::Ref<eng::Node> fire(g->getHero()->getChildByName("fire"));
     ASSERT_TRUE(fire);
     // The pulse stops where it was, the fire shrinks for 0.4 s and goes out.
@@ -581,7 +581,7 @@ TEST_F(SwipeFistGameSceneTest, PowerStrikesAreBurstsAroundTheHeroAndTheLastOnesA
     stepSeconds(0.25f);
     EXPECT_FALSE(fire);
     EXPECT_EQ(g->getHero()->getChildByName("fire"), nullptr);
-    EXPECT_FALSE(g->getIsPowerMode()) << "the extra resetPower changes nothing";
+    EXPECT_FALSE(g->isPowerMode()) << "the extra resetPower changes nothing";
 
     // Back to ordinary strikes.
     swipe({0, -60});
@@ -677,8 +677,8 @@ TEST_P(SwipeFistKnockedAwayTest, TheHeroIsKnockedAwayAlongTheEnemysMarch) {
     audio().clearEvents();
     Game* g = play();
     eng::Ref<eng::Sprite> hero(g->getHero());
-    for (int i = 0; i < 60 * 5 && !g->getIsGameOver(); ++i) step();
-    ASSERT_TRUE(g->getIsGameOver());
+    for (int i = 0; i < 60 * 5 && !g->isGameOver(); ++i) step();
+    ASSERT_TRUE(g->isGameOver());
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->getPhysicsBody()->getVelocity(), c.velocity);
     EXPECT_EQ(audio().effectCount("deathcry.wav"), 1);
@@ -718,8 +718,8 @@ TEST_F(SwipeFistGameSceneTest, TheEndingShakesOnceAndHandsOverAfterOnePointOneSe
 
     // A touch that goes down before the hit, and strikes after it.
     touchDown(600, 500);
-    for (int i = 0; i < 60 * 5 && !g->getIsGameOver(); ++i) step();
-    ASSERT_TRUE(g->getIsGameOver());
+    for (int i = 0; i < 60 * 5 && !g->isGameOver(); ++i) step();
+    ASSERT_TRUE(g->isGameOver());
     const double hitTime = eng::Director::instance().getTotalTime();
     EXPECT_FALSE(eng::Director::instance().isInTransition());
     touchMove(600, 300);
@@ -759,13 +759,13 @@ TEST_F(SwipeFistGameSceneTest, AStrikeStillOnScreenInTheEndingScores) {
     ASSERT_EQ(Game::enemySide(second), Game::kEnemyFromAbove);
     // Wait for the second enemy to start its second step (the first then starts its third).
     for (int i = 0; i < 60 * 3 && armDistance(second) > 309; ++i) step();
-    ASSERT_FALSE(g->getIsGameOver());
+    ASSERT_FALSE(g->isGameOver());
     swipe({0, 60});
     ASSERT_EQ(slashes().size(), 1u);
 
     int overFrame = -1, scoreFrame = -1;
     for (int f = 0; f < 30; ++f) {
-        if (overFrame < 0 && g->getIsGameOver()) overFrame = f;
+        if (overFrame < 0 && g->isGameOver()) overFrame = f;
         if (scoreFrame < 0 && g->getScore() > 0) scoreFrame = f;
         step();
     }

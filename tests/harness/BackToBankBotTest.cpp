@@ -27,7 +27,7 @@ TEST_F(GameBotsTest, BackToBankBotDodgesCrowsAndCollectsStars) {
         BackToBankGameScene* g = play<BackToBankGameScene>();
         ASSERT_NE(g, nullptr);
         // At most a minute and a half of play (a good run goes on for minutes).
-        for (int f = 0; f < 60 * 90 && !g->getIsGameOver(); ++f) {
+        for (int f = 0; f < 60 * 90 && !g->isGameOver(); ++f) {
             bot->beforeFrame(director, *g);
             step();
         }

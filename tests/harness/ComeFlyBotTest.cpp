@@ -33,7 +33,7 @@ TEST_F(GameBotsTest, ComeFlyBotPlaysLikeAPersonAndItsRunsDiffer) {
         for (int frame = 0; frame < 60 * 60 * 10 && currentGameNo == 0; ++frame) {
             ComeFlyGameScene* g = layer<ComeFlyGameScene>();
             if (!g) break;
-            if (g->isGameStarted() && !g->getIsGameOver()) bot->beforeFrame(d, *g);
+            if (g->isGameStarted() && !g->isGameOver()) bot->beforeFrame(d, *g);
             step();
         }
         ASSERT_EQ(currentGameNo, 5) << "the run did not end";

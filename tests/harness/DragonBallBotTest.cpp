@@ -34,13 +34,13 @@ TEST_F(GameBotsTest, DragonBallBotClimbsPastDragonsWithAPersonsTiming) {
         downs.clear();
         const uint64_t start = director.getTotalFrames();
         // At most a minute and a half of play.
-        for (int f = 0; f < 60 * 90 && !g->getIsGameOver(); ++f) {
+        for (int f = 0; f < 60 * 90 && !g->isGameOver(); ++f) {
             bot->beforeFrame(director, *g);
             step();
         }
         director.setTouchObserver(nullptr);
         scores.push_back(g->getScore());
-        caught += g->getIsGameOver();
+        caught += g->isGameOver();
         ASSERT_FALSE(downs.empty());
         EXPECT_GE(downs.front() - start, 12u) << "no press before a reaction time";
         for (size_t i = 1; i < downs.size(); ++i) EXPECT_GT(downs[i] - downs[i - 1], 9u) << "press " << i;

@@ -60,13 +60,13 @@ protected:
     void startGame() override {
         if (!keepsMoving) return;
         auto spinner = eng::Sprite::create("shblock.png");
-        spinner->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        spinner->setPosition(visibleSize_.width / 2, visibleSize_.height / 2);
         spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, 90)));
         addChild(std::move(spinner), 5);
     }
     bool onTouchBegan(eng::Touch&) override {
         if (!claimsTouches) return false;
-        if (++score == 3 && endsOnThirdTap) gameOver();
+        if (++score_ == 3 && endsOnThirdTap) gameOver();
         return true;
     }
 };

@@ -31,11 +31,11 @@ TEST_F(GameBotsTest, PixelJumpBotClimbsAndDiesAtBothRowsOfSpikes) {
         ASSERT_NE(g, nullptr);
         auto bot = octotap::makeAutoplayer(8);
         ASSERT_NE(bot, nullptr);
-        for (int f = 0; f < 60 * 600 && !g->getIsDead(); ++f) {
+        for (int f = 0; f < 60 * 600 && !g->isDead(); ++f) {
             bot->beforeFrame(director, *g);
             step();
         }
-        ASSERT_TRUE(g->getIsDead()) << "the run did not end in ten minutes";
+        ASSERT_TRUE(g->isDead()) << "the run did not end in ten minutes";
         // Stuck at the top spikes with gravity off; lying on the bottom ones with it on.
         (g->getHero()->getPhysicsBody()->isGravityEnabled() ? bottom : top) += 1;
         scores.push_back(g->getScore());

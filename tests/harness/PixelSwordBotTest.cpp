@@ -31,7 +31,7 @@ TEST_F(GameBotsTest, PixelSwordBotMakesCombosAndItsScoresSpread) {
         int bestCombo = 0;
         for (int frame = 0; frame < 60 * 120; ++frame) {
             PixelSwordGameScene* g = layer<PixelSwordGameScene>();
-            if (!g || g->getIsDead()) break;
+            if (!g || g->isDead()) break;
             bot->beforeFrame(d, *g);
             step();
             if (auto* now = layer<PixelSwordGameScene>()) bestCombo = std::max(bestCombo, now->getHitsNum());

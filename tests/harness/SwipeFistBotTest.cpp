@@ -30,7 +30,7 @@ TEST_F(GameBotsTest, SwipeFistBotScoresWellAndReachesPowerMode) {
         for (int f = 0; f < 60 * 600 && layer<SwipeFistGameScene>() == g; ++f) {
             bot->beforeFrame(director, *g);
             step();
-            if (layer<SwipeFistGameScene>() == g) sawPowerMode |= g->getIsPowerMode();
+            if (layer<SwipeFistGameScene>() == g) sawPowerMode |= g->isPowerMode();
         }
         ASSERT_NE(layer<SwipeFistGameScene>(), g) << "the game should end within ten minutes";
         scores.push_back(currentNumberScore);

@@ -82,10 +82,10 @@ TEST_F(ControllerTest, APadPulledOutWithAHeldLetsTheFingerGoAndAnotherCanBePlugg
     ASSERT_NE(game, nullptr);
     pad_->setButton(SDL_CONTROLLER_BUTTON_A, true);
     step(5);
-    EXPECT_TRUE(game->getIsGrowing());
+    EXPECT_TRUE(game->isGrowing());
     pad_->unplug();
     step();
-    EXPECT_FALSE(game->getIsGrowing()) << "the stick falls as if the finger lifted";
+    EXPECT_FALSE(game->isGrowing()) << "the stick falls as if the finger lifted";
     EXPECT_EQ(pad_->events().controllerCount(), 0);
     VirtualPad another(*app());
     EXPECT_TRUE(another.plugged()) << "hot-plug: a pad plugged in while the game runs";

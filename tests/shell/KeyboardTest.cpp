@@ -87,11 +87,11 @@ TEST_F(KeyboardTest, SpaceIsAPressHeldWhileTheKeyIsDown) {
     auto& d = eng::Director::instance();
     d.queueKey(eng::Key::Tap, true);
     step(10);
-    EXPECT_TRUE(g->getIsGrowing());
+    EXPECT_TRUE(g->isGrowing());
     EXPECT_FLOAT_EQ(g->getStickLength(), 60) << "the stick grows as long as the key is held";
     d.queueKey(eng::Key::Tap, false);
     step();
-    EXPECT_FALSE(g->getIsGrowing());
+    EXPECT_FALSE(g->isGrowing());
     EXPECT_FLOAT_EQ(g->getStickLength(), 60);
 }
 

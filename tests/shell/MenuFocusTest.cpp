@@ -172,7 +172,7 @@ TEST_P(MenuFocusWayTest, HomeGameSixResultsRestartHomePageTwoGameEight) {
     // In play Space is the finger again: a short stick, and the hero falls.
     hold(eng::Key::Tap, true);
     step(5);
-    EXPECT_TRUE(stick->getIsGrowing());
+    EXPECT_TRUE(stick->isGrowing());
     hold(eng::Key::Tap, false);
     for (int i = 0; i < 600 && !layer<GameOverScene>(); ++i) step();
     finishTransition();
@@ -200,10 +200,10 @@ TEST_P(MenuFocusWayTest, HomeGameSixResultsRestartHomePageTwoGameEight) {
     step(45);
     hold(eng::Key::Tap, true);
     step(10);
-    EXPECT_TRUE(jump->getIsHolding()) << "Space charges the jump";
+    EXPECT_TRUE(jump->isHolding()) << "Space charges the jump";
     hold(eng::Key::Tap, false);
     step();
-    EXPECT_TRUE(jump->getIsJumping());
+    EXPECT_TRUE(jump->isJumping());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MenuFocusWayTest,

@@ -70,7 +70,7 @@ TEST_P(PauseTest, ThePanelShowsTheClickBackMissesTheGameAndResumeGoesOnWithTheRu
     touchDown(visibleSize().width / 2, visibleSize().height / 2 - 600);
     step(20);
     touchUp(visibleSize().width / 2, visibleSize().height / 2 - 600);
-    EXPECT_FALSE(game->getIsGrowing());
+    EXPECT_FALSE(game->isGrowing());
     EXPECT_FLOAT_EQ(game->getStickLength(), 0) << "no stick grew under the panel";
     EXPECT_EQ(game->getHero()->getPosition(), hero);
     tapNode(findByName(PausePanel::kResumeName));
@@ -79,7 +79,7 @@ TEST_P(PauseTest, ThePanelShowsTheClickBackMissesTheGameAndResumeGoesOnWithTheRu
     ASSERT_EQ(layer<StickHeroGameScene>(), game) << "the same run goes on";
     eng::Director::instance().queueKey(eng::Key::Tap, true);
     step(10);
-    EXPECT_TRUE(game->getIsGrowing()) << "play takes the finger again";
+    EXPECT_TRUE(game->isGrowing()) << "play takes the finger again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
