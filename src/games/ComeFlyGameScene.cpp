@@ -109,13 +109,12 @@ std::vector<Leg> patrolLegs(int kind, float w) {
 }
 
 // Course objects never move by physics and never push: they only report touching the creature.
-std::unique_ptr<eng::PhysicsBody> courseBody(std::unique_ptr<eng::PhysicsBody> body, uint32_t category) {
-    body->setDynamic(false);
-    body->setGravityEnable(false);
-    body->setCategoryBitmask(category);
-    body->setCollisionBitmask(0);
-    body->setContactTestBitmask(ComeFlyGameScene::kHeroCategory);
-    return body;
+eng::PhysicsBodyDef courseBody(uint32_t category) {
+    return {.category = category,
+            .contactTest = ComeFlyGameScene::kHeroCategory,
+            .collision = 0,
+            .dynamic = false,
+            .gravity = false};
 }
 
 std::unique_ptr<eng::Action> flap(float firstDegrees) {
@@ -179,13 +178,11 @@ void ComeFlyGameScene::buildHero() {
     right->runAction(flap(kFlapDegrees));
     rightWing_ = eng::Ref(body->addChild(std::move(right), kWingZ));
 
-    auto physics = eng::PhysicsBody::createBox(bodySize);
-    physics->setDynamic(true);
-    physics->setCategoryBitmask(kHeroCategory);
-    physics->setCollisionBitmask(0);
-    physics->setContactTestBitmask(kCoinCategory | kPillCategory | kTriggerCategory | kEnemyCategory);
-    physics->setGravityEnable(false);
-    body->setPhysicsBody(std::move(physics));
+    body->setPhysicsBody(eng::PhysicsBody::createBox(
+        bodySize, {.category = kHeroCategory,
+                   .contactTest = kCoinCategory | kPillCategory | kTriggerCategory | kEnemyCategory,
+                   .collision = 0,
+                   .gravity = false}));
 
     hero_ = eng::Ref(worldNode_->addChild(std::move(body), kHeroZ));
 }
@@ -292,11 +289,11 @@ void ComeFlyGameScene::tumbleHero() {
 }
 
 eng::Sprite* ComeFlyGameScene::addCourseObject(std::unique_ptr<eng::Sprite> sprite, eng::Vec2 position, int zOrder,
-                                               std::unique_ptr<eng::PhysicsBody> body, uint32_t category) {
+                                               std::unique_ptr<eng::PhysicsBody> body) {
     eng::Node* world = worldNode_.get();
     if (!world) return nullptr;
     sprite->setPosition(position);
-    sprite->setPhysicsBody(courseBody(std::move(body), category));
+    sprite->setPhysicsBody(std::move(body));
     return world->addChild(std::move(sprite), zOrder);
 }
 
@@ -304,8 +301,8 @@ void ComeFlyGameScene::spawnCoinAndPillbottle() {
     const float w = visibleSize_.width, h = visibleSize_.height;
     auto line = eng::Sprite::create("cfstar.png");
     line->setOpacity(0);
-    addCourseObject(std::move(line), {w / 2, nextSpawnY_}, kTriggerZ, eng::PhysicsBody::createBox({w, kTriggerHeight}),
-                    kTriggerCategory);
+    addCourseObject(std::move(line), {w / 2, nextSpawnY_}, kTriggerZ,
+                    eng::PhysicsBody::createBox({w, kTriggerHeight}, courseBody(kTriggerCategory)));
 
     const Layout& layout = kLayouts[eng::Random::next() % 10];
     for (eng::Vec2 offset : layout.coins) addCoinSpriteForNodeAtPos(offset);
@@ -317,18 +314,19 @@ void ComeFlyGameScene::spawnCoinAndPillbottle() {
 void ComeFlyGameScene::addCoinSpriteForNodeAtPos(eng::Vec2 offset) {
     addCourseObject(eng::Sprite::createWithTexture(coinTexture_),
                     {visibleSize_.width / 2 + offset.x, nextSpawnY_ + offset.y}, kPickupZ,
-                    eng::PhysicsBody::createCircle(kPickupRadius), kCoinCategory);
+                    eng::PhysicsBody::createCircle(kPickupRadius, courseBody(kCoinCategory)));
 }
 
 void ComeFlyGameScene::addPillbottleSpriteForNodeAtPos(eng::Vec2 offset) {
     addCourseObject(eng::Sprite::createWithTexture(pillTexture_),
                     {visibleSize_.width / 2 + offset.x, nextSpawnY_ + offset.y}, kPickupZ,
-                    eng::PhysicsBody::createCircle(kPickupRadius), kPillCategory);
+                    eng::PhysicsBody::createCircle(kPickupRadius, courseBody(kPillCategory)));
 }
 
 void ComeFlyGameScene::spawnEnemy() {
-    eng::Sprite* enemy = addCourseObject(eng::Sprite::create("cfenemy.png"), {visibleSize_.width / 2, nextSpawnY_},
-                                         kEnemyZ, eng::PhysicsBody::createBox({kEnemyBox, kEnemyBox}), kEnemyCategory);
+    eng::Sprite* enemy =
+        addCourseObject(eng::Sprite::create("cfenemy.png"), {visibleSize_.width / 2, nextSpawnY_}, kEnemyZ,
+                        eng::PhysicsBody::createBox({kEnemyBox, kEnemyBox}, courseBody(kEnemyCategory)));
     if (!enemy) return;
     std::vector<eng::ActionPtr> legs;
     for (const Leg& leg : patrolLegs(eng::Random::next() % 5, visibleSize_.width))

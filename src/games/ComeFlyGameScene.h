@@ -72,10 +72,10 @@ protected:
 private:
     void buildHero();
     void buildEnergyGauge();
-    /// Adds a course object of `texture` at `position` in the world node with a body that only reports
-    /// touching the creature.
+    /// Adds a course object `sprite` at `position` in the world node with its body (made from courseBody:
+    /// it only reports touching the creature).
     eng::Sprite* addCourseObject(std::unique_ptr<eng::Sprite> sprite, eng::Vec2 position, int zOrder,
-                                 std::unique_ptr<eng::PhysicsBody> body, uint32_t category);
+                                 std::unique_ptr<eng::PhysicsBody> body);
     void showEnergy();
     /// The three endings share this: the fall-off sound and the view shake before the results screen.
     void endPlay(const char* logLine);

@@ -81,14 +81,10 @@ void DragonBallGameScene::startGame() {
     auto b = eng::Sprite::create("dbball.png");
     b->setPosition(w / 2, h / 2);
     ballWidth_ = b->getContentSize().width;
-    auto body = eng::PhysicsBody::createCircle(ballWidth_ / 2);
-    body->setCategoryBitmask(kBallCategory);
-    body->setContactTestBitmask(kDragonCategory | kFloorCategory);
-    body->setCollisionBitmask(kFloorCategory);
-    body->setGravityEnable(true);
-    body->setDynamic(true);
-    body->setMass(kBallMass);
-    b->setPhysicsBody(std::move(body));
+    b->setPhysicsBody(eng::PhysicsBody::createCircle(ballWidth_ / 2, {.category = kBallCategory,
+                                                                      .contactTest = kDragonCategory | kFloorCategory,
+                                                                      .collision = kFloorCategory,
+                                                                      .mass = kBallMass}));
     b->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, kSpinDegreesPerSecond)));
     ball_ = eng::Ref(world->addChild(std::move(b), kBallZ));
 
@@ -146,13 +142,11 @@ void DragonBallGameScene::addFloor() {
         d->runAction(eng::RepeatForever::create(eng::Animate::create(
             {"dbdragon1.png", "dbdragon2.png", "dbdragon3.png", "dbdragon4.png"}, kDragonFrameSeconds)));
 
-        auto body = eng::PhysicsBody::createBox({dw * 4 / 5, dh / 2});
-        body->setCategoryBitmask(kDragonCategory);
-        body->setContactTestBitmask(kBallCategory);
-        body->setCollisionBitmask(0);
-        body->setGravityEnable(false);
-        body->setDynamic(false);
-        d->setPhysicsBody(std::move(body));
+        d->setPhysicsBody(eng::PhysicsBody::createBox({dw * 4 / 5, dh / 2}, {.category = kDragonCategory,
+                                                                             .contactTest = kBallCategory,
+                                                                             .collision = 0,
+                                                                             .dynamic = false,
+                                                                             .gravity = false}));
         record.dragon = eng::Ref(world->addChild(std::move(d), kDragonZ));
         record.crossingSeconds = T;
     }
@@ -223,13 +217,12 @@ void DragonBallGameScene::solidifyAndPrune() {
             child->getPositionY() < ballY - kSolidBelowBall) {
             // The box's top edge lies on the floor's centre line.
             const eng::Size fs = child->getContentSize();
-            auto body = eng::PhysicsBody::createBox(fs, {}, {0, -fs.height / 2});
-            body->setCategoryBitmask(kFloorCategory);
-            body->setContactTestBitmask(kBallCategory);
-            body->setCollisionBitmask(kBallCategory);
-            body->setGravityEnable(false);
-            body->setDynamic(false);
-            child->setPhysicsBody(std::move(body));
+            child->setPhysicsBody(eng::PhysicsBody::createBox(fs, {.offset = {0, -fs.height / 2},
+                                                                   .category = kFloorCategory,
+                                                                   .contactTest = kBallCategory,
+                                                                   .collision = kBallCategory,
+                                                                   .dynamic = false,
+                                                                   .gravity = false}));
         }
         if (world->convertToWorldSpace(child->getPosition()).y < bottom) {
             child->removeFromParent();

@@ -25,13 +25,13 @@ std::unique_ptr<eng::PhysicsBody> PixelGameSetup::staticBox(eng::Size size, eng:
                                                             uint32_t category, uint32_t collision) {
     eng::PhysicsMaterial material;
     material.restitution = restitution;
-    auto body = eng::PhysicsBody::createBox(size, material, offset);
-    body->setDynamic(false);
-    body->setGravityEnable(false);
-    body->setCategoryBitmask(category);
-    body->setContactTestBitmask(kHeroCategory);
-    body->setCollisionBitmask(collision);
-    return body;
+    return eng::PhysicsBody::createBox(size, {.material = material,
+                                              .offset = offset,
+                                              .category = category,
+                                              .contactTest = kHeroCategory,
+                                              .collision = collision,
+                                              .dynamic = false,
+                                              .gravity = false});
 }
 
 void PixelGameSetup::addCloudBatch(eng::Node& layer, eng::Size visible, float left, float width) {

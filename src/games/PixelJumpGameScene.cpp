@@ -119,12 +119,11 @@ void PixelJumpGameScene::startGame() {
     him->setFlippedX(true);
     eng::PhysicsMaterial material;
     material.restitution = 0;
-    auto body = eng::PhysicsBody::createBox(heroSize_, material);
-    body->setCategoryBitmask(kHeroCategory);
-    body->setContactTestBitmask(PixelGameSetup::kAllBits);
-    body->setCollisionBitmask(PixelGameSetup::kAllBits);
-    body->setRotationEnable(false);
-    him->setPhysicsBody(std::move(body));
+    him->setPhysicsBody(eng::PhysicsBody::createBox(heroSize_, {.material = material,
+                                                                .category = kHeroCategory,
+                                                                .contactTest = PixelGameSetup::kAllBits,
+                                                                .collision = PixelGameSetup::kAllBits,
+                                                                .rotation = false}));
     hero_ = eng::Ref(wn->addChild(std::move(him), kHeroZ));
 
     addTargetPlatformRandom();

@@ -81,12 +81,12 @@ void PixelSwordGameScene::startGame() {
     h0->setPosition(w / 2, h / 2);
     h0->setAnchorPoint({0.5f, 0.0f});
     h0->setFlippedX(true);
-    auto body = eng::PhysicsBody::createBox({heroSize.width / 4, heroSize.height}, {}, {-heroSize.width / 4, 0});
-    body->setCategoryBitmask(kHeroCategory);
-    body->setContactTestBitmask(kAllBits);
-    body->setCollisionBitmask(kAllBits);
-    body->setRotationEnable(false);
-    h0->setPhysicsBody(std::move(body));
+    h0->setPhysicsBody(
+        eng::PhysicsBody::createBox({heroSize.width / 4, heroSize.height}, {.offset = {-heroSize.width / 4, 0},
+                                                                            .category = kHeroCategory,
+                                                                            .contactTest = kAllBits,
+                                                                            .collision = kAllBits,
+                                                                            .rotation = false}));
     hero_ = eng::Ref(addChild(std::move(h0), kHeroZ));
 
     addEnemyRandom();
@@ -111,13 +111,12 @@ void PixelSwordGameScene::addEnemyRandom() {
     auto enemy = eng::Sprite::create("enemy" + std::to_string(kind) + ".png");
     enemy->setTag(kind);
     enemy->setName("enemy");
-    auto body = eng::PhysicsBody::createCircle(enemy->getContentSize().width / 2);
-    body->setCategoryBitmask(kEnemyCategory);
-    body->setContactTestBitmask(kHeroCategory);
-    body->setCollisionBitmask(0);
-    body->setDynamic(false);
-    body->setGravityEnable(false);
-    enemy->setPhysicsBody(std::move(body));
+    enemy->setPhysicsBody(
+        eng::PhysicsBody::createCircle(enemy->getContentSize().width / 2, {.category = kEnemyCategory,
+                                                                           .contactTest = kHeroCategory,
+                                                                           .collision = 0,
+                                                                           .dynamic = false,
+                                                                           .gravity = false}));
 
     const int d1 = eng::Random::next() % 5;
     const int d2 = eng::Random::next() % 5;
