@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/GameCommonHelper.h"
@@ -48,12 +48,13 @@ protected:
                 addPicture(prefix + std::string(1, digit) + ".png", digit == '1' ? kOnePixels : kZeroPixels, 60);
         for (int i = 1; i <= 5; ++i) addPicture("jump" + std::to_string(i) + ".png", 30, 30);
         for (int tag = 1; tag <= 5; ++tag)
-            for (const char* kind :
-                 {"hero%ismall.png", "hero%iattack.png", "hero%isi.png", "hero%i.png", "name%i.png", "engname%i.png"}) {
-                char name[32];
-                std::snprintf(name, sizeof name, kind, tag);
-                addPicture(name, 48, 64);
-            }
+            for (auto [before, after] : {std::pair{"hero", "small.png"},
+                                         {"hero", "attack.png"},
+                                         {"hero", "si.png"},
+                                         {"hero", ".png"},
+                                         {"name", ".png"},
+                                         {"engname", ".png"}})
+                addPicture(before + std::to_string(tag) + after, 48, 64);
     }
     void TearDown() override {
         eng::Director::instance().reset();

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameCatalogue.h"
@@ -46,11 +46,12 @@ std::vector<int> runDraws(int type, int tag, std::vector<int> enemy = {0, 0, 0, 
 std::vector<std::string> namedPictures() {
     std::vector<std::string> names = {"ding1.png", "ding2.png", "hits.png", "cloud.png", "cloud2.png"};
     for (int i = 1; i <= 5; ++i) {
-        for (const char* f : {"jump%d.png", "enemy%d.png", "hero%dsmall.png", "hero%dattack.png", "hero%dsi.png"}) {
-            char n[32];
-            std::snprintf(n, sizeof n, f, i);
-            names.push_back(n);
-        }
+        for (auto [before, after] : {std::pair{"jump", ".png"},
+                                     {"enemy", ".png"},
+                                     {"hero", "small.png"},
+                                     {"hero", "attack.png"},
+                                     {"hero", "si.png"}})
+            names.push_back(before + std::to_string(i) + after);
     }
     for (int i = 1; i <= 4; ++i) {
         names.push_back("attack" + std::to_string(i) + ".png");

@@ -31,7 +31,9 @@ void writeStderr(const std::string& line) {
     std::fflush(stderr);
 }
 
-std::string format(const char* fmt, va_list args) {
+// Both take a printf format and its arguments as a va_list; the callers' own format attributes (log,
+// logError, logDebug) check them.
+__attribute__((format(printf, 1, 0))) std::string format(const char* fmt, va_list args) {
     if (fmt == nullptr) return "(null log format)";
     char small[512];
     va_list copy;
@@ -60,7 +62,7 @@ bool verboseNow() {
     return v == 1;
 }
 
-void write(LogTag tag, Level level, const char* fmt, va_list args) {
+__attribute__((format(printf, 3, 0))) void write(LogTag tag, Level level, const char* fmt, va_list args) {
     try {
         std::string message = format(fmt, args);
         while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
