@@ -187,6 +187,12 @@ void Monkey::beforeFrame(eng::Director& d) {
     }
 }
 
+bool Monkey::isDown(int id) const {
+    for (const Finger& f : fingers_)
+        if (f.down && f.id == id) return true;
+    return false;
+}
+
 std::string Monkey::summary(long long frames) const {
     std::string s = "monkey: " + std::to_string(sent_) + " events over " + std::to_string(frames) + " frames, " +
                     std::to_string(abandoned_) + " touches never lifted, " + std::to_string(sceneChanges_) +

@@ -47,6 +47,9 @@ public:
     [[nodiscard]] bool done() const { return sent_ >= total_ || stuck_; }
     [[nodiscard]] bool stuck() const { return stuck_; }
     [[nodiscard]] long long sent() const { return sent_; }
+    /// Whether one of its touches is still down, as a device would say of a finger whose end was lost: a
+    /// touch it forgot is gone (Director::setTouchStillDown).
+    [[nodiscard]] bool isDown(int id) const;
     /// The screens (layer class names) it reached, in the order first seen.
     [[nodiscard]] const std::vector<std::string>& screensReached() const { return screens_; }
     [[nodiscard]] int sceneChanges() const { return sceneChanges_; }

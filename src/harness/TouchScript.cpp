@@ -30,11 +30,11 @@ std::optional<std::vector<ScriptedTouch>> parseTouchScript(std::istream& in, con
         ScriptedTouch t;
         if (!(ls >> t.frame)) {
             if (ls.eof() && line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank line
-            error = path + ":" + std::to_string(lineNo) + ": expected 'FRAME down|move|up X Y'";
+            error = path + ":" + std::to_string(lineNo) + ": expected 'FRAME down|move|up|cancel X Y'";
             return std::nullopt;
         }
         if (!(ls >> word >> t.x >> t.y) || t.frame < 1 || !std::isfinite(t.x) || !std::isfinite(t.y)) {
-            error = path + ":" + std::to_string(lineNo) + ": expected 'FRAME down|move|up X Y' with FRAME >= 1";
+            error = path + ":" + std::to_string(lineNo) + ": expected 'FRAME down|move|up|cancel X Y' with FRAME >= 1";
             return std::nullopt;
         }
         if (word == "down")
@@ -43,8 +43,10 @@ std::optional<std::vector<ScriptedTouch>> parseTouchScript(std::istream& in, con
             t.phase = 1;
         else if (word == "up")
             t.phase = 2;
+        else if (word == "cancel")
+            t.phase = 3;
         else {
-            error = path + ":" + std::to_string(lineNo) + ": '" + word + "' is not down, move or up";
+            error = path + ":" + std::to_string(lineNo) + ": '" + word + "' is not down, move, up or cancel";
             return std::nullopt;
         }
         if (!(ls >> t.id)) t.id = 0;
@@ -67,7 +69,7 @@ std::optional<std::vector<ScriptedTouch>> parseTouchScript(std::istream& in, con
 }
 
 std::string formatTouch(const ScriptedTouch& t) {
-    static const char* names[] = {"down", "move", "up", "up"};
+    static const char* names[] = {"down", "move", "up", "cancel"};
     char buf[128];
     if (t.id == 0)
         std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g", t.frame, names[t.phase & 3], static_cast<double>(t.x),

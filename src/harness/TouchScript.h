@@ -1,6 +1,6 @@
 #pragma once
-// Touch scripts: one event per line, "FRAME down|move|up X Y" (design units, frame numbers from 1),
-// optionally "FRAME down|move|up X Y ID" for more fingers; '#' starts a comment. Lines go in frame order.
+// Touch scripts: one event per line, "FRAME down|move|up|cancel X Y" (design units, frame numbers from 1),
+// optionally "FRAME down|move|up|cancel X Y ID" for more fingers; '#' starts a comment. Lines go in frame order.
 #include <istream>
 #include <optional>
 #include <string>

@@ -94,7 +94,7 @@ constexpr std::array kOptions{
                       .apply = setText<&CommandLine::assetsDir>},
     CommandLineOption{.name = "--script",
                       .value = "FILE",
-                      .help = "replay touches: lines 'FRAME down|move|up X Y' in design units",
+                      .help = "replay touches: lines 'FRAME down|move|up|cancel X Y' in design units",
                       .harness = true,
                       .apply = setText<&CommandLine::script>},
     CommandLineOption{.name = "--record",

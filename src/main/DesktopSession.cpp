@@ -81,7 +81,11 @@ void DesktopSession::onSceneChanged(eng::Scene* s) {
 
 void DesktopSession::onFirstFrame() {
     auto& director = eng::Director::instance();
-    if (monkey_) monkey_->onSceneChanged(director.getRunningScene(), 0);
+    if (monkey_) {
+        monkey_->onSceneChanged(director.getRunningScene(), 0);
+        // The monkey is the device: it alone knows which of its touches are still down.
+        director.setTouchStillDown([this](int id) { return monkey_->isDown(id); });
+    }
     // The first scene was run at launch, before the observer below existed.
     if (eng::Scene* first = director.getRunningScene())
         eng::logDebug(kLog, "scene: %s", Monkey::layerName(first).c_str());

@@ -63,6 +63,79 @@ TEST_F(DirectorTest, TouchesGoFrontToBackAndTheFirstClaimSwallowsThem) {
     EXPECT_EQ(d.activeTouchCount(), 0);
 }
 
+namespace {
+// One event per frame: 'd' down, 'm' move, 'u' up, 'f' focus lost (cancelTouches), with the finger id.
+struct FingerEvent {
+    char what;
+    int id;
+};
+struct FingerRow {
+    const char* name;
+    std::vector<FingerEvent> events;
+    bool platformLostFinger1;  // the platform says finger 1 is no longer down
+    std::vector<std::string> journal;
+};
+class DirectorFingersTest : public EngineTest, public testing::WithParamInterface<FingerRow> {};
+}  // namespace
+
+TEST_P(DirectorFingersTest, ATouchWhoseEndWasLostIsCancelledNeverLeftDown) {
+    const FingerRow& row = GetParam();
+    std::vector<std::string> journal;
+    Scene* scene = runScene();
+    Node* n = scene->addChild(Node::create());
+    auto l = TouchListener::create();
+    auto note = [&journal](const char* what) {
+        return [&journal, what](Touch& t) { journal.push_back(what + std::to_string(t.getId())); };
+    };
+    l->onTouchBegan = [&journal](Touch& t) {
+        journal.push_back("began " + std::to_string(t.getId()));
+        return true;
+    };
+    l->onTouchMoved = note("moved ");
+    l->onTouchEnded = note("ended ");
+    l->onTouchCancelled = note("cancelled ");
+    n->addTouchListener(std::move(l));
+    auto& d = Director::instance();
+    if (row.platformLostFinger1) d.setTouchStillDown([](int id) { return id != 1; });
+    d.setTouchObserver([&journal](TouchPhase p, int id, Vec2, uint64_t) {
+        if (p == TouchPhase::Cancel) journal.push_back("queued cancel " + std::to_string(id));
+    });
+    for (const FingerEvent& e : row.events) {
+        const TouchPhase phase = e.what == 'd' ? TouchPhase::Down : e.what == 'm' ? TouchPhase::Move : TouchPhase::Up;
+        if (e.what == 'f')
+            d.cancelTouches();
+        else
+            d.queueTouch(phase, e.id, {5, 5});
+        step();
+    }
+    EXPECT_EQ(journal, row.journal);
+    EXPECT_EQ(d.activeTouchCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DirectorFingersTest,
+    testing::Values(FingerRow{"EachFingerIsATouchOfItsOwn",
+                              {{'d', 1}, {'d', 2}, {'m', 2}, {'u', 2}, {'m', 1}, {'u', 1}},
+                              false,
+                              {"began 1", "began 2", "moved 2", "ended 2", "moved 1", "ended 1"}},
+                    FingerRow{"TheSameFingerDownAgainCancelsItsTouchWhoseEndWasLost",
+                              {{'d', 1}, {'d', 1}, {'u', 1}},
+                              false,
+                              {"began 1", "cancelled 1", "began 1", "ended 1"}},
+                    FingerRow{"AFocusLossCancelsEveryTouch",
+                              {{'d', 1}, {'d', 2}, {'f', 0}, {'u', 2}, {'u', 1}, {'d', 3}, {'u', 3}},
+                              false,
+                              {"began 1", "began 2", "cancelled 1", "cancelled 2", "began 3", "ended 3"}},
+                    FingerRow{"AFingerThePlatformNoLongerHasIsCancelledBeforeTheNextComesDown",
+                              {{'d', 1}, {'d', 2}, {'u', 1}, {'u', 2}},
+                              true,
+                              {"began 1", "queued cancel 1", "cancelled 1", "began 2", "ended 2"}},
+                    FingerRow{"AFingerThePlatformStillHasStaysDown",
+                              {{'d', 2}, {'d', 3}, {'u', 2}, {'u', 3}},
+                              true,
+                              {"began 2", "began 3", "ended 2", "ended 3"}}),
+    RowName());
+
 TEST_F(DirectorTest, ANodeRemovedMidTouchGetsNothingMore) {
     std::vector<std::string> journal;
     Scene* scene = runScene();

@@ -311,6 +311,41 @@ TEST_F(WindowViewTest, HiddenMinimisedOrUnfocusedIsTheBackgroundOnceUntilAllAreO
     }
 }
 
+TEST_F(WindowViewTest, AFocusLossOrAFingerSdlNoLongerListsEndsTheTouchSoTheNextOneCounts) {
+    auto& d = Director::instance();
+    Scene* scene = runScene();  // 1536 x 2048, one pixel a unit
+    Journal j;
+    listenEverywhere(scene, j);
+    scene->touchListeners().front()->onTouchCancelled = [&j](Touch& t) { j.add("cancel", t.getLocation()); };
+    CountingApp app;
+    WindowEvents events(app, d, nullptr, nullptr);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 48;
+    events.handle(e);
+    step();
+    events.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    events.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    // No touch device lists these fingers (none is attached), as when a finger's end was lost.
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 5;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.5f;
+    events.handle(f);
+    step();
+    f.tfinger.fingerId = 6;
+    f.tfinger.x = 0.75f;
+    events.handle(f);
+    f.type = SDL_FINGERUP;
+    events.handle(f);
+    step();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"down 100,2000", "cancel 100,2000", "down 384,1024", "cancel 384,1024",
+                                                 "down 1152,1024", "up 1152,1024"}));
+}
+
 TEST_F(WindowViewTest, ClicksAndKeysOfTheWindowReachTheSceneThroughItsView) {
     auto& d = Director::instance();
     Scene* scene = runScene();

@@ -24,14 +24,16 @@ std::optional<std::vector<octotap::ScriptedTouch>> parse(const std::string& text
 
 TEST(TouchScript, ReadsEventsCommentsAndFingers) {
     std::string error;
-    auto good = parse("# a tap\n3 down 10 20\n\n4 move 11.5 20\n5 up 12 20  # done\n5 down 1 2 7\n", error);
+    auto good =
+        parse("# a tap\n3 down 10 20\n\n4 move 11.5 20\n5 up 12 20  # done\n5 down 1 2 7\n6 cancel 1 2 7\n", error);
     ASSERT_TRUE(good) << error;
-    ASSERT_EQ(good->size(), 4u);
+    ASSERT_EQ(good->size(), 5u);
     EXPECT_EQ((*good)[1].phase, 1);
     EXPECT_FLOAT_EQ((*good)[1].x, 11.5f);
     EXPECT_EQ((*good)[3].id, 7);
     EXPECT_EQ((*good)[3].frame, 5) << "two events in one frame keep their order";
     EXPECT_EQ(octotap::formatTouch((*good)[0]), "3 down 10 20");
+    EXPECT_EQ(octotap::formatTouch((*good)[4]), "6 cancel 1 2 7") << "a cancel is not replayed as a lift";
 }
 
 struct BadScript {
@@ -50,13 +52,14 @@ TEST_P(TouchScriptErrors, NameTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     , TouchScriptErrors,
-    ::testing::Values(
-        BadScript{"UnknownPhase", "1 down 1 1\n2 sideways 1 1\n", "taps.txt:2: 'sideways' is not down, move or up"},
-        BadScript{"FrameZero", "0 down 1 1\n", "taps.txt:1: expected 'FRAME down|move|up X Y' with FRAME >= 1"},
-        BadScript{"NoFrame", "down 1 1\n", "taps.txt:1: expected 'FRAME down|move|up X Y'"},
-        BadScript{"TrailingWord", "1 up 1 1 2 x\n", "taps.txt:1: unexpected 'x'"},
-        BadScript{"OutOfFrameOrder", "5 down 1 1\n# later\n7 move 2 2\n6 up 2 2\n",
-                  "taps.txt:4: frame 6 comes after frame 7 of line 3; lines go in frame order"}),
+    ::testing::Values(BadScript{"UnknownPhase", "1 down 1 1\n2 sideways 1 1\n",
+                                "taps.txt:2: 'sideways' is not down, move, up or cancel"},
+                      BadScript{"FrameZero", "0 down 1 1\n",
+                                "taps.txt:1: expected 'FRAME down|move|up|cancel X Y' with FRAME >= 1"},
+                      BadScript{"NoFrame", "down 1 1\n", "taps.txt:1: expected 'FRAME down|move|up|cancel X Y'"},
+                      BadScript{"TrailingWord", "1 up 1 1 2 x\n", "taps.txt:1: unexpected 'x'"},
+                      BadScript{"OutOfFrameOrder", "5 down 1 1\n# later\n7 move 2 2\n6 up 2 2\n",
+                                "taps.txt:4: frame 6 comes after frame 7 of line 3; lines go in frame order"}),
     RowName());
 
 TEST(TouchScript, AFileThatCannotBeReadIsNamed) {

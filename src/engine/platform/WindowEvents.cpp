@@ -12,8 +12,28 @@ namespace {
 constexpr LogTag kLog{"window"};
 }  // namespace
 
+namespace {
+// A finger's end can be lost (SDL 2 has no finger cancel): SDL's own list of the fingers on each touch
+// device says whether it is still there. The mouse's lost release is mended by its next press (the same
+// touch id), a key's by the focus loss that lost it.
+bool stillDown(int id) {
+    if (id < kFirstFingerTouchId || id >= Director::kKeyTouchIdBase) return true;
+    for (int d = 0; d < SDL_GetNumTouchDevices(); ++d) {
+        const SDL_TouchID device = SDL_GetTouchDevice(d);
+        for (int f = 0; f < SDL_GetNumTouchFingers(device); ++f)
+            if (const SDL_Finger* finger = SDL_GetTouchFinger(device, f); finger && fingerTouchId(finger->id) == id)
+                return true;
+    }
+    return false;
+}
+}  // namespace
+
 WindowEvents::WindowEvents(Application& app, Director& director, SDL_Window* window, SDL_Renderer* renderer)
-    : app_(app), director_(director), window_(window), renderer_(renderer), controllers_(director) {}
+    : app_(app), director_(director), window_(window), renderer_(renderer), controllers_(director) {
+    director_.setTouchStillDown(stillDown);
+}
+
+WindowEvents::~WindowEvents() { director_.setTouchStillDown(nullptr); }
 
 bool isWindowFullscreen(SDL_Window* window) {
     return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -41,6 +61,8 @@ void WindowEvents::updateBackground() {
     background_ = away;
     if (away) {
         needsPresent();  // the game's pause panel shows before the loop rests
+        // The finger or mouse button that was down may be lifted where the game no longer hears it.
+        director_.cancelTouches();
         // An app in the background may be ended without a word: its settings are saved first.
         UserDefault::instance().finishWrites();
         app_.applicationDidEnterBackground();
@@ -200,7 +222,7 @@ bool WindowEvents::handle(const SDL_Event& e) {
             const Size f = director_.getFrameSize();
             const Vec2 px{e.tfinger.x * f.width, e.tfinger.y * f.height};
             const Vec2 p = director_.pixelToDesign(px.x, px.y);
-            const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+            const int id = fingerTouchId(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) director_.setMenuFocusShown(false);
             const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Down
                                      : e.type == SDL_FINGERUP ? TouchPhase::Up

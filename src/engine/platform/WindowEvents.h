@@ -18,7 +18,11 @@ class Director;
 class WindowEvents {
 public:
     /// window and renderer may be null (tests): then pixels are window coordinates and F11 does nothing.
+    /// Tells the director which touches are still down while it lives.
     WindowEvents(Application& app, Director& director, SDL_Window* window, SDL_Renderer* renderer);
+    ~WindowEvents();
+    WindowEvents(const WindowEvents&) = delete;
+    WindowEvents& operator=(const WindowEvents&) = delete;
 
     /// Handles one event; false when it asks the program to end (the window was closed).
     bool handle(const SDL_Event& e);
@@ -54,6 +58,12 @@ private:
     bool redraw_ = false;
     GameControllers controllers_;
 };
+
+/// Touch ids: the mouse is 0, fingers from kFirstFingerTouchId, the keys from Director::kKeyTouchIdBase.
+constexpr int kFirstFingerTouchId = 1;
+[[nodiscard]] inline int fingerTouchId(SDL_FingerID finger) {
+    return kFirstFingerTouchId + static_cast<int>(finger & 0xffff);
+}
 
 /// Switches a window between fullscreen (desktop size) and windowed.
 void setWindowFullscreen(SDL_Window* window, bool fullscreen);

@@ -136,7 +136,7 @@ void Director::beginTransition(NextScene next) {
         queued_ = std::move(next);  // runs when the current fade is over (the latest request wins)
         return;
     }
-    cancelAllTouches();
+    cancelTouches();
     if (running_) running_->exitTree();  // the old scene is frozen: drawn, but nothing of it runs
     fade_.phase = FadePhase::Darkening;
     fade_.incoming = std::move(next.scene);
@@ -217,13 +217,29 @@ void Director::finishFade() {
 }
 
 void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
+    if (phase == TouchPhase::Down && touchStillDown_)
+        for (const TouchEvent& down : downAfterQueue())
+            if (down.id != id && !touchStillDown_(down.id)) queueTouch(TouchPhase::Cancel, down.id, down.location);
     inputQueue_.push_back({phase, id, location});
     if (touchObserver_) touchObserver_(phase, id, location, frames_ + 1);
 }
 
+std::vector<Director::TouchEvent> Director::downAfterQueue() const {
+    std::vector<TouchEvent> down;
+    for (const ActiveTouch& t : touches_) down.push_back({TouchPhase::Down, t.touch.id, t.touch.location});
+    for (const TouchEvent& e : inputQueue_) {
+        auto it = std::find_if(down.begin(), down.end(), [&](const TouchEvent& d) { return d.id == e.id; });
+        if (e.phase == TouchPhase::Down && it == down.end())
+            down.push_back(e);
+        else if (it != down.end() && e.phase == TouchPhase::Move)
+            it->location = e.location;
+        else if (it != down.end() && e.phase != TouchPhase::Down)
+            down.erase(it);
+    }
+    return down;
+}
+
 namespace {
-// Touch ids of the keys, apart from the mouse (0) and fingers (1 and up).
-constexpr int kKeyTouchId = 1000;
 constexpr float kKeySwipeLength = 200;
 }  // namespace
 
@@ -247,18 +263,19 @@ void Director::queueKey(Key key, bool down) {
                          : key == Key::Down ? Vec2{0, -1}
                          : key == Key::Left ? Vec2{-1, 0}
                                             : Vec2{1, 0};
-        const int id = kKeyTouchId + static_cast<int>(key);
+        const int id = kKeyTouchIdBase + static_cast<int>(key);
         queueTouch(TouchPhase::Down, id, from);
         queueTouch(TouchPhase::Move, id, {from.x + dir.x * kKeySwipeLength, from.y + dir.y * kKeySwipeLength});
         queueTouch(TouchPhase::Up, id, {from.x + dir.x * kKeySwipeLength, from.y + dir.y * kKeySwipeLength});
         return;
     }
     const float x = key == Key::Left ? layout.width / 4 : key == Key::Right ? layout.width * 3 / 4 : layout.width / 2;
-    queueTouch(down ? TouchPhase::Down : TouchPhase::Up, kKeyTouchId + static_cast<int>(key), {x, layout.height / 2});
+    queueTouch(down ? TouchPhase::Down : TouchPhase::Up, kKeyTouchIdBase + static_cast<int>(key),
+               {x, layout.height / 2});
 }
 
 void Director::menuKey(Scene& scene, Key key, bool down) {
-    const int id = kKeyTouchId + static_cast<int>(Key::Tap);
+    const int id = kKeyTouchIdBase + static_cast<int>(Key::Tap);
     if (key == Key::Tap && !down) {
         if (menuPress_) queueTouch(TouchPhase::Up, id, *menuPress_);
         menuPress_.reset();
@@ -283,7 +300,7 @@ void Director::pauseRunningScene() {
     if (Scene* scene = getRunningScene(); scene && !fade_.active()) scene->handlePause();
 }
 
-void Director::cancelAllTouches() {
+void Director::cancelTouches() {
     auto touches = std::move(touches_);
     touches_.clear();
     for (auto& t : touches)
@@ -311,7 +328,14 @@ void Director::deliverInput() {
         if (fade_.active()) continue;  // no input while scenes change
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& t) { return t.touch.id == e.id; });
         if (e.phase == TouchPhase::Down) {
-            if (it != touches_.end()) touches_.erase(it);  // a lost "up": start over
+            if (it != touches_.end()) {
+                // The same finger again: its end was lost.
+                ActiveTouch lost = std::move(*it);
+                touches_.erase(it);
+                for (auto& c : lost.claims)
+                    if (listenerAlive(c) && c.listener->onTouchCancelled) c.listener->onTouchCancelled(lost.touch);
+                if (fade_.active()) continue;
+            }
             Scene* scene = getRunningScene();
             if (!scene) continue;
             ActiveTouch at;
@@ -584,6 +608,7 @@ void Director::flushReleased() {
 void Director::reset() {
     inputQueue_.clear();
     touches_.clear();
+    touchStillDown_ = nullptr;
     backPresses_ = 0;
     pausePresses_ = 0;
     quitRequested_ = false;

@@ -127,8 +127,15 @@ public:
     void setSceneObserver(std::function<void(Scene*)> fn) { sceneObserver_ = std::move(fn); }
 
     // --- input (design units, y up) ---
-    /// Queues a touch event; it is delivered at the start of the next frame.
+    /// Queues a touch event; it is delivered at the start of the next frame. Each finger is a touch of its
+    /// own. A touch whose end was lost never stays down for ever: a new down of the same id cancels it first,
+    /// and so does another finger's down when the platform says it is no longer down (setTouchStillDown).
     void queueTouch(TouchPhase phase, int id, Vec2 location);
+    /// Asks the platform whether the touch with this id is still down (null: take it that it is). A touch it
+    /// says is gone is cancelled, by a queued cancel the observer sees, before another finger's down.
+    void setTouchStillDown(std::function<bool(int id)> fn) { touchStillDown_ = std::move(fn); }
+    /// Ends every touch that is down, its listeners told it was cancelled (the window lost the focus).
+    void cancelTouches();
     /// Sees every touch event as it is queued, with the frame that will deliver it (recording).
     void setTouchObserver(std::function<void(TouchPhase, int, Vec2, uint64_t frame)> fn) {
         touchObserver_ = std::move(fn);
@@ -147,6 +154,8 @@ public:
     [[nodiscard]] bool isMenuFocusShown() const { return menuFocusShown_; }
     /// Asks the running scene to pause now (the app is going to the background).
     void pauseRunningScene();
+    /// Touch ids of the keys, above those of the mouse (0) and the fingers.
+    static constexpr int kKeyTouchIdBase = 1000;
     /// Set when Back was not taken by a scene (or by requestQuit); the window loop ends.
     [[nodiscard]] bool isQuitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
@@ -184,7 +193,6 @@ private:
     ~Director();
     void deliverInput();
     void advanceFade(float dt);
-    void cancelAllTouches();
     void drawTree(DrawList& list);
     void drawScene(DrawList& list, Scene& scene);
     void rasterize(SDL_Renderer* renderer, const DrawList& list);
@@ -250,6 +258,10 @@ private:
         std::vector<Claim> claims;
     };
     std::vector<ActiveTouch> touches_;
+    std::function<bool(int)> touchStillDown_;
+    /// The touches that will be down once the queue is delivered, with their last places (an estimate:
+    /// delivery drops the events of touches nobody claims).
+    [[nodiscard]] std::vector<TouchEvent> downAfterQueue() const;
 
     std::vector<Node*> scratch_;
     DrawList drawList_;
