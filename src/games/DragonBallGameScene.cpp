@@ -241,13 +241,15 @@ void DragonBallGameScene::startJump() {
     playSound(SoundHelper::playSlideSound);
 }
 
-bool DragonBallGameScene::onTouchBegan(eng::Touch&) {
+bool DragonBallGameScene::onTouchBegan(eng::Touch& touch) {
+    if (!finger_.press(touch)) return true;
     isTouchDown_ = true;
     if (gameStarted_ && !isJumping_ && !isGameOver_) startJump();
     return true;
 }
 
-void DragonBallGameScene::onTouchEnded(eng::Touch&) {
+void DragonBallGameScene::onTouchEnded(eng::Touch& touch) {
+    if (!finger_.lift(touch)) return;
     isTouchDown_ = false;
     isHolding_ = false;
 }

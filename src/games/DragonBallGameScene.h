@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/text/Label.h"
+#include "games/HoldingFinger.h"
 #include "games/MiniGame.h"
 
 namespace octotap {
@@ -81,6 +82,8 @@ protected:
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
+    /// A cancelled holding finger ends the hold as a lift does, so no hold outlives its finger.
+    void onTouchCancelled(eng::Touch& touch) override { onTouchEnded(touch); }
     bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
 
     /// Adds one floor at nextFloorY, with a dragon unless the pattern leaves it free.
@@ -107,6 +110,7 @@ private:
     float holdTimer_ = 0;
     bool isHighJump_ = false;
     bool isTouchDown_ = false;
+    HoldingFinger finger_;
     float cloudTimer_ = 0;
     int dragonRunLength_ = 1;
     int floorsUntilGap_ = 1;

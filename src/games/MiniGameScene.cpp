@@ -278,6 +278,10 @@ void MiniGameScene::registerTouchListener() {
         eng::Touch inLayer = inColumn(t);
         onTouchEnded(inLayer);
     };
+    listener->onTouchCancelled = [this](eng::Touch& t) {
+        eng::Touch inLayer = inColumn(t);
+        onTouchCancelled(inLayer);
+    };
     addTouchListener(std::move(listener));
 }
 

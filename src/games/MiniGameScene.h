@@ -121,6 +121,8 @@ protected:
     virtual bool onTouchBegan(eng::Touch& touch) { return false; }
     virtual void onTouchMoved(eng::Touch& touch) {}
     virtual void onTouchEnded(eng::Touch& touch) {}
+    /// A touch the system took away (the window lost the focus, its end was lost); most games ignore it.
+    virtual void onTouchCancelled(eng::Touch& touch) {}
     /// Two bodies began to touch, the one of the lower category first (ties in the world's order);
     /// returning true lets the contact proceed.
     virtual bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) { return true; }

@@ -210,7 +210,8 @@ void PixelJumpGameScene::update(float dt) {
         if (eng::Sprite* platform = currentPlatform_.get()) platform->runAction(eng::MoveBy::create(dt, {0, -1}));
 }
 
-bool PixelJumpGameScene::onTouchBegan(eng::Touch&) {
+bool PixelJumpGameScene::onTouchBegan(eng::Touch& touch) {
+    if (!finger_.press(touch)) return true;
     if (gameStarted_ && !isJumping_ && !isDead_) {
         isHolding_ = true;
         holdTime_ = 0;
@@ -218,8 +219,8 @@ bool PixelJumpGameScene::onTouchBegan(eng::Touch&) {
     return true;
 }
 
-void PixelJumpGameScene::onTouchEnded(eng::Touch&) {
-    if (!isHolding_) return;
+void PixelJumpGameScene::onTouchEnded(eng::Touch& touch) {
+    if (!finger_.lift(touch) || !isHolding_) return;
     isHolding_ = false;
     eng::Sprite* him = hero_.get();
     if (!him) return;

@@ -14,6 +14,7 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/Sprite.h"
+#include "games/HoldingFinger.h"
 #include "games/MiniGame.h"
 #include "games/PixelGameSetup.h"
 
@@ -71,6 +72,8 @@ protected:
     void update(float dt) override;
     bool onTouchBegan(eng::Touch& touch) override;
     void onTouchEnded(eng::Touch& touch) override;
+    /// A cancelled holding finger ends the hold as a lift does, so no hold outlives its finger.
+    void onTouchCancelled(eng::Touch& touch) override { onTouchEnded(touch); }
     bool onContactBegin(eng::PhysicsBody& low, eng::PhysicsBody& high) override;
 
     /// A batch of drifting clouds (at creation, then every 15 s of play).
@@ -97,6 +100,7 @@ private:
     eng::Ref<eng::Sprite> worldNode_;
     eng::Ref<eng::Sprite> hero_;
     int heroTag_ = 0;
+    HoldingFinger finger_;
     eng::Ref<eng::Sprite> startPlatform_;
     eng::Ref<eng::Sprite> targetPlatform_;
     float targetPlatformY_ = 0;

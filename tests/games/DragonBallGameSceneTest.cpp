@@ -341,6 +341,30 @@ INSTANTIATE_TEST_SUITE_P(Holds, DragonBallHoldTest,
                                          Hold{"held one frame longer", 13, true}),
                          RowName());
 
+TEST_F(DragonBallGameSceneTest, ASecondFingerNeitherEndsNorRestartsTheHoldOfTheFirst) {
+    Game* g = playToRest();
+    ASSERT_NE(g, nullptr);
+    eng::Sprite* second = g->getFloors()[1].node.get();
+    touchDown(w() / 2, h() / 2);  // frame 1 of the hold
+    step(2);
+    touchDown(w() / 4, h() / 2, 1);
+    touchUp(w() / 4, h() / 2, 1);
+    EXPECT_TRUE(g->getIsHolding()) << "the other finger's lift is not this one's";
+    EXPECT_TRUE(g->getIsTouchDown());
+    step(8);  // 13 frames held: over 0.2 s
+    EXPECT_TRUE(g->getIsHighJump());
+    touchUp(w() / 2, h() / 2);
+    ASSERT_TRUE(
+        stepUntil([&] { return g->getLastFloor() == second && !g->getIsJumping(); }, 120, [&] { disarmDragons(); }));
+    EXPECT_EQ(g->getScore(), 1);
+    // A finger the system cancels (the window lost the focus) holds nothing and leaves the next one free.
+    touchDown(w() / 2, h() / 2, 2);
+    touchCancel(w() / 2, h() / 2, 2);
+    EXPECT_FALSE(g->getIsTouchDown());
+    touchDown(w() / 2, h() / 2, 3);
+    EXPECT_TRUE(g->getIsTouchDown());
+}
+
 namespace {
 struct PressFrame {
     const char* name;

@@ -265,6 +265,22 @@ INSTANTIATE_TEST_SUITE_P(Holds, PixelJumpHoldTest,
                                          HoldSpeed{"held 24 frames", 24, 1920, 368.64f}),
                          RowName());
 
+TEST_F(PixelJumpTest, ASecondFingerDoesNotRestartTheChargeNorMakeAJumpOfItsOwn) {
+    Game* g = play();
+    const eng::Vec2 other{w() / 4, h() / 2};
+    touchDown(finger().x, finger().y);
+    step(19);
+    touchDown(other.x, other.y, 1);
+    step(29);  // 50 frames since the first finger: full power
+    EXPECT_NEAR(g->getHoldTime(), 50 * kFrame, 1e-4);
+    touchUp(finger().x, finger().y);
+    const float vy = g->getHero()->getPhysicsBody()->getVelocity().y;
+    EXPECT_NEAR(vy + kGravity / 60, 4000, 0.5f) << "the first finger's whole charge";
+    touchUp(other.x, other.y, 1);
+    EXPECT_NEAR(g->getHero()->getPhysicsBody()->getVelocity().y, vy - kGravity / 60, 0.5f)
+        << "the other finger's lift is no second jump";
+}
+
 TEST_F(PixelJumpTest, AReleaseWithNoChargeIsNoJump) {
     // Down and up in the same frame: no time held, no speed. The hero must still be free to charge again,
     // on the start platform and on a landed one alike.
