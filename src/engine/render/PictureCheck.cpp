@@ -1,6 +1,6 @@
 #include "engine/render/PictureCheck.h"
 
-#include <SDL_image.h>
+#include "engine/render/PngDecoder.h"
 
 #include <cstring>
 #include <fstream>
@@ -53,11 +53,7 @@ std::string pictureProblem(const uint8_t* data, size_t size) {
 SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why) {
     why = pictureProblem(data, size);
     if (!why.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SurfacePtr s(rw != nullptr ? IMG_LoadPNG_RW(rw) : nullptr);
-    if (rw != nullptr) SDL_RWclose(rw);
-    if (s == nullptr) why = IMG_GetError();
-    return s;
+    return decodePng(data, size, why);
 }
 
 SurfacePtr loadCheckedPicture(const std::string& path, std::string& why) {

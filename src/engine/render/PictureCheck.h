@@ -21,7 +21,7 @@ inline constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 /// every chunk's declared length inside the data, up to IEND.
 [[nodiscard]] std::string pictureProblem(const uint8_t* data, size_t size);
 
-/// Decodes checked PNG bytes into a new surface, or null with the reason in `why`.
+/// Decodes checked PNG bytes into a new surface (decodePng), or null with the reason in `why`.
 /// Safe off the main thread.
 [[nodiscard]] SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why);
 
