@@ -51,8 +51,8 @@ void onInfo(png_structp png, png_infop info) {
 void onRow(png_structp png, png_bytep row, png_uint_32 number, int /*pass*/) {
     auto* d = static_cast<Decode*>(png_get_progressive_ptr(png));
     if (row == nullptr || d->surface == nullptr || number >= static_cast<png_uint_32>(d->surface->h)) return;
-    png_progressive_combine_row(png, static_cast<png_bytep>(d->surface->pixels) + size_t{number} * d->surface->pitch,
-                                row);
+    png_progressive_combine_row(
+        png, static_cast<png_bytep>(d->surface->pixels) + size_t{number} * static_cast<size_t>(d->surface->pitch), row);
 }
 
 // Every row of every pass has come in.
