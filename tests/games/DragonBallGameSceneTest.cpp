@@ -349,20 +349,20 @@ TEST_F(DragonBallGameSceneTest, ASecondFingerNeitherEndsNorRestartsTheHoldOfTheF
     step(2);
     touchDown(w() / 4, h() / 2, 1);
     touchUp(w() / 4, h() / 2, 1);
-    EXPECT_TRUE(g->getIsHolding()) << "the other finger's lift is not this one's";
-    EXPECT_TRUE(g->getIsTouchDown());
+    EXPECT_TRUE(g->isHolding()) << "the other finger's lift is not this one's";
+    EXPECT_TRUE(g->isTouchDown());
     step(8);  // 13 frames held: over 0.2 s
-    EXPECT_TRUE(g->getIsHighJump());
+    EXPECT_TRUE(g->isHighJump());
     touchUp(w() / 2, h() / 2);
     ASSERT_TRUE(
-        stepUntil([&] { return g->getLastFloor() == second && !g->getIsJumping(); }, 120, [&] { disarmDragons(); }));
+        stepUntil([&] { return g->getLastFloor() == second && !g->isJumping(); }, 120, [&] { disarmDragons(); }));
     EXPECT_EQ(g->getScore(), 1);
     // A finger the system cancels (the window lost the focus) holds nothing and leaves the next one free.
     touchDown(w() / 2, h() / 2, 2);
     touchCancel(w() / 2, h() / 2, 2);
-    EXPECT_FALSE(g->getIsTouchDown());
+    EXPECT_FALSE(g->isTouchDown());
     touchDown(w() / 2, h() / 2, 3);
-    EXPECT_TRUE(g->getIsTouchDown());
+    EXPECT_TRUE(g->isTouchDown());
 }
 
 namespace {
