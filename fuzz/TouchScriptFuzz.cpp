@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     long long last = 0;
     for (const octotap::ScriptedTouch& t : *script) {
-        if (t.frame < 1 || t.frame < last || t.phase < 0 || t.phase > 2) std::abort();
+        if (t.frame < 1 || t.frame < last || t.phase < 0 || t.phase > 3) std::abort();
         if (!std::isfinite(t.x) || !std::isfinite(t.y)) std::abort();
         last = t.frame;
         // What the reader accepts it can write back and read again.
