@@ -705,13 +705,21 @@ void UserDefaultTest::killWhileSaving(SaveMode mode) {
         // So that a temporary file seen after the kill was left by this writer.
         for (const std::string& name : filesInDir())
             if (name.rfind("settings.txt.tmp-", 0) == 0) fs::remove(tmp_ / name);
+        // The writer says when it has read the store, so that the random wait before the kill spans its saves
+        // and not the time a loaded machine takes to start it.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(ready[0]);
             eng::UserDefault& s = eng::UserDefault::instance();
             s.setDataDir(tmp_.path());
             int gen = s.getIntegerForKey("KEY_0", -1);
             if (gen < 0) _exit(2);
+            const char started = 1;
+            if (::write(ready[1], &started, 1) != 1) _exit(4);
+            ::close(ready[1]);
             for (;;) {
                 ++gen;
                 for (int k = 0; k < kKeys; ++k) s.setIntegerForKey("KEY_" + std::to_string(k), gen);
@@ -723,12 +731,17 @@ void UserDefaultTest::killWhileSaving(SaveMode mode) {
                 }
             }
         }
+        ::close(ready[1]);
+        char started = 0;
+        const ssize_t heard = ::read(ready[0], &started, 1);
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "writer stopped by itself, status " << status;
+        ASSERT_EQ(heard, 1) << "the writer never said it had read the store";
 
         if (filesInDir().size() > 1) ++killedMidWrite;
         eng::LogCapture capture;
