@@ -8,6 +8,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "TempDir.h"
 #include "engine/render/Texture.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Label.h"
@@ -36,14 +37,11 @@ std::unique_ptr<Label> makeLabel(const std::string& text, const LabelStyle& styl
 }
 
 SurfacePtr screenshot() {
-    const auto path =
-        (std::filesystem::temp_directory_path() /
-         ("octotap_glyph_label_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png"))
-            .string();
+    // A folder of this process's own: the test's rows run side by side, each in a process of its own.
+    const enginetest::TempDir dir;
+    const std::string path = (dir / "shot.png").string();
     if (!Director::instance().saveScreenshot(path)) return nullptr;
-    SurfacePtr shot = loadRgbaPicture(path);
-    std::filesystem::remove(path);
-    return shot;
+    return loadRgbaPicture(path);
 }
 
 int channelDifference(const SDL_Surface* shot, int ax, int ay, int bx, int by) {
