@@ -262,14 +262,14 @@ std::vector<int16_t> recordedSamples(const fs::path& file) {
 }  // namespace
 
 TEST(DesktopBinary, AWindowedLaunchWithSoundOffStaysSilent) {
-    // The window opens on an X server of its own (xvfb-run), so the test runs wherever the suite does.
+    // The window opens on an X server of its own, so the test runs wherever the suite does.
     const fs::path dir = tempDir() / "silent";
     fs::create_directories(dir);
     std::ofstream(dir / "settings.txt") << "SOUNDKEY=false\n";
     const fs::path out = dir / "audio.raw";
     BinaryResult r =
         runBinaryIn("-u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + out.string() + "'", OCTOTAP_BINARY,
-                    "--window --frames 120 --data-dir '" + dir.string() + "'", std::string(OCTOTAP_XVFB_RUN) + " -a");
+                    "--window --frames 120 --data-dir '" + dir.string() + "'", OCTOTAP_WITH_X_SERVER);
     ASSERT_EQ(r.code, 0) << r.output;
     const auto samples = recordedSamples(out);
     ASSERT_GT(samples.size(), 44100u) << "the device ran for the launch";

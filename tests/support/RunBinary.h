@@ -11,7 +11,7 @@ struct BinaryResult {
 };
 
 /// Runs `binary` with `args` (shell words) in the environment `env` (shell words for env(1), such as
-/// "-u DISPLAY SDL_AUDIODRIVER=disk"), started by `launcher` (shell words, such as "xvfb-run -a") if given.
+/// "-u DISPLAY SDL_AUDIODRIVER=disk"), started by `launcher` (shell words, such as tools/with-x-server) if given.
 inline BinaryResult runBinaryIn(const std::string& env, const std::string& binary, const std::string& args,
                                 const std::string& launcher = "") {
     std::string cmd = launcher + " env " + env + " '" + binary + "' " + args + " 2>&1";
