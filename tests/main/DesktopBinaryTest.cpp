@@ -1,15 +1,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main/CommandLine.h"
@@ -252,10 +254,12 @@ namespace {
 
 // The samples SDL's disk audio driver recorded (signed 16-bit, as the mixer opens the device).
 std::vector<int16_t> recordedSamples(const fs::path& file) {
+    std::error_code error;
+    std::vector<int16_t> samples(static_cast<size_t>(fs::file_size(file, error) / 2));
+    if (error) return {};
     std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    samples.resize(static_cast<size_t>(in.gcount()) / 2);
     return samples;
 }
 
@@ -282,20 +286,54 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
     const fs::path dir = tempDir() / "loop";
     fs::create_directories(dir);
     const fs::path out = dir / "audio.raw";
-    // Runs until 68 s of stereo 16-bit sound are recorded (at most 60 s of waiting), then stops it as a player would.
-    const std::string cmd = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE='" +
-                            out.string() + "' '" + OCTOTAP_BINARY + "' --headless --data-dir '" + dir.string() +
-                            "' >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do "
-                            "[ \"$(stat -c %s '" +
-                            out.string() +
-                            "' 2>/dev/null || echo 0)\" -ge 11995200 ] && break; "
-                            "sleep 0.1; done; kill $pid; wait $pid";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const auto samples = recordedSamples(out);  // stereo, 44.1 kHz
-    const size_t rate = 44100, seam = 64 * rate;
-    const auto start = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
-    ASSERT_NE(start, samples.end()) << "the music played";
-    const size_t first = static_cast<size_t>(start - samples.begin()) / 2;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        const std::string data = dir.string();
+        execl(OCTOTAP_BINARY, OCTOTAP_BINARY, "--headless", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const size_t rate = 44100, seam = 64 * rate;  // stereo, 44.1 kHz
+    // The recording starts with silence until the game is up and its music begins, as long as the machine is
+    // busy; it runs until a second past the seam after the first sound (at most two minutes of waiting),
+    // then the run is stopped as a player would. The first sound is looked for in what was recorded since
+    // the last look.
+    std::ifstream recording;
+    size_t scanned = 0, first = std::string::npos;
+    auto lookForFirstSound = [&] {
+        if (!recording.is_open()) recording.open(out, std::ios::binary);
+        recording.clear();
+        recording.seekg(static_cast<std::streamoff>(scanned * 2));
+        std::vector<int16_t> block(1 << 16);
+        while (first == std::string::npos) {
+            recording.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size() * 2));
+            const size_t got = static_cast<size_t>(recording.gcount()) / 2;
+            if (got == 0) break;
+            const auto sound =
+                std::find_if(block.begin(), block.begin() + static_cast<long>(got), [](int16_t v) { return v != 0; });
+            if (sound != block.begin() + static_cast<long>(got))
+                first = (scanned + static_cast<size_t>(sound - block.begin())) / 2;
+            scanned += got;
+        }
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+        std::error_code error;
+        const size_t frames = static_cast<size_t>(fs::file_size(out, error) / 4);
+        if (error) continue;
+        if (first == std::string::npos) lookForFirstSound();
+        if (first != std::string::npos && frames > first + seam + rate) break;
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    const auto samples = recordedSamples(out);
+    ASSERT_NE(first, std::string::npos) << "the music played";
     ASSERT_GT(samples.size() / 2, first + seam + rate) << "recorded past the seam";
     // The longest run of near-silence in the second around the seam.
     size_t longest = 0, run = 0;
