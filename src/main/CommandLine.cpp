@@ -23,10 +23,30 @@ std::string helpText(const CommandLineOption& o) {
     return text;
 }
 
+// `text` broken at spaces into lines of at most `width` characters after the first line's `indent`
+// columns, each further line indented as far; every line ends in a newline.
+std::string wrapped(const std::string& text, size_t indent, size_t width) {
+    std::string out, line;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
 }  // namespace
 
 std::string usageText() {
     constexpr size_t kHelpColumn = 25;  // where the help texts start, after two spaces of indent
+    constexpr size_t kHelpWidth = 78;   // so that a line of --help fits 105 columns
     std::string out = "usage: octotap [options]\n";
     std::string shared;  // options written on the line of the next one
     for (const CommandLineOption& o : commandLineOptions()) {
@@ -37,11 +57,13 @@ std::string usageText() {
         }
         shared.clear();
         out += "  " + spelled + std::string(spelled.size() < kHelpColumn ? kHelpColumn - spelled.size() : 1, ' ') +
-               helpText(o) + "\n";
+               wrapped(helpText(o), 2 + kHelpColumn, kHelpWidth);
     }
     return out +
-           "keys: Escape back or quit, Space/Enter press, Left/Right the halves (arrows swipe in game 1), F11 "
-           "fullscreen\n"
+           "keys: in the menus the arrows move the highlight and Space/Enter press it; in play Space/Enter is\n"
+           "      the finger, Left/Right tap the halves (the arrows swipe in game 1), P pauses; Escape back or\n"
+           "      quit; F11 fullscreen. A game controller: A the finger, B back, Start pause, D-pad and stick the\n"
+           "      arrows\n"
            "environment: OCTOTAP_DEBUG=1  as --verbose\n"
            "             OCTOTAP_LAUNCH_NS  CLOCK_MONOTONIC nanoseconds at launch, for --stats first_frame_ms\n";
 }
@@ -135,9 +157,16 @@ std::string checkCommandLineFiles(const CommandLine& c) {
         if (!fs::is_regular_file(assets / "res" / "homebg.png", ec))
             return "--assets " + c.assetsDir + ": not the game's assets folder (it has no res/homebg.png)";
     }
-    if (!c.script.empty() && !fs::is_regular_file(c.script, ec))
-        return "--script " + c.script + ": " +
-               (fs::is_directory(c.script, ec) ? "is a folder, not a file" : "no such file");
+    // A file, or a pipe or FIFO a shell hands over (--script <(...)); not a folder or a device, whose
+    // reading would fail or never end.
+    if (!c.script.empty()) {
+        const fs::file_status st = fs::status(c.script, ec);
+        if (!fs::is_regular_file(st) && !fs::is_fifo(st))
+            return "--script " + c.script + ": " +
+                   (fs::is_directory(st) ? "is a folder, not a file"
+                    : fs::exists(st)     ? "is neither a file nor a pipe"
+                                         : "no such file");
+    }
     if (!c.dataDir.empty() && fs::exists(c.dataDir, ec) && !fs::is_directory(c.dataDir, ec))
         return "--data-dir " + c.dataDir + ": is a file, not a folder";
     const std::pair<const char*, const std::string*> outputs[] = {

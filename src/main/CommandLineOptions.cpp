@@ -5,6 +5,8 @@
 #include "CommandLine.h"
 #include "CommandLineOption.h"
 #include "app/GameList.h"
+#include "harness/BotDriver.h"
+#include "harness/Monkey.h"
 
 namespace octotap {
 
@@ -32,6 +34,10 @@ std::string setNumber(CommandLine& c, const std::string&, long long number) {
 
 // The whole-number options' limits. Frame counts and seeds go far past any run, but stay well inside a long long.
 constexpr long long kManyFrames = 1LL << 40;
+
+// The --runs and --monkey help texts name these times.
+static_assert(BotDriver::kMenuStuckSeconds == 60);
+static_assert(Monkey::kStuckSeconds == 180);
 
 constexpr std::array kOptions{
     CommandLineOption{.name = "--headless",
@@ -92,11 +98,13 @@ constexpr std::array kOptions{
                       .value = "DIR",
                       .help = "the game's assets folder",
                       .apply = setText<&CommandLine::assetsDir>},
-    CommandLineOption{.name = "--script",
-                      .value = "FILE",
-                      .help = "replay touches: lines 'FRAME down|move|up|cancel X Y' in design units",
-                      .harness = true,
-                      .apply = setText<&CommandLine::script>},
+    CommandLineOption{
+        .name = "--script",
+        .value = "FILE",
+        .help = "replay touches: lines 'FRAME down|move|up|cancel X Y' in design units, from a file or a pipe "
+                "(--script <(...), or /dev/stdin at the end of one)",
+        .harness = true,
+        .apply = setText<&CommandLine::script>},
     CommandLineOption{.name = "--record",
                       .value = "FILE",
                       .help = "write the run's touches in the --script format",
@@ -118,13 +126,15 @@ constexpr std::array kOptions{
                       .harness = true,
                       .needsBot = true,
                       .apply = setNumber<&CommandLine::game>},
-    CommandLineOption{.name = "--runs",
-                      .value = "N",
-                      .range = OptionRange{1, 1000000},
-                      .help = "with --bot: exit 0 after N complete runs (3: a menu screen is stuck)",
-                      .harness = true,
-                      .needsBot = true,
-                      .apply = setNumber<&CommandLine::runs>},
+    CommandLineOption{
+        .name = "--runs",
+        .value = "N",
+        .range = OptionRange{1, 1000000},
+        .help = "with --bot: exit 0 after N complete runs; exit 3 if a screen outside play (home, instructions, "
+                "results) gives the bot no way on for 60 s",
+        .harness = true,
+        .needsBot = true,
+        .apply = setNumber<&CommandLine::runs>},
     CommandLineOption{.name = "--after-run",
                       .value = "restart|home",
                       .help = "with --bot: the results-screen button the bot presses",
@@ -149,7 +159,9 @@ constexpr std::array kOptions{
     CommandLineOption{.name = "--monkey",
                       .value = "N",
                       .range = OptionRange{1, kManyFrames},
-                      .help = "send N random touch events (seeded by --seed); exit 3 on a stuck screen",
+                      .help =
+                          "send N random touch events (seeded by --seed); exit 3 if a screen stays unchanged for 180 s "
+                          "of game time under them",
                       .harness = true,
                       .apply = setNumber<&CommandLine::monkey>},
     CommandLineOption{.name = "--fullscreen",
@@ -165,10 +177,12 @@ constexpr std::array kOptions{
                               c.fullscreen = false;
                               return std::string();
                           }},
-    CommandLineOption{.name = "--verbose",
-                      .alias = "-v",
-                      .help = "debug lines on stderr (scene changes, advertisement requests, ...)",
-                      .apply = setTrue<&CommandLine::verbose>},
+    CommandLineOption{
+        .name = "--verbose",
+        .alias = "-v",
+        .help = "debug lines on stderr: scene changes, the ads a phone would show (the desktop shows none, it only "
+                "logs them) and the games' own",
+        .apply = setTrue<&CommandLine::verbose>},
     CommandLineOption{.name = "--version", .help = "the version, then exit", .apply = setTrue<&CommandLine::version>},
     CommandLineOption{.name = "--help", .alias = "-h", .help = "this text", .apply = setTrue<&CommandLine::help>},
 };

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Files and folders that cannot be what the option needs are refused before the run starts.
         BadArguments{"EmptyAssetsFolder", "--assets 'DIR/empty-assets'", "--assets"},
         BadArguments{"MissingAssetsFolder", "--assets 'DIR/missing'", "--assets"},
-        BadArguments{"ScriptIsAFolder", "--script 'DIR/a-folder'", "--script"},
+        BadArguments{"ScriptIsAFolder", "--script 'DIR/a-folder'", "is a folder"},
+        BadArguments{"ScriptIsADevice", "--script /dev/zero", "/dev/zero: is neither a file nor a pipe"},
         BadArguments{"DataDirIsAFile", "--data-dir 'DIR/a-file'", "--data-dir"},
         BadArguments{"EmptyDataDir", "--data-dir ''", "--data-dir"},
         BadArguments{"ScreenshotPastTheLastFrame", "--frames 10 --screenshot-at 11:'DIR/x.png'", "past the last frame"},
@@ -146,18 +147,41 @@ INSTANTIATE_TEST_SUITE_P(
                                  "cannot write screenshot /dev/full", true}),
     RowName());
 
-TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
+namespace {
+// How the touch script reaches the game, as a bash command: OCTOTAP stands for the game and its options
+// up to --script, TAPS for the script file, DIR for a folder of the test's own.
+struct ScriptWay {
+    const char* name;
+    const char* command;
+};
+class DesktopBinaryScript : public testing::TestWithParam<ScriptWay> {};
+
+void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+}
+}  // namespace
+
+TEST_P(DesktopBinaryScript, ScriptedTapsOpenAGameGoHomeAndPlay) {
     // Game 6 is the last icon of the first page; its overlay's Home and Play sit 145 units above the
     // bottom of its tips picture, 330 units either side of the centre.
-    fs::path dir = tempDir();
+    const fs::path dir = tempDir() / "script";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
     fs::path script = dir / "taps.txt";
     std::ofstream(script) << "30 down 1028 358\n32 up 1028 358\n"     // icon
                           << "80 down 438 739\n82 up 438 739\n"       // Home
                           << "130 down 1028 358\n132 up 1028 358\n"   // icon again
                           << "180 down 1098 739\n182 up 1098 739\n";  // Play
-    BinaryResult r = runBinary("--headless --verbose --frames 240 --data-dir '" + dir.string() + "' --script '" +
-                               script.string() + "'");
-    EXPECT_EQ(r.code, 0) << r.output;
+    std::string command = GetParam().command;
+    replaceAll(command, "OCTOTAP",
+               "'" + std::string(OCTOTAP_BINARY) + "' --headless --verbose --frames 240 --data-dir 'DIR' --script");
+    replaceAll(command, "TAPS", "'" + script.string() + "'");
+    replaceAll(command, "DIR", dir.string());
+    std::ofstream(dir / "run.sh") << command << "\n";
+    BinaryResult r =
+        runBinaryIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "bash", "'" + (dir / "run.sh").string() + "'");
+    EXPECT_EQ(r.code, 0) << command << "\n" << r.output;
     const std::string scenes[] = {"scene: HomeScene", "scene: StickHeroGameScene", "scene: HomeScene",
                                   "scene: StickHeroGameScene"};
     size_t at = 0;
@@ -170,6 +194,16 @@ TEST(DesktopBinary, ScriptedTapsOpenAGameGoHomeAndPlay) {
                                                               << r.output;
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopBinary, DesktopBinaryScript,
+    testing::Values(ScriptWay{"File", "OCTOTAP TAPS"}, ScriptWay{"StandardInputPipe", "cat TAPS | OCTOTAP /dev/stdin"},
+                    ScriptWay{"ProcessSubstitution", "OCTOTAP <(cat TAPS)"},
+                    // The writer waits for the game to open the FIFO; it is stopped if the game never does.
+                    ScriptWay{"NamedFifo",
+                              "mkfifo 'DIR/taps.fifo' || exit 9; { cat TAPS >'DIR/taps.fifo' & } >/dev/null 2>&1; "
+                              "OCTOTAP 'DIR/taps.fifo'; code=$?; kill $! 2>/dev/null; exit $code"}),
+    RowName());
 
 TEST(DesktopBinary, VersionPrintsTheNameAndVersion) {
     BinaryResult v = runBinary("--version");
