@@ -4,19 +4,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "main/CommandLine.h"
 #include "support/RowName.h"
 #include "support/RunBinary.h"
+#include "support/WaitFor.h"
 
 namespace fs = std::filesystem;
 
@@ -354,18 +353,19 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
             scanned += got;
         }
     };
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
-        std::error_code error;
-        const size_t frames = static_cast<size_t>(fs::file_size(out, error) / 4);
-        if (error) continue;
-        if (first == std::string::npos) lookForFirstSound();
-        if (first != std::string::npos && frames > first + seam + rate) break;
-    }
+    waitFor(
+        [&] {
+            std::error_code error;
+            const size_t frames = static_cast<size_t>(fs::file_size(out, error) / 4);
+            if (error) return false;
+            if (first == std::string::npos) lookForFirstSound();
+            return first != std::string::npos && frames > first + seam + rate;
+        },
+        120);
     ::kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "the run ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    const auto status = waitForExit(pid, 60);
+    ASSERT_TRUE(status) << "SIGTERM did not end the run within a minute";
+    ASSERT_TRUE(WIFEXITED(*status)) << "the run ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
     const auto samples = recordedSamples(out);
     ASSERT_NE(first, std::string::npos) << "the music played";
     ASSERT_GT(samples.size() / 2, first + seam + rate) << "recorded past the seam";
