@@ -1,5 +1,5 @@
 // When and at what size pictures reach the window's renderer: a new scene's textures are made on the black
-// frames of its fade, about one large picture a frame, never in the frame that first shows it; a large
+// frames of its fade, as many a frame as the texture budget says fit, never in the frame that first shows it; a large
 // picture from a file is decoded and kept at the detail the screen shows it at, and read finer from its
 // file when it is shown larger. A software renderer stands in for the window's.
 #include <SDL_image.h>
@@ -56,17 +56,25 @@ bool draws(const DrawList& list, const std::vector<std::shared_ptr<Texture>>& pi
 using SceneTexturesTest = EngineTest;
 
 TEST_F(SceneTexturesTest, ANewScenesTexturesAreMadeOnBlackFramesBeforeItIsFirstShown) {
+    // Three pictures of a million texels each, then four small ones. The texture budget's clock moves only
+    // as textures are made, `msPerTexture` each, so a black frame's other work takes no time: the first
+    // black frame makes one large picture (the start budget), and what it took sets what the next may make.
     struct Row {
         const char* name;
         bool window, builtAtMiddle;
-        int fadeFrames;  // from the request to the end of the fade
+        double msPerTexture;
+        std::vector<long> madeEachFrame;  // textures made, in each frame that made any
+        int fadeFrames;                   // from the request to the end of the fade
     } rows[] = {
-        // Three pictures of a frame's budget each, then four small ones: made on the middle frame and three
-        // more black ones; after the frame that builds the scene, which makes none.
-        {"window, scene built before the fade", true, false, 12 + 3},
-        {"window, scene built at the fade's middle", true, true, 12 + 4},
-        {"headless, scene built before the fade", false, false, 12},
-        {"headless, scene built at the fade's middle", false, true, 12},
+        // 2 ms a million texels: the ceiling's four million fit in the second black frame, all the rest.
+        {"window, fast making, scene built before the fade", true, false, 2, {1, 6}, 12 + 1},
+        // After the frame that builds the scene, which makes none.
+        {"window, fast making, scene built at the fade's middle", true, true, 2, {1, 6}, 12 + 2},
+        // 40 ms a million texels: 0.4 million fit, one large picture a frame, then the small ones together.
+        {"window, slow making, scene built before the fade", true, false, 40, {1, 1, 1, 4}, 12 + 3},
+        {"window, slow making, scene built at the fade's middle", true, true, 40, {1, 1, 1, 4}, 12 + 4},
+        {"headless, scene built before the fade", false, false, 2, {}, 12},
+        {"headless, scene built at the fade's middle", false, true, 2, {}, 12},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -75,11 +83,14 @@ TEST_F(SceneTexturesTest, ANewScenesTexturesAreMadeOnBlackFramesBeforeItIsFirstS
         std::unique_ptr<Display> display;
         if (row.window) display = std::make_unique<Display>(64, 64);
         runScene();
-        std::vector<std::shared_ptr<Texture>> large, all;
-        const int side = 1024;  // side * side texels: one frame's budget
-        static_assert(long{side} * side == Fade::kTexelsMadePerFrame);
-        for (int i = 0; i < 3; ++i) large.push_back(solidPicture(side, side, "large"));
-        all = large;
+        // The white picture the fade's black is drawn with is made before, so that only the scene's count.
+        if (row.window) (void)TextureCache::instance().white()->sdlTexture(d.getRenderer());
+        d.setTextureBudgetClock(
+            [&row] { return static_cast<double>(Texture::deviceTexturesMade()) * row.msPerTexture; });
+        std::vector<std::shared_ptr<Texture>> all;
+        const int side = 1024;
+        static_assert(long{side} * side == TextureBudget::kStartTexels);
+        for (int i = 0; i < 3; ++i) all.push_back(solidPicture(side, side, "large"));
         for (int i = 0; i < 4; ++i) all.push_back(solidPicture(8, 8, "small"));
         auto build = [&all] {
             auto scene = Scene::create();
@@ -92,22 +103,20 @@ TEST_F(SceneTexturesTest, ANewScenesTexturesAreMadeOnBlackFramesBeforeItIsFirstS
             d.replaceScene(build(), 0.2f);
 
         int frames = 0, firstShown = 0;
+        std::vector<long> madeEachFrame;
         while (d.isInTransition() && frames < 100) {
             const long madeBefore = Texture::deviceTexturesMade();
-            int largeBefore = 0;
-            for (const auto& p : large) largeBefore += p->hasDeviceTexture(d.getRenderer());
             step();
             ++frames;
             const long made = Texture::deviceTexturesMade() - madeBefore;
-            int largeMade = -largeBefore;
-            for (const auto& p : large) largeMade += p->hasDeviceTexture(d.getRenderer());
+            if (made > 0) madeEachFrame.push_back(made);
             const bool shown = draws(d.drawList(), all);
             if (shown && !firstShown) firstShown = frames;
             if (shown) {
                 EXPECT_EQ(made, 0) << "frame " << frames << " shows the scene and makes its textures";
             }
-            EXPECT_LE(largeMade, 1) << "frame " << frames;
         }
+        EXPECT_EQ(madeEachFrame, row.madeEachFrame);
         EXPECT_EQ(frames, row.fadeFrames);
         EXPECT_GT(firstShown, 0) << "the new scene brightens from black";
         for (const auto& p : all) EXPECT_EQ(p->hasDeviceTexture(d.getRenderer()), row.window);

@@ -170,17 +170,18 @@ float batchDetail(SDL_Renderer* renderer, const DrawList& list, const DrawBatch&
 
 }  // namespace
 
-bool makeTextures(SDL_Renderer* renderer, const DrawList& list, float ownSizeDetail, long texelBudget) {
-    long made = 0;
+TexturesMade makeTextures(SDL_Renderer* renderer, const DrawList& list, float ownSizeDetail, long texelBudget) {
+    TexturesMade made;
     for (const DrawBatch& b : list.batches()) {
         if (!b.texture) continue;
         const float detail = batchDetail(renderer, list, b, ownSizeDetail);
         if (b.texture->hasDeviceTexture(renderer, detail)) continue;
-        if (made >= texelBudget) return false;
-        made += b.texture->deviceTexels(renderer, detail);
+        if (made.texels >= texelBudget) return made;
+        made.texels += b.texture->deviceTexels(renderer, detail);
         (void)b.texture->sdlTexture(renderer, detail);  // one that cannot be made is logged, and not tried again here
     }
-    return true;
+    made.allMade = true;
+    return made;
 }
 
 void submitDrawList(SDL_Renderer* renderer, const DrawList& list, float ownSizeDetail) {

@@ -16,9 +16,12 @@ namespace eng {
 void submitDrawList(SDL_Renderer* renderer, const DrawList& list, float ownSizeDetail = 0);
 /// Makes the renderer's textures of the pictures the list draws that have none (or one too coarse), in
 /// drawing order, until `texelBudget` texels were uploaded (at least one texture; none for a budget of 0):
-/// the frames before a scene is first shown make its textures a few at a time. True once none is left to
-/// make.
-bool makeTextures(SDL_Renderer* renderer, const DrawList& list, float ownSizeDetail, long texelBudget);
+/// the frames before a scene is first shown make its textures a few at a time.
+struct TexturesMade {
+    long texels = 0;       ///< texels of the textures made by this call
+    bool allMade = false;  ///< none is left to make
+};
+TexturesMade makeTextures(SDL_Renderer* renderer, const DrawList& list, float ownSizeDetail, long texelBudget);
 /// Writes a surface to a PNG file. False on failure (SDL_GetError() says why); the caller reports it.
 [[nodiscard]] bool writePng(SDL_Surface* surface, const std::string& path);
 

@@ -145,7 +145,7 @@ void Director::beginTransition(NextScene next) {
     fade_.length = std::max(0.0f, next.fade);
     fade_.elapsed = 0;
     fade_.waitedFrames = fade_.textureFrames = 0;
-    fade_.texelBudget = Fade::kTexelsMadePerFrame;
+    fade_.builtThisFrame = false;
     if (fade_.incoming) {
         fade_.incoming->enterTree();
         if (sceneObserver_) sceneObserver_(fade_.incoming.get());
@@ -177,13 +177,14 @@ bool Director::buildIncoming() {
     return true;
 }
 
-// In a window the new scene's textures are made on black frames at the middle (drawLatest), a budget a
-// frame, so that no frame makes them all as it first draws the scene. Headless there are none to make.
+// In a window the new scene's textures are made on black frames at the middle (drawLatest), as many a frame
+// as fit in it (TextureBudget), so that no frame makes them all as it first draws the scene. Headless there
+// are none to make.
 bool Director::startMakingTextures(bool builtThisStep) {
     if (!renderer_ || fade_.length <= 0 || !fade_.incoming) return false;
     fade_.phase = FadePhase::MakingTextures;
     fade_.elapsed = fade_.half();
-    fade_.texelBudget = builtThisStep ? 0 : Fade::kTexelsMadePerFrame;
+    fade_.builtThisFrame = builtThisStep;
     return true;
 }
 
@@ -462,6 +463,9 @@ void Director::drawLatest() {
     FrameTimings& t = timings_;
     t = stepsSinceDraw_;
     stepsSinceDraw_ = {};
+    // A black frame making textures is measured whole, for the texture budget of the next one.
+    const bool makingTextures = renderer_ && fade_.phase == FadePhase::MakingTextures;
+    if (makingTextures) textureBudget_.frameBegan();
     auto t0 = Clock::now();
     bool raster = renderer_ || !pendingScreenshots_.empty();
     followWindow();  // a window changed since the last step is drawn laid out for at once
@@ -469,11 +473,7 @@ void Director::drawLatest() {
     t.drawList = msSince(t0);
 
     if (raster) {
-        if (renderer_ && fade_.phase == FadePhase::MakingTextures) {
-            t0 = Clock::now();
-            makeIncomingTextures();
-            t.textures = msSince(t0);
-        }
+        if (makingTextures) t.textures = makeIncomingTextures();
         t0 = Clock::now();
         if (renderer_) {
             rasterize(renderer_, drawList_);
@@ -495,6 +495,7 @@ void Director::drawLatest() {
         pendingScreenshots_.clear();
         t.raster = msSince(t0);
     }
+    if (makingTextures) textureBudget_.frameEnded();
     if (frameObserver_) frameObserver_(timings_);
 }
 
@@ -533,18 +534,21 @@ void Director::drawTree(DrawList& list) {
 
 void Director::buildDrawList() { drawTree(drawList_); }
 
-void Director::makeIncomingTextures() {
+double Director::makeIncomingTextures() {
     // The frame that built the scene only looks whether it has any to make.
-    const long budget = std::exchange(fade_.texelBudget, Fade::kTexelsMadePerFrame);
+    const long budget = std::exchange(fade_.builtThisFrame, false) ? 0 : textureBudget_.texels();
     Scene* scene = fade_.incoming.get();
-    bool done = !scene;
+    TexturesMade made{0, !scene};
+    textureBudget_.makingBegan();
     if (scene) {
         // What the scene's first shown frame will draw, as it stands.
         incomingList_.begin(getPixelScale(), visibleSize_.height);
         drawScene(incomingList_, *scene);
-        done = makeTextures(renderer_, incomingList_, ownSizeDetail(), budget);
+        made = makeTextures(renderer_, incomingList_, ownSizeDetail(), budget);
     }
-    if (done || ++fade_.textureFrames >= Fade::kMaxTextureFrames) fade_.phase = FadePhase::Brightening;
+    const double ms = textureBudget_.makingEnded(made.texels);
+    if (made.allMade || ++fade_.textureFrames >= Fade::kMaxTextureFrames) fade_.phase = FadePhase::Brightening;
+    return ms;
 }
 
 void Director::rasterize(SDL_Renderer* renderer, const DrawList& list) {
@@ -638,6 +642,7 @@ void Director::reset() {
     timings_ = stepsSinceDraw_ = {};
     stepObserver_ = frameObserver_ = nullptr;
     sceneObserver_ = nullptr;
+    textureBudget_ = TextureBudget{};
     touchObserver_ = nullptr;
     setRenderer(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/SdlHandles.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/Fade.h"
 #include "engine/scene/Key.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/TextureBudget.h"
 #include "engine/scene/Touch.h"
 
 namespace eng {
@@ -109,7 +111,7 @@ public:
     void runWithScene(std::unique_ptr<Scene> scene);
     /// Replaces the running scene through a fade through black of the given duration; the old scene is
     /// released at its end. In a window the black middle lasts a few frames longer while the new scene's
-    /// textures are made (Fade::kTexelsMadePerFrame), the new scene still until it is first shown. A request
+    /// textures are made (as many a frame as fit in it), the new scene still until it is first shown. A request
     /// during a fade waits for it to finish (the latest request wins). The phases are in Fade.h.
     void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0);
     /// Builds a scene when it is needed.
@@ -175,6 +177,9 @@ public:
     [[nodiscard]] bool saveScreenshot(const std::string& path);
     /// Screenshots that could not be written since the program started (asked for or saved at once).
     [[nodiscard]] int failedScreenshots() const { return failedScreenshots_; }
+    /// The clock the fade's texture budget times its black frames with (null: the steady clock; tests give a
+    /// scripted one). reset() restores the steady clock and the start budget.
+    void setTextureBudgetClock(TextureBudget::Clock clock) { textureBudget_ = TextureBudget{std::move(clock)}; }
     /// The draw list of the last frame.
     [[nodiscard]] const DrawList& drawList() const { return drawList_; }
     /// Builds the draw list of the current tree (no rasterisation).
@@ -196,7 +201,8 @@ private:
     void drawTree(DrawList& list);
     void drawScene(DrawList& list, Scene& scene);
     void rasterize(SDL_Renderer* renderer, const DrawList& list);
-    void makeIncomingTextures();
+    /// Makes what the frame's texture budget allows of them; returns the milliseconds it took.
+    double makeIncomingTextures();
     /// Output pixels per picture pixel of a picture drawn at its own size.
     [[nodiscard]] float ownSizeDetail() const { return getPixelScale() / contentScale_; }
     void updateVisibleSize();
@@ -232,6 +238,7 @@ private:
     /// The scene whose actions, updates and physics run: the incoming one during a fade (none until built).
     [[nodiscard]] Scene* playingScene() const;
     Fade fade_;
+    TextureBudget textureBudget_;
     DrawList incomingList_;
     std::optional<NextScene> queued_;
     std::vector<std::unique_ptr<Node>> graveyard_;

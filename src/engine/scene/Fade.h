@@ -11,7 +11,8 @@
 //
 // A scene given built enters at once and keeps still until the middle; one built when ready is built at the
 // middle. Only a window waits: there the step that would build the scene holds while its pictures decode, and
-// the steps after it hold while its textures are made. A held step takes real time but is no game step, so a
+// the steps after it hold while its textures are made, as many a frame as the director's TextureBudget says
+// fit in it. A held step takes real time but is no game step, so a
 // seeded run plays the same steps as headless, where Darkening goes straight on to Brightening. Phases only go
 // forward; Idle is no fade at all.
 #include <functional>
@@ -30,8 +31,6 @@ inline constexpr float kFadeTolerance = 1e-6f;
 struct Fade {
     /// Longest a fade stays on black waiting for its scene's pictures: 2 s of frames.
     static constexpr int kMaxBlackWaitFrames = 120;
-    /// Texels of the new scene's textures made a black frame: one large picture.
-    static constexpr long kTexelsMadePerFrame = 1L << 20;
     /// Most black frames spent making textures (a texture the renderer cannot make is not waited for).
     static constexpr int kMaxTextureFrames = 30;
 
@@ -45,8 +44,8 @@ struct Fade {
     float length = 0, elapsed = 0;
     /// Frames spent on black waiting for the pictures, and making textures.
     int waitedFrames = 0, textureFrames = 0;
-    /// Texels the next texture frame may make (none in the frame that built the scene: that was its work).
-    long texelBudget = kTexelsMadePerFrame;
+    /// The frame that built the scene makes none of its textures: building it was that frame's work.
+    bool builtThisFrame = false;
 
     [[nodiscard]] bool active() const { return phase != FadePhase::Idle; }
     [[nodiscard]] float half() const { return length / 2; }
