@@ -64,6 +64,11 @@ bool lastRowIn(png_structp png, png_infop info) {
 // Runs libpng over the bytes until the last row is in; false (why set) when it fails or the rows run out.
 bool run(png_structp png, png_infop info, const uint8_t* data, size_t size, Decode& d) {
     if (setjmp(png_jmpbuf(png))) return false;
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC already guards the compressed bytes; the stream's own checksum over the inflated
+    // rows would read each decoded byte once more (about a tenth of a large picture's decoding).
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_set_progressive_read_fn(png, &d, onInfo, onRow, nullptr);
     for (size_t at = 0; at < size; at += kFeedBytes) {
         png_process_data(png, info, const_cast<png_bytep>(data + at), std::min(kFeedBytes, size - at));
