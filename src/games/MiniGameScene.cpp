@@ -221,6 +221,8 @@ void MiniGameScene::menuHomeCallback(eng::Node*) {
 
 void MiniGameScene::goHome() {
     playSound(SoundHelper::playPushButtonSound);
+    // No results screen follows (the fade freezes play): its pictures make room for the home screen's.
+    resultsPictures_ = {};
     Navigator::openHome();
 }
 

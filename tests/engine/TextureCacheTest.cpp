@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ protected:
     static void reset() {
         TextureCache::instance().removeAll();
         TextureCache::instance().setRecentBudget(TextureCache::kDefaultRecentBudget);
+        TextureCache::instance().setPackedBudget(TextureCache::kDefaultPackedBudget);
         FileUtils::instance().clearSearchPaths();
         FileUtils::instance().purgeCachedEntries();
         FileUtils::instance().resetNotFoundLog();
@@ -168,6 +170,49 @@ TEST_F(TextureCacheTest, ASwitchLetsGoOfTheDecodingsNobodyHoldsAndKeepsTheHeldOn
     }
     EXPECT_FALSE(anyTouchedResident());
     EXPECT_TRUE(cache.hasImage("opened.png"));
+}
+
+TEST_F(TextureCacheTest, APictureLetGoIsMadeAgainFromItsPackedCopyNotItsFile) {
+    enginetest::TempDir dir;
+    writePicture(dir.path(), "card.png", 256, 128, 200);
+    FileUtils::instance().addSearchPath(dir.path().string());
+    auto& cache = TextureCache::instance();
+    auto waitReady = [](const PictureHold& h) {
+        for (int wait = 0; wait < 500 && !h.isReady(); ++wait) SDL_Delay(10);
+        return h.isReady();
+    };
+    {
+        PictureHold first = cache.hold({"card.png"});  // decoded on a decoding thread, and packed there
+        ASSERT_TRUE(waitReady(first));
+        EXPECT_FALSE(cache.addImage("card.png")->isPlaceholder());
+    }
+    cache.dropUnusedRecent();
+    EXPECT_FALSE(cache.isResident("card.png")) << "its decoded pixels went with the hold";
+    EXPECT_GT(cache.packedBytes(), 0u);
+    EXPECT_LT(cache.packedBytes(), 256u * 128 * 4 / 4);
+
+    // The file is now damaged: only the packed copy can show the picture.
+    std::ofstream(dir / "card.png", std::ios::binary | std::ios::trunc) << "not a picture any more";
+    cache.prefetch({"card.png"});
+    EXPECT_FALSE(cache.isResident("card.png")) << "kept packed: not unpacked on a guess";
+    const long decodes = cache.mainThreadDecodes();
+    {
+        PictureHold again = cache.hold({"card.png"});
+        ASSERT_TRUE(waitReady(again));
+        std::shared_ptr<Texture> card = cache.addImage("card.png");
+        ASSERT_FALSE(card->isPlaceholder());
+        EXPECT_EQ(cache.mainThreadDecodes(), decodes) << "unpacked ahead by the hold";
+        EXPECT_EQ(card->pixelWidth(), 256);
+        EXPECT_EQ(static_cast<const Uint8*>(card->surface()->pixels)[0], 200);
+    }
+    // Asked for with nothing ahead: unpacked on the spot, still not read from the file.
+    cache.dropUnusedRecent();
+    EXPECT_FALSE(cache.addImage("card.png")->isPlaceholder());
+
+    cache.setPackedBudget(0);
+    EXPECT_EQ(cache.packedBytes(), 0u);
+    cache.dropUnusedRecent();
+    EXPECT_TRUE(cache.addImage("card.png")->isPlaceholder()) << "no packed copy left: the damaged file is read";
 }
 
 TEST_F(TextureCacheTest, OpaquePicturesKeepThreeBytesAPixel) {

@@ -12,8 +12,7 @@ namespace eng {
 namespace {
 
 struct DecodeJob {
-    std::string path;
-    float detail;
+    std::function<DecodedPicture()> make;
     std::promise<DecodedPicture> result;
     std::shared_ptr<std::atomic<int>> state;
 };
@@ -51,7 +50,7 @@ int decodeQueuedPictures(void*) {
         }
         int queued = kQueued;
         const bool start = job->state->compare_exchange_strong(queued, kStarted);
-        job->result.set_value(start ? decodePicture(job->path, job->detail) : DecodedPicture{});
+        job->result.set_value(start ? job->make() : DecodedPicture{});
     }
 }
 
@@ -64,16 +63,16 @@ bool callOff(std::atomic<int>& state) {
 
 // The threads are SDL's: SDL keeps per-thread state (its error text, set by a failed decode) that it frees
 // only for threads it started itself; a std::thread would leak it at every damaged picture.
-std::future<DecodedPicture> decodeOnWorker(const std::string& path, float detail,
+std::future<DecodedPicture> decodeOnWorker(std::function<DecodedPicture()> make,
                                            std::shared_ptr<std::atomic<int>> state) {
 #ifdef __EMSCRIPTEN__
     // No worker threads in the browser: the picture is decoded between frames by decodeOnePending, or by
     // addImage when it is needed first.
     (void)state;
-    return std::async(std::launch::deferred, decodePicture, path, detail);
+    return std::async(std::launch::deferred, std::move(make));
 #endif
     readySdlForThreads();
-    auto job = std::make_unique<DecodeJob>(DecodeJob{path, detail, {}, std::move(state)});
+    auto job = std::make_unique<DecodeJob>(DecodeJob{std::move(make), {}, std::move(state)});
     std::future<DecodedPicture> future = job->result.get_future();
     DecodeQueue& queue = decodeQueue();
     std::unique_lock hold(queue.lock);
@@ -90,7 +89,7 @@ std::future<DecodedPicture> decodeOnWorker(const std::string& path, float detail
     std::unique_ptr<DecodeJob> mine = std::move(queue.jobs.back());
     queue.jobs.pop_back();
     hold.unlock();
-    mine->result.set_value(decodePicture(mine->path, mine->detail));
+    mine->result.set_value(mine->make());
     return future;
 }
 

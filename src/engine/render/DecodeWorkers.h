@@ -2,6 +2,7 @@
 // The threads that decode pictures ahead: at most a few at once, started as needed, each taking pictures
 // off one queue until it is empty.
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -18,9 +19,10 @@ enum JobState : int { kQueued, kStarted, kCalledOff };
 /// Calls off the job whose state this is if no thread has taken it yet; true when it was.
 bool callOff(std::atomic<int>& state);
 
-/// Decodes `path` at `detail` (as decodePicture) on a decoding thread; `state` (a JobState, kQueued) says
-/// where the job is. In the browser, with no threads, the future decodes it when first asked.
-[[nodiscard]] std::future<DecodedPicture> decodeOnWorker(const std::string& path, float detail,
+/// Makes a picture on a decoding thread (`make` decodes or unpacks it, and must be safe off the main thread);
+/// `state` (a JobState, kQueued) says where the job is. In the browser, with no threads, the future makes it
+/// when first asked.
+[[nodiscard]] std::future<DecodedPicture> decodeOnWorker(std::function<DecodedPicture()> make,
                                                          std::shared_ptr<std::atomic<int>> state);
 
 }  // namespace eng

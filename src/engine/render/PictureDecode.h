@@ -2,9 +2,11 @@
 // Decoding one picture file into the pixels a Texture keeps. Safe off the main thread.
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/base/SdlHandles.h"
+#include "engine/render/PackedPicture.h"
 
 namespace eng {
 
@@ -15,6 +17,8 @@ struct DecodedPicture {
     std::string why;
     int width = 0, height = 0;
     float texelsPerPixel = 1;
+    /// The same pixels packed, when the decoding was asked to pack them and they pack well.
+    std::shared_ptr<const PackedPicture> packed;
 };
 
 /// `surface` in the format pictures are kept in: RGB24 when opaque (no alpha channel, no colour key, no

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <list>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DecodeWorkers.h"
+#include "engine/render/PackedPicture.h"
 #include "engine/render/PictureCheck.h"
 #include "engine/render/PictureDecode.h"
 #include "engine/render/PictureDetail.h"
@@ -34,9 +36,38 @@ std::shared_ptr<Texture> fileTexture(DecodedPicture decoded, const std::string& 
 
 struct PendingPicture {
     std::string path;  // where the search paths found it when the decoding started
+    float detail;      // what it is decoded at (decodeDetailFor)
     std::future<DecodedPicture> picture;
     std::shared_ptr<std::atomic<int>> state;  // a JobState
 };
+
+// The packed pixels of a picture decoded on a decoding thread, with the file and detail they were decoded
+// from, so that making the picture again unpacks them instead of decoding the file.
+struct PackedCopy {
+    std::string path;
+    float detail;
+    int width, height;
+    float texelsPerPixel;
+    std::shared_ptr<const PackedPicture> pixels;
+};
+
+DecodedPicture unpacked(const PackedCopy& copy) {
+    DecodedPicture out;
+    out.surface = copy.pixels->unpack();
+    if (!out.surface) return decodePicture(copy.path, copy.detail);  // no memory for it now: try the file
+    out.width = copy.width;
+    out.height = copy.height;
+    out.texelsPerPixel = copy.texelsPerPixel;
+    out.packed = copy.pixels;
+    return out;
+}
+
+// On a decoding thread: the file decoded, and its pixels packed for the next time.
+DecodedPicture decodedAndPacked(const std::string& path, float detail) {
+    DecodedPicture out = decodePicture(path, detail);
+    out.packed = PackedPicture::pack(out.surface.get());
+    return out;
+}
 
 }  // namespace
 
@@ -68,9 +99,50 @@ struct TextureCache::Impl {
     std::unordered_map<std::string, PendingPicture> pending;
     // Pictures that could not be decoded, by name, with the file that failed: never decoded again.
     std::unordered_map<std::string, std::string> failedPath;
+    // Packed copies by name, and the names newest first, kept within packedBudget bytes.
+    std::unordered_map<std::string, std::pair<PackedCopy, std::list<std::string>::iterator>> packed;
+    std::list<std::string> packedOrder;
+    size_t packedBytes = 0, packedBudget = kDefaultPackedBudget;
     long mainThreadDecodes = 0;
     std::list<std::string> lastMainThreadDecodes;
     static constexpr size_t kDecodesNamed = 64;
+
+    // The packed copy of that picture as the search paths and the display's detail would decode it now.
+    const PackedCopy* packedFor(const std::string& name, const std::string& path, float detail) {
+        auto it = packed.find(name);
+        if (it == packed.end() || it->second.first.path != path || it->second.first.detail != detail) return nullptr;
+        packedOrder.splice(packedOrder.begin(), packedOrder, it->second.second);
+        return &it->second.first;
+    }
+
+    void keepPacked(const std::string& name, const std::string& path, float detail, const DecodedPicture& d) {
+        if (!d.packed) return;
+        forgetPacked(name);
+        packedOrder.push_front(name);
+        packed.emplace(name, std::pair{PackedCopy{path, detail, d.width, d.height, d.texelsPerPixel, d.packed},
+                                       packedOrder.begin()});
+        packedBytes += d.packed->bytes();
+        trimPacked();
+    }
+
+    void forgetPacked(const std::string& name) {
+        auto it = packed.find(name);
+        if (it == packed.end()) return;
+        packedBytes -= it->second.first.pixels->bytes();
+        packedOrder.erase(it->second.second);
+        packed.erase(it);
+    }
+
+    void trimPacked() {
+        while (packedBytes > packedBudget && !packedOrder.empty()) forgetPacked(packedOrder.back());
+    }
+
+    // The work that makes the picture on a decoding thread: unpacking its packed copy, or decoding the file
+    // and packing what it decoded.
+    std::function<DecodedPicture()> makingOf(const std::string& name, const std::string& path, float detail) {
+        if (const PackedCopy* copy = packedFor(name, path, detail)) return [copy = *copy] { return unpacked(copy); };
+        return [path, detail] { return decodedAndPacked(path, detail); };
+    }
 
     void dropPending() {
         // Waits for the workers still decoding; their pictures go with the futures.
@@ -109,8 +181,9 @@ struct TextureCache::Impl {
         keepRecent(t);
     }
 
-    // Decoded-ahead pictures nobody holds stop being in flight once done: they join the recent ones (and may
-    // fall out of them), so touching many icons without opening their games does not pile up pictures.
+    // Decoded-ahead pictures nobody holds stop being in flight once done: one that packs is kept packed only
+    // (a hold unpacks it in a few milliseconds), another joins the recent ones (and may fall out of them), so
+    // touching many icons without opening their games does not pile up pictures.
     void settlePending() {
         for (auto it = pending.begin(); it != pending.end();) {
             if (holds.count(it->first) ||
@@ -119,7 +192,9 @@ struct TextureCache::Impl {
                 continue;
             }
             DecodedPicture decoded = it->second.picture.get();
-            if (decoded.surface) remember(it->first, fileTexture(std::move(decoded), it->first, it->second.path));
+            keepPacked(it->first, it->second.path, it->second.detail, decoded);
+            if (decoded.surface && !decoded.packed)
+                remember(it->first, fileTexture(std::move(decoded), it->first, it->second.path));
             it = pending.erase(it);  // a refused picture is decoded and reported again when asked for
         }
     }
@@ -168,15 +243,20 @@ std::shared_ptr<Texture> TextureCache::placeholder() {
     return impl_->placeholder;
 }
 
-void TextureCache::prefetch(const std::vector<std::string>& names) {
+void TextureCache::prefetch(const std::vector<std::string>& names) { decodeAhead(names, /*unpackToo=*/false); }
+
+void TextureCache::decodeAhead(const std::vector<std::string>& names, bool unpackToo) {
     impl_->settlePending();
     for (const std::string& name : names) {
         if (hasImage(name) || impl_->pending.count(name)) continue;
         std::string path = FileUtils::instance().fullPathForFilename(name, /*quiet=*/true);
         if (path.empty()) continue;
         if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path) continue;
+        const float detail = decodeDetailFor(path);
+        if (!unpackToo && impl_->packedFor(name, path, detail)) continue;
         auto state = std::make_shared<std::atomic<int>>(kQueued);
-        impl_->pending.emplace(name, PendingPicture{path, decodeOnWorker(path, decodeDetailFor(path), state), state});
+        impl_->pending.emplace(
+            name, PendingPicture{path, detail, decodeOnWorker(impl_->makingOf(name, path, detail), state), state});
     }
 }
 
@@ -204,11 +284,16 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (auto p = impl_->pending.find(name); p != impl_->pending.end()) {
         decoded = p->second.picture.get();  // waits for the worker if it is not done yet
         // The search paths changed since: the picture found now is the one to show.
-        if (p->second.path != path) decoded = {};
+        if (p->second.path != path)
+            decoded = {};
+        else
+            impl_->keepPacked(name, path, p->second.detail, decoded);
         impl_->pending.erase(p);
     }
     if (!decoded.surface && decoded.why.empty() && !path.empty()) {
-        decoded = decodePicture(path, decodeDetailFor(path));
+        const float detail = decodeDetailFor(path);
+        const PackedCopy* copy = impl_->packedFor(name, path, detail);
+        decoded = copy ? unpacked(*copy) : decodePicture(path, detail);
         ++impl_->mainThreadDecodes;
         impl_->lastMainThreadDecodes.push_back(name);
         if (impl_->lastMainThreadDecodes.size() > Impl::kDecodesNamed) impl_->lastMainThreadDecodes.pop_front();
@@ -234,7 +319,7 @@ PictureHold TextureCache::hold(const std::vector<std::string>& names) {
         // One in memory already stays from now on, not only once it is asked for.
         if (auto live = impl_->liveFile(name)) impl_->held[name] = live;
     }
-    prefetch(names);
+    decodeAhead(names, /*unpackToo=*/true);
     return PictureHold(names);
 }
 
@@ -263,7 +348,8 @@ PictureHold& PictureHold::operator=(PictureHold&& other) noexcept {
 
 bool PictureHold::isReady() const { return !cacheAlive || TextureCache::instance().isDecoded(names_); }
 
-bool TextureCache::isDecoded(const std::vector<std::string>& names) const {
+bool TextureCache::isDecoded(const std::vector<std::string>& names) {
+    impl_->settlePending();
     for (const std::string& name : names) {
         auto p = impl_->pending.find(name);
         // Not in flight: in memory, or missing or refused, which asking for it finds out at once.
@@ -318,6 +404,13 @@ void TextureCache::setRecentBudget(size_t bytes) {
     impl_->trimRecent();
 }
 
+size_t TextureCache::packedBytes() const { return impl_->packedBytes; }
+
+void TextureCache::setPackedBudget(size_t bytes) {
+    impl_->packedBudget = bytes;
+    impl_->trimPacked();
+}
+
 std::shared_ptr<Texture> TextureCache::addEncodedImage(const std::string& key, const uint8_t* data, size_t size) {
     if (auto it = impl_->made.find(key); it != impl_->made.end()) return it->second;
     if (impl_->failedPath.count(key)) return nullptr;
@@ -356,6 +449,9 @@ void TextureCache::removeAll() {
     impl_->held.clear();  // the holds themselves stay: their owners still let go of them
     impl_->missingLogged.clear();
     impl_->failedPath.clear();
+    impl_->packed.clear();
+    impl_->packedOrder.clear();
+    impl_->packedBytes = 0;
 }
 
 void TextureCache::releaseDeviceTextures() { Texture::releaseAllDeviceTextures(); }

@@ -38,12 +38,16 @@ private:
 
 /// The picture cache: one Texture per file name, found through the search paths. A picture from a file
 /// stays in memory only while something uses it (a sprite, a particle system, a PictureHold, a decoding in
-/// flight) or while it is among the most recently used within a small budget of bytes; a picture dropped
-/// from both is decoded again when next asked for.
+/// flight) or while it is among the most recently used within a small budget of bytes. A picture decoded on
+/// a decoding thread also keeps its pixels packed as runs of one colour (a tenth of their size or less for
+/// our flat-coloured pictures), within a budget of their own: one dropped from memory is made again from
+/// them, in a few milliseconds, instead of decoding its file, which takes tens.
 class TextureCache {
 public:
     /// Bytes of recently used pictures kept after their last user goes.
     static constexpr size_t kDefaultRecentBudget = size_t{32} << 20;
+    /// Bytes of packed copies of pictures kept.
+    static constexpr size_t kDefaultPackedBudget = size_t{16} << 20;
     static TextureCache& instance();
     /// The picture of that file name, loaded once. A picture found nowhere, or refused by the picture
     /// checks (damaged, or too large to use), gives the shared placeholder and is logged once; a refused
@@ -59,6 +63,9 @@ public:
     [[nodiscard]] size_t cachedPixelBytes() const;
     /// How many bytes of recently used, otherwise unused pictures the cache keeps (tests shrink it).
     void setRecentBudget(size_t bytes);
+    /// Bytes of the packed copies kept, and how many it may keep (tests shrink it).
+    [[nodiscard]] size_t packedBytes() const;
+    void setPackedBudget(size_t bytes);
     /// Lets go of the recently used pictures that nothing uses or holds now, and calls off the decodings
     /// ahead that no hold asks for and no thread has begun: before a new screen's pictures are decoded,
     /// and once the screen a fade replaced is released (the director), so they do not pile up on those of
@@ -66,7 +73,8 @@ public:
     void dropUnusedRecent();
     /// Starts decoding these pictures on worker threads, so that a later addImage finds them ready instead
     /// of decoding them in the middle of a frame. Names already cached or being decoded, and names the
-    /// search paths do not find now, are skipped (addImage reports those as usual).
+    /// search paths do not find now, are skipped (addImage reports those as usual), and so are those kept
+    /// packed: a hold unpacks them during its fade, and they are not held decoded on a guess.
     void prefetch(const std::vector<std::string>& names);
     /// Where prefetching has no worker threads (the browser), decodes one waiting picture now; false when
     /// none waits. Call it between frames.
@@ -92,7 +100,10 @@ public:
 private:
     friend class PictureHold;
     void release(const std::vector<std::string>& names);
-    [[nodiscard]] bool isDecoded(const std::vector<std::string>& names) const;
+    void decodeAhead(const std::vector<std::string>& names, bool unpackToo);
+    /// Also settles the decodings ahead nobody holds that are done: a fade asks every frame, so what a
+    /// screen left behind does not wait for the fade's end to go.
+    [[nodiscard]] bool isDecoded(const std::vector<std::string>& names);
     struct Impl;
     TextureCache();
     ~TextureCache();
