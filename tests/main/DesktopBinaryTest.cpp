@@ -319,6 +319,14 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
     const fs::path dir = tempDir() / "loop";
     fs::create_directories(dir);
     const fs::path out = dir / "audio.raw";
+    // The recording grows by about 40 MB a second: it goes, whatever the test's outcome.
+    struct RemovedAtTheEnd {
+        fs::path dir;
+        ~RemovedAtTheEnd() {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } recordingFolder{dir};
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -333,8 +341,8 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
     const size_t rate = 44100, seam = 64 * rate;  // stereo, 44.1 kHz
     // The recording starts with silence until the game is up and its music begins, as long as the machine is
     // busy; it runs until a second past the seam after the first sound (at most two minutes of waiting),
-    // then the run is stopped as a player would. The first sound is looked for in what was recorded since
-    // the last look.
+    // then the run is stopped as a player would; or, as a failure, once ten minutes of sound are recorded
+    // without that (about 100 MB). The first sound is looked for in what was recorded since the last look.
     std::ifstream recording;
     size_t scanned = 0, first = std::string::npos;
     auto lookForFirstSound = [&] {
@@ -359,7 +367,7 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
             const size_t frames = static_cast<size_t>(fs::file_size(out, error) / 4);
             if (error) return false;
             if (first == std::string::npos) lookForFirstSound();
-            return first != std::string::npos && frames > first + seam + rate;
+            return (first != std::string::npos && frames > first + seam + rate) || frames > 10 * 60 * rate;
         },
         120);
     ::kill(pid, SIGTERM);
@@ -376,7 +384,6 @@ TEST(DesktopBinary, TheMusicLoopsWithoutAGap) {
         longest = std::max(longest, run);
     }
     EXPECT_LT(static_cast<double>(longest) / rate, 0.010) << "seconds of silence at the seam";
-    fs::remove_all(dir);
 }
 
 }  // namespace octotap
