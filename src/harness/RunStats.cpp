@@ -29,15 +29,25 @@ void RunStats::addFrame(const eng::FrameTimings& t) {
 
 void RunStats::addRun(int game, int score) { runs_.emplace_back(game, score); }
 
-void RunStats::addSwitchFrame(bool inTransition, double wallMs) {
-    if (inTransition && switchFramesLeft_ == 0) switches_.push_back({lastEntered_, 0});
-    if (inTransition)
+void RunStats::addPresent(const eng::FrameTimings& t, bool inTransition, double wallMs) {
+    if (inTransition && switchFramesLeft_ == 0) switches_.push_back({lastEntered_, 0, {}, 0, 0, 0});
+    if (inTransition) {
         switchFramesLeft_ = kSwitchTailFrames;
-    else if (switchFramesLeft_ == 0)
+    } else if (switchFramesLeft_ == 0) {
+        outsideWall_.push_back(static_cast<float>(wallMs));
+        outsideRaster_.push_back(static_cast<float>(t.raster));
         return;
-    else
+    } else {
         --switchFramesLeft_;
-    switches_.back().longestMs = std::max(switches_.back().longestMs, wallMs);
+    }
+    Switch& s = switches_.back();
+    if (inTransition) ++s.fadeFrames;
+    if (wallMs > s.longestMs) {
+        s.longestMs = wallMs;
+        s.longest = t;
+        s.longestAt = s.frames;
+    }
+    ++s.frames;
 }
 
 void RunStats::sceneEntered(const std::string& name) {
@@ -72,6 +82,11 @@ std::string summaryJson(const std::vector<float>& s) {
     RunStats::Summary m = RunStats::summarise(s);
     return "{\"median\": " + number(m.median) + ", \"p99\": " + number(m.p99) + ", \"max\": " + number(m.max) + "}";
 }
+// A frame's phases: its steps' CPU time and its picture's, one figure each.
+std::string phasesJson(const eng::FrameTimings& t) {
+    return "{\"steps\": " + number(t.step()) + ", \"draw_list\": " + number(t.drawList) +
+           ", \"textures\": " + number(t.textures) + ", \"raster\": " + number(t.raster) + "}";
+}
 }  // namespace
 
 std::string RunStats::toJson() const {
@@ -95,11 +110,23 @@ std::string RunStats::toJson() const {
     j += ",\n  \"step_ms\": " + summaryJson(step_);
     j += ",\n  \"frame_ms\": " + summaryJson(frame_);
     if (firstFrameMs_) j += ",\n  \"first_frame_ms\": " + number(*firstFrameMs_);
+    if (!outsideWall_.empty()) {
+        const long long over = std::count_if(outsideWall_.begin(), outsideWall_.end(),
+                                             [](float ms) { return static_cast<double>(ms) > kLongFrameMs; });
+        j += ",\n  \"outside_switches\": {\"frames\": " + std::to_string(outsideWall_.size()) +
+             ", \"over_33_ms\": " + std::to_string(over) + ", \"frame_ms\": " + summaryJson(outsideWall_) +
+             ", \"raster\": " + summaryJson(outsideRaster_) + "}";
+    }
     j += ",\n  \"switches\": [";
-    for (size_t i = 0; i < switches_.size(); ++i)
-        j += std::string(i ? ", " : "") + "{\"to\": \"" + switches_[i].to +
-             "\", \"longest_frame_ms\": " + number(switches_[i].longestMs) + "}";
-    j += "]";
+    for (size_t i = 0; i < switches_.size(); ++i) {
+        const Switch& s = switches_[i];
+        j += std::string(i ? ",\n    " : "\n    ") + "{\"to\": \"" + s.to +
+             "\", \"frames\": " + std::to_string(s.frames) + ", \"fade_frames\": " + std::to_string(s.fadeFrames) +
+             ", \"longest_frame_ms\": " + number(s.longestMs) +
+             ", \"longest_frame_at\": " + std::to_string(s.longestAt) +
+             ", \"longest_frame_phases_ms\": " + phasesJson(s.longest) + "}";
+    }
+    j += switches_.empty() ? "]" : "\n  ]";
     j += "\n}\n";
     return j;
 }

@@ -20,9 +20,11 @@ public:
     void addFrame(const eng::FrameTimings& t);
     /// A results screen appeared for this game and score.
     void addRun(int game, int score);
-    /// Once per drawn frame: whether a scene fade is going on, and the real time since the frame before.
-    /// Each scene switch (its fade and the half second after it) keeps its longest frame.
-    void addSwitchFrame(bool inTransition, double wallMs);
+    /// Once per presented frame: its phases, whether a scene fade is going on, and the real time since the
+    /// frame before. Each scene switch (its fade and the half second after it) keeps its longest frame with
+    /// that frame's phases; the frames outside switches (play and menus) are summarised beside them, so a
+    /// long switch frame can be told from a machine on which every frame is long.
+    void addPresent(const eng::FrameTimings& t, bool inTransition, double wallMs);
     /// A scene became the running one: the one the switch in progress leads to.
     void sceneEntered(const std::string& name);
     /// Milliseconds from the process start to the end of the first frame (presented, in a window).
@@ -51,12 +53,20 @@ private:
     struct Switch {
         std::string to;
         double longestMs = 0;
+        eng::FrameTimings longest;  ///< the phases of the longest frame
+        int frames = 0;
+        int longestAt = 0;   ///< the longest frame's place in the switch, from 0
+        int fadeFrames = 0;  ///< frames of the fade itself, before the new scene's first frames
     };
     /// Frames of a switch counted after its fade is over: the new scene's first frames belong to it.
     static constexpr int kSwitchTailFrames = 30;
+    /// A frame longer than two 60 Hz periods: a visible stall.
+    static constexpr double kLongFrameMs = 33;
     std::vector<Switch> switches_;
     int switchFramesLeft_ = 0;
     std::string lastEntered_;
+    /// Presents outside switches: real time between presents, and the rasterising of each.
+    std::vector<float> outsideWall_, outsideRaster_;
     std::optional<double> firstFrameMs_;
 };
 

@@ -101,8 +101,8 @@ void DesktopSession::onFirstFrame() {
             [this, &director, last = std::chrono::steady_clock::now()](const eng::FrameTimings& t) mutable {
                 stats_->addFrame(t);
                 const auto now = std::chrono::steady_clock::now();
-                stats_->addSwitchFrame(director.isInTransition(),
-                                       std::chrono::duration<double, std::milli>(now - last).count());
+                stats_->addPresent(t, director.isInTransition(),
+                                   std::chrono::duration<double, std::milli>(now - last).count());
                 last = now;
             });
 }

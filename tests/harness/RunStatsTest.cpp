@@ -61,3 +61,36 @@ TEST(RunStatsTest, StepsAndFramesAreSummarisedApart) {
     EXPECT_TRUE(holds(j, "\"texture_frames\": 1,"));
     EXPECT_FALSE(holds(j, "\"raster\":")) << "no frame was rasterised";
 }
+
+TEST(RunStatsTest, ASwitchKeepsItsLongestFramesPhasesAndPlayFramesAreSummarisedBeside) {
+    RunStats stats;
+    auto frame = [](double rasterMs, double texturesMs) {
+        eng::FrameTimings t;
+        t.raster = rasterMs;
+        t.textures = texturesMs;
+        return t;
+    };
+    // Play at 17 ms a frame with one stall of 40 ms, then a fade of three frames whose longest (45 ms) is
+    // the black frame making textures, its tail of one frame, and play again.
+    stats.addPresent(frame(5, 0), false, 17);
+    stats.addPresent(frame(30, 0), false, 40);
+    stats.sceneEntered("Game3");
+    stats.addPresent(frame(6, 0), true, 20);
+    stats.addPresent(frame(8, 25), true, 45);
+    stats.addPresent(frame(7, 0), true, 30);
+    stats.addPresent(frame(9, 0), false, 44);  // the new scene's first frame still counts to the switch
+    for (int i = 0; i < 40; ++i) stats.addPresent(frame(4, 0), false, 16);
+
+    const std::string j = stats.toJson();
+    SCOPED_TRACE(j);
+    EXPECT_TRUE(holds(j,
+                      "{\"to\": \"Game3\", \"frames\": 33, \"fade_frames\": 3, \"longest_frame_ms\": 45.0000, "
+                      "\"longest_frame_at\": 1, "
+                      "\"longest_frame_phases_ms\": {\"steps\": 0.0000, \"draw_list\": 0.0000, "
+                      "\"textures\": 25.0000, \"raster\": 8.0000}}"));
+    // 2 before the switch and the 11 after its tail of 30 frames: one of them over 33 ms.
+    EXPECT_TRUE(holds(j,
+                      "\"outside_switches\": {\"frames\": 13, \"over_33_ms\": 1, "
+                      "\"frame_ms\": {\"median\": 16.0000, \"p99\": 40.0000, \"max\": 40.0000}, "
+                      "\"raster\": {\"median\": 4.0000, \"p99\": 30.0000, \"max\": 30.0000}}"));
+}
