@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "EngineFixture.h"
+#include "engine/base/SdlHandles.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Sprite.h"
@@ -179,20 +184,56 @@ TEST_F(DirectorTest, FadeTransitionTakesItsDurationAndReleasesTheOldSceneAtTheEn
 }
 
 TEST_F(DirectorTest, FadeGoesThroughBlackAtItsMiddle) {
-    Scene* first = runScene();
+    // A window (a software renderer) on scenes of one colour each: the old scene darkens frame by frame to
+    // black, the frames at the middle are the clear alone, and the new scene brightens to its own colour.
+    SurfacePtr target = makeRgbaSurface(96, 128);
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_TRUE(renderer);
     auto& d = Director::instance();
-    d.replaceScene(Scene::create(), 0.2f);
-    std::vector<int> alphas;
-    for (int i = 0; i < 12; ++i) {
+    d.setFrameSize(96, 128);
+    d.setRenderer(renderer.get());
+    auto filled = [](Uint8 r, Uint8 g, Uint8 b) {
+        SurfacePtr s = makeRgbaSurface(4, 4);
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+        auto scene = Scene::create();
+        auto sprite = Sprite::createWithTexture(std::make_shared<Texture>(std::move(s), "fill"));
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(1536.0f / 4, 2048.0f / 4);
+        scene->addChild(std::move(sprite));
+        return scene;
+    };
+    d.runWithScene(filled(240, 160, 80));
+    step();
+    auto centre = [&] {
+        const auto* p = static_cast<const Uint8*>(target->pixels) + 64 * target->pitch + 48 * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    ASSERT_EQ(centre(), (std::array<int, 3>{240, 160, 80}));
+    d.replaceScene(filled(40, 200, 120), 0.2f);
+    std::vector<std::array<int, 3>> shown;
+    int blackFrames = 0;
+    for (int i = 0; i < 40 && d.isInTransition(); ++i) {
         step();
-        if (!d.isInTransition()) break;
-        alphas.push_back(d.drawList().vertices().back().color.a);
+        shown.push_back(centre());
+        if (d.drawList().batches().empty()) {
+            ++blackFrames;
+            EXPECT_EQ(shown.back(), (std::array<int, 3>{0, 0, 0}));
+        }
     }
-    (void)first;
-    ASSERT_EQ(alphas.size(), 11u);
-    EXPECT_LT(alphas.front(), 60);
-    EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()), 255);
-    EXPECT_LT(alphas.back(), 60);
+    EXPECT_FALSE(d.isInTransition());
+    EXPECT_GE(blackFrames, 1) << "the middle is drawn as a clear alone";
+    const auto black = std::find(shown.begin(), shown.end(), std::array<int, 3>{0, 0, 0});
+    ASSERT_NE(black, shown.end());
+    for (auto it = shown.begin(); it + 1 < black; ++it) {
+        EXPECT_GT((*it)[0], (*(it + 1))[0]) << "darkening, frame " << it - shown.begin();
+        EXPECT_NEAR((*it)[1], (*it)[0] * 160.0 / 240, 2) << "keeps its hue, frame " << it - shown.begin();
+    }
+    const auto lastBlack = std::find_if(black, shown.end(), [](auto c) { return c[1] > 0; }) - 1;
+    for (auto it = lastBlack; it + 1 < shown.end(); ++it)
+        EXPECT_LT((*it)[1], (*(it + 1))[1]) << "brightening, frame " << it - shown.begin();
+    EXPECT_EQ(shown.back(), (std::array<int, 3>{40, 200, 120}));
+    d.setRenderer(nullptr);
+    TextureCache::instance().releaseDeviceTextures();
 }
 
 TEST_F(DirectorTest, SceneRequestedDuringAFadeWaitsForIt) {

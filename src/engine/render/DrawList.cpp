@@ -1,5 +1,8 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 void DrawList::begin(float pixelScale, float designHeight, float offsetX, float offsetY) {
@@ -40,6 +43,15 @@ void DrawList::addQuad(Texture* texture, BlendMode blend, const Vec2 corners[4],
     for (int q : quad) indices_.push_back(base + q);
     b.vertexCount += 4;
     b.indexCount += 6;
+}
+
+void DrawList::darken(size_t firstVertex, float brightness) {
+    const float f = std::clamp(brightness, 0.0f, 1.0f);
+    auto scaled = [f](Uint8 c) { return static_cast<Uint8>(std::lround(static_cast<float>(c) * f)); };
+    for (size_t i = firstVertex; i < vertices_.size(); ++i) {
+        SDL_Color& c = vertices_[i].color;
+        c = {scaled(c.r), scaled(c.g), scaled(c.b), c.a};
+    }
 }
 
 }  // namespace eng

@@ -32,6 +32,10 @@ public:
     /// Appends one quad. corners are in design units (bottom-left, bottom-right, top-right, top-left);
     /// uv the matching texture coordinates.
     void addQuad(Texture* texture, BlendMode blend, const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
+    /// Scales the colour (not the opacity) of the vertices from `firstVertex` on by `brightness` (0 to 1).
+    /// Drawn over black this darkens their picture as a black quad of opacity 1 - brightness over it would,
+    /// in every blend mode, up to rounding: each one adds the source colour in proportion.
+    void darken(size_t firstVertex, float brightness);
 
     [[nodiscard]] const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<int>& indices() const { return indices_; }

@@ -12,7 +12,6 @@
 #include "engine/render/ViewBands.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 
 namespace {
 constexpr eng::LogTag kLog{"screenshot"};
@@ -522,11 +521,15 @@ void Director::drawTree(DrawList& list) {
         const bool black = fade_.phase == FadePhase::WaitingForPictures;
         Scene* shown = black ? nullptr : firstHalf ? running_.get() : fade_.incoming.get();
         const float k = black ? 1.0f : firstHalf ? fade_.elapsed / half : 1.0f - (fade_.elapsed - half) / half;
-        // Nothing shows through full black: a scene built in this frame is first drawn (uploaded) in the next.
-        if (shown && k < 1) drawScene(list, *shown);
-        list.setTransform(1, frameSize_.height);
-        drawTexturedQuad(list, TextureCache::instance().white().get(), BlendMode::Alpha, Affine{}, frameSize_,
-                         Color3B::BLACK, k);
+        // The scene is darkened by its own colours rather than under a black quad blended over the whole
+        // screen: the same picture over the black the frame is cleared to, for one screen's blending less a
+        // frame. Full black is that clear alone; a scene built in this frame is first drawn (uploaded) in the
+        // next.
+        if (shown && k < 1) {
+            const size_t firstVertex = list.vertices().size();
+            drawScene(list, *shown);
+            list.darken(firstVertex, 1 - k);
+        }
         return;
     }
     if (running_) drawScene(list, *running_);
