@@ -14,6 +14,18 @@ double steadyMs() {
 
 TextureBudget::TextureBudget(Clock clock) : clock_(clock ? std::move(clock) : Clock(steadyMs)) {}
 
+void TextureBudget::Recent::add(double v) {
+    values[static_cast<size_t>(next)] = v;
+    next = (next + 1) % kRecentFrames;
+    count = std::min(count + 1, kRecentFrames);
+}
+
+double TextureBudget::Recent::slowest() const {
+    return count == 0 ? 0 : *std::max_element(values.begin(), values.begin() + count);
+}
+
+double TextureBudget::msPerTexel() const { return msPerTexel_.slowest(); }
+
 void TextureBudget::frameBegan() {
     frameStart_ = clock_();
     makingMs_ = 0;
@@ -23,16 +35,16 @@ void TextureBudget::makingBegan() { makingStart_ = clock_(); }
 
 double TextureBudget::makingEnded(long texelsMade) {
     makingMs_ = std::max(0.0, clock_() - makingStart_);
-    // The last frame's rate, not an average: a machine that just got busy is slower at once. A making too
-    // quick for the clock to see teaches nothing.
-    if (texelsMade > 0 && makingMs_ > 0) msPerTexel_ = makingMs_ / static_cast<double>(texelsMade);
+    // A making too quick for the clock to see teaches nothing.
+    if (texelsMade > 0 && makingMs_ > 0) msPerTexel_.add(makingMs_ / static_cast<double>(texelsMade));
     return makingMs_;
 }
 
 void TextureBudget::frameEnded() {
-    if (msPerTexel_ <= 0) return;  // nothing measured yet: the start budget holds
-    const double restMs = std::max(0.0, clock_() - frameStart_ - makingMs_);
-    const double fits = (kFrameMs - restMs) / msPerTexel_;
+    restMs_.add(std::max(0.0, clock_() - frameStart_ - makingMs_));
+    const double rate = msPerTexel();
+    if (rate <= 0) return;  // nothing measured yet: the start budget holds
+    const double fits = (kFrameMs - restMs_.slowest()) / rate;
     texels_ = fits <= static_cast<double>(kFloorTexels)     ? kFloorTexels
               : fits >= static_cast<double>(kCeilingTexels) ? kCeilingTexels
                                                             : static_cast<long>(fits);
