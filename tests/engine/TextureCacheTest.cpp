@@ -38,6 +38,18 @@ protected:
         ASSERT_EQ(IMG_SavePNG(s, (folder / name).string().c_str()), 0);
         SDL_FreeSurface(s);
     }
+    /// The picture's pixels, made again (unpacked, or read) by drawing it once on a renderer that is not the
+    /// display's, as a headless screenshot does.
+    static const SDL_Surface* pixelsAfterAScreenshot(Texture& t) {
+        if (!t.surface()) {
+            SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+            SDL_Renderer* shot = SDL_CreateSoftwareRenderer(target.get());
+            (void)t.sdlTexture(shot);
+            t.releaseDeviceTexture();
+            SDL_DestroyRenderer(shot);
+        }
+        return t.surface();
+    }
 };
 
 TEST_F(TextureCacheTest, PrefetchedPictureIsTheSameAsADirectLoad) {
@@ -55,8 +67,12 @@ TEST_F(TextureCacheTest, PrefetchedPictureIsTheSameAsADirectLoad) {
     EXPECT_TRUE(cache.hasImage("homebg.png"));
     ASSERT_EQ(ahead->pixelWidth(), direct->pixelWidth());
     ASSERT_EQ(ahead->pixelHeight(), direct->pixelHeight());
-    const SDL_Surface* a = ahead->surface();
+    EXPECT_EQ(ahead->surface(), nullptr) << "headless, a picture packed ahead keeps only its packed copy";
+    EXPECT_EQ(ahead->pixelBytes(), 0u);
+    EXPECT_EQ(ahead->decodedBytes(), direct->pixelBytes());
+    const SDL_Surface* a = pixelsAfterAScreenshot(*ahead);
     const SDL_Surface* b = direct->surface();
+    ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->format->format, b->format->format);
     ASSERT_EQ(a->pitch, b->pitch);
     EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)), 0);
@@ -203,7 +219,10 @@ TEST_F(TextureCacheTest, APictureLetGoIsMadeAgainFromItsPackedCopyNotItsFile) {
         ASSERT_FALSE(card->isPlaceholder());
         EXPECT_EQ(cache.mainThreadDecodes(), decodes) << "unpacked ahead by the hold";
         EXPECT_EQ(card->pixelWidth(), 256);
-        EXPECT_EQ(static_cast<const Uint8*>(card->surface()->pixels)[0], 200);
+        EXPECT_EQ(card->surface(), nullptr) << "headless: made from the packed copy, not unpacked";
+        const SDL_Surface* pixels = card->pixels();  // what a user of the pixels themselves (an icon) asks for
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(static_cast<const Uint8*>(pixels->pixels)[0], 200);
     }
     // Asked for with nothing ahead: unpacked on the spot, still not read from the file.
     cache.dropUnusedRecent();
@@ -270,6 +289,19 @@ TEST_F(TextureCacheTest, OnTheDisplaysRendererAFilePictureKeepsItsPixelsOnlyOnTh
     cache.releaseDeviceTextures();
     EXPECT_EQ(redOnDisplay(*card), 200);
     EXPECT_EQ(card->surface(), nullptr);
+
+    // One decoded ahead comes back from its packed copy: the file, damaged since, is not read.
+    writePicture(dir.path(), "held.png", 8, 4, 120);
+    PictureHold hold = cache.hold({"held.png"});
+    for (int wait = 0; wait < 500 && !hold.isReady(); ++wait) SDL_Delay(10);
+    std::shared_ptr<Texture> held = cache.addImage("held.png");
+    EXPECT_NE(held->surface(), nullptr) << "with a display, kept decoded until its texture exists";
+    EXPECT_EQ(redOnDisplay(*held), 120);
+    EXPECT_EQ(held->surface(), nullptr);
+    std::ofstream(dir / "held.png", std::ios::binary | std::ios::trunc) << "damaged";
+    cache.releaseDeviceTextures();
+    EXPECT_EQ(redOnDisplay(*held), 120);
+    EXPECT_EQ(held->surface(), nullptr);
 
     // A picture made in memory has no file to come back from: it keeps its pixels.
     SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);

@@ -119,11 +119,12 @@ constexpr int kMinWindowWidth = 320, kMinWindowHeight = 480;
 void setWindowIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
     const std::shared_ptr<Texture> icon = TextureCache::instance().addImage(path);
-    if (!icon || icon->isPlaceholder() || !icon->surface()) {
+    SDL_Surface* pixels = icon && !icon->isPlaceholder() ? icon->pixels() : nullptr;
+    if (!pixels) {
         log(kLog, "no window icon: cannot read %s", path.c_str());
         return;
     }
-    SDL_SetWindowIcon(window, icon->surface());
+    SDL_SetWindowIcon(window, pixels);
 }
 
 #ifdef __EMSCRIPTEN__

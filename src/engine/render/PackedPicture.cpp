@@ -89,6 +89,11 @@ std::shared_ptr<const PackedPicture> PackedPicture::pack(const SDL_Surface* surf
     return packed;
 }
 
+size_t PackedPicture::unpackedBytes() const {
+    const size_t rowBytes = (static_cast<size_t>(width_) * bytesPerPixel(format_) + 3) / 4 * 4;  // SDL's pitch
+    return rowBytes * static_cast<size_t>(height_);
+}
+
 SurfacePtr PackedPicture::unpack() const {
     const size_t bpp = bytesPerPixel(format_);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, static_cast<int>(bpp * 8), format_));

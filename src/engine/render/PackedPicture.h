@@ -23,6 +23,10 @@ public:
     [[nodiscard]] SurfacePtr unpack() const;
     /// Bytes this packed copy takes.
     [[nodiscard]] size_t bytes() const { return data_.size(); }
+    /// Size in pixels of the picture packed, and the bytes it takes unpacked.
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] size_t unpackedBytes() const;
 
 private:
     PackedPicture() = default;

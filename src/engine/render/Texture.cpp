@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DeviceTexture.h"
+#include "engine/render/PackedPicture.h"
 #include "engine/render/PictureDecode.h"
 #include "engine/render/PictureDetail.h"
 
@@ -27,6 +28,7 @@ Texture::Texture(SurfacePtr surface, std::string name) : name_(std::move(name)) 
         width_ = surface_->w;
         height_ = surface_->h;
     }
+    decodedBytes_ = pixelBytes();
 }
 
 Texture::Texture(SurfacePtr surface, std::string name, int width, int height)
@@ -37,6 +39,20 @@ Texture::Texture(SurfacePtr surface, std::string name, int width, int height)
     height_ = height;
 }
 
+Texture::Texture(std::shared_ptr<const PackedPicture> packed, std::string name, std::string sourceFile, int width,
+                 int height)
+    : sourceFile_(std::move(sourceFile)),
+      packed_(std::move(packed)),
+      width_(width),
+      height_(height),
+      name_(std::move(name)) {
+    liveTextures().insert(this);
+    if (!packed_) return;
+    packedTexelsPerPixel_ = surfaceTexelsPerPixel_ =
+        width > packed_->width() ? static_cast<float>(packed_->width()) / static_cast<float>(width) : 1;
+    decodedBytes_ = packed_->unpackedBytes();
+}
+
 size_t Texture::pixelBytes() const {
     return surface_ ? static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h) : 0;
 }
@@ -44,6 +60,12 @@ size_t Texture::pixelBytes() const {
 Texture::~Texture() {
     liveTextures().erase(this);
     releaseDeviceTexture();
+}
+
+void Texture::setPackedCopy(std::shared_ptr<const PackedPicture> packed) {
+    packed_ = std::move(packed);
+    packedTexelsPerPixel_ = surfaceTexelsPerPixel_;
+    if (packed_ && surface_ && !sourceFile_.empty() && !pictureDisplay()) letPixelsGo();
 }
 
 void Texture::setDisplayRenderer(SDL_Renderer* renderer) { setPictureDisplay(renderer); }
@@ -98,6 +120,11 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, float detail) {
     return device_.get();
 }
 
+SDL_Surface* Texture::pixels() {
+    if (!surface_) (void)readPixelsAgain(surfaceTexelsPerPixel_);
+    return surface_.get();
+}
+
 void Texture::letPixelsGo() {
     // What the bands beside a scene need of the pixels is kept; the rest is on the GPU now.
     for (Edge edge : {Edge::Left, Edge::Right, Edge::Top, Edge::Bottom}) (void)edgeColor(edge);
@@ -110,6 +137,12 @@ void Texture::releaseDeviceTexture() {
 }
 
 bool Texture::readPixelsAgain(float texelsPerPixel) {
+    if (packed_ && texelsPerPixel <= packedTexelsPerPixel_)
+        if (SurfacePtr unpacked = packed_->unpack()) {
+            surface_ = std::move(unpacked);
+            surfaceTexelsPerPixel_ = packedTexelsPerPixel_;
+            return true;
+        }
     if (sourceFile_.empty()) return false;
     DecodedPicture decoded = decodePicture(sourceFile_, texelsPerPixel);
     if (!decoded.surface) {
@@ -121,34 +154,50 @@ bool Texture::readPixelsAgain(float texelsPerPixel) {
     return true;
 }
 
+namespace {
+
+// The mean colour of the outermost column or row of `pixels` on that edge, weighted by alpha.
+SDL_Color edgeColorOf(SDL_Surface* pixels, Texture::Edge edge) {
+    SDL_Color result{0, 0, 0, 255};
+    // The pixels kept, which for a picture shrunk for the display are fewer than its size.
+    const int width = pixels ? pixels->w : 0, height = pixels ? pixels->h : 0;
+    if (width <= 0 || height <= 0 || SDL_LockSurface(pixels) != 0) return result;
+    double r = 0, g = 0, b = 0, weight = 0;
+    auto add = [&](int x, int y) {
+        const int bytes = pixels->format->BytesPerPixel;  // 3 for an opaque picture, 4 with alpha
+        const auto* p = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch + x * bytes;
+        const double a = bytes == 4 ? p[3] / 255.0 : 1.0;
+        r += p[0] * a;
+        g += p[1] * a;
+        b += p[2] * a;
+        weight += a;
+    };
+    using Edge = Texture::Edge;
+    if (edge == Edge::Left || edge == Edge::Right)
+        for (int y = 0; y < height; ++y) add(edge == Edge::Left ? 0 : width - 1, y);
+    else
+        for (int x = 0; x < width; ++x) add(x, edge == Edge::Top ? 0 : height - 1);
+    SDL_UnlockSurface(pixels);
+    if (weight > 0)
+        result = {static_cast<Uint8>(r / weight + 0.5), static_cast<Uint8>(g / weight + 0.5),
+                  static_cast<Uint8>(b / weight + 0.5), 255};
+    return result;
+}
+
+}  // namespace
+
 SDL_Color Texture::edgeColor(Edge edge) const {
     auto& cached = edgeColor_[static_cast<int>(edge)];
     if (cached) return *cached;
-    SDL_Color result{0, 0, 0, 255};
-    // The pixels kept, which for a picture shrunk for the display are fewer than its size.
-    const int width = surface_ ? surface_->w : 0, height = surface_ ? surface_->h : 0;
-    if (width > 0 && height > 0 && SDL_LockSurface(surface_.get()) == 0) {
-        double r = 0, g = 0, b = 0, weight = 0;
-        auto add = [&](int x, int y) {
-            const int bytes = surface_->format->BytesPerPixel;  // 3 for an opaque picture, 4 with alpha
-            const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * bytes;
-            const double a = bytes == 4 ? p[3] / 255.0 : 1.0;
-            r += p[0] * a;
-            g += p[1] * a;
-            b += p[2] * a;
-            weight += a;
-        };
-        if (edge == Edge::Left || edge == Edge::Right)
-            for (int y = 0; y < height; ++y) add(edge == Edge::Left ? 0 : width - 1, y);
-        else
-            for (int x = 0; x < width; ++x) add(x, edge == Edge::Top ? 0 : height - 1);
-        SDL_UnlockSurface(surface_.get());
-        if (weight > 0)
-            result = {static_cast<Uint8>(r / weight + 0.5), static_cast<Uint8>(g / weight + 0.5),
-                      static_cast<Uint8>(b / weight + 0.5), 255};
+    if (surface_ || !packed_) {
+        cached = edgeColorOf(surface_.get(), edge);
+        return *cached;
     }
-    cached = result;
-    return result;
+    // Kept packed only: unpacked once for all four edges.
+    SurfacePtr pixels = packed_->unpack();
+    for (Edge each : {Edge::Left, Edge::Right, Edge::Top, Edge::Bottom})
+        edgeColor_[static_cast<int>(each)] = edgeColorOf(pixels.get(), each);
+    return *cached;
 }
 
 void Texture::releaseAllDeviceTextures() {

@@ -1,8 +1,9 @@
 #pragma once
 // A picture in memory. The pixels are kept as an SDL surface, so headless runs know every picture's size
 // without a GPU; the SDL texture for a renderer is made on first draw and remade if the renderer changes.
-// On the display's renderer a picture from a file lets its pixels go once its texture exists, and reads
-// them from the file again should the texture be lost.
+// On the display's renderer a picture from a file lets its pixels go once its texture exists, and makes
+// them again (from its packed copy, else from the file) should the texture be lost. Headless, where nothing
+// draws from them but a screenshot, a picture with a packed copy keeps only that.
 #include <SDL.h>
 
 #include <cstddef>
@@ -16,6 +17,8 @@
 
 namespace eng {
 
+class PackedPicture;
+
 class Texture {
 public:
     /// Takes ownership of the surface: an opaque picture is kept as RGB24 (three bytes a pixel), any other
@@ -23,6 +26,10 @@ public:
     Texture(SurfacePtr surface, std::string name);
     /// A picture of width x height pixels kept as fewer: `surface` holds it shrunk for the display.
     Texture(SurfacePtr surface, std::string name, int width, int height);
+    /// A picture of width x height pixels from the file at `sourceFile`, kept packed only (see setPackedCopy):
+    /// what a picture needs headless, where nothing draws from its pixels but a screenshot.
+    Texture(std::shared_ptr<const PackedPicture> packed, std::string name, std::string sourceFile, int width,
+            int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -34,11 +41,20 @@ public:
     /// The pixels; null once they were let go after the upload to the display's renderer. A large picture
     /// decoded for the display may hold fewer than pixelWidth() x pixelHeight().
     [[nodiscard]] SDL_Surface* surface() const { return surface_.get(); }
+    /// The pixels, made again (from the packed copy, else the file) when they were let go: for a user of the
+    /// pixels themselves, such as the window's icon. Null when they cannot be made.
+    SDL_Surface* pixels();
     /// Bytes of decoded pixels this picture keeps in memory (0 once they were let go).
     [[nodiscard]] size_t pixelBytes() const;
+    /// Bytes of its pixels as they were first decoded, wherever they are now.
+    [[nodiscard]] size_t decodedBytes() const { return decodedBytes_; }
     /// The file the pixels were decoded from: they can be let go once uploaded, and read again. "" for a
     /// picture made in memory, which keeps its pixels.
     void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
+    /// The pixels of surface() packed (PackedPicture): pixels let go are made again from them, in a few
+    /// milliseconds, rather than decoded from the file (unless shown finer than they hold). Without a display
+    /// renderer a picture from a file keeps only the packed copy from now on: a screenshot unpacks it.
+    void setPackedCopy(std::shared_ptr<const PackedPicture> packed);
     /// The renderer the window shows (null: none). Pictures from files uploaded to it let their pixels go.
     static void setDisplayRenderer(SDL_Renderer* renderer);
     /// Output pixels per picture pixel of a picture the display shows at its own size: large pictures from
@@ -84,6 +100,9 @@ private:
 
     SurfacePtr surface_;
     std::string sourceFile_;
+    std::shared_ptr<const PackedPicture> packed_;
+    float packedTexelsPerPixel_ = 1;
+    size_t decodedBytes_ = 0;
     SdlTexturePtr device_;
     SDL_Renderer* deviceOwner_ = nullptr;
     float deviceTexelsPerPixel_ = 1, surfaceTexelsPerPixel_ = 1;

@@ -31,6 +31,7 @@ namespace {
 std::shared_ptr<Texture> fileTexture(DecodedPicture decoded, const std::string& name, const std::string& path) {
     auto texture = std::make_shared<Texture>(std::move(decoded.surface), name, decoded.width, decoded.height);
     texture->setSourceFile(path);
+    texture->setPackedCopy(std::move(decoded.packed));
     return texture;
 }
 
@@ -160,7 +161,7 @@ struct TextureCache::Impl {
             recent.splice(recent.begin(), recent, at->second);
             return;
         }
-        recent.push_front({t, t->pixelBytes()});
+        recent.push_front({t, t->decodedBytes()});
         recentAt[t.get()] = recent.begin();
         recentBytes += recent.front().bytes;
         trimRecent();
@@ -253,7 +254,9 @@ void TextureCache::decodeAhead(const std::vector<std::string>& names, bool unpac
         if (path.empty()) continue;
         if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path) continue;
         const float detail = decodeDetailFor(path);
-        if (!unpackToo && impl_->packedFor(name, path, detail)) continue;
+        // Kept packed: not unpacked on a guess, nor for a hold headless, where the picture is made from the
+        // packed copy itself.
+        if ((!unpackToo || !pictureDisplay()) && impl_->packedFor(name, path, detail)) continue;
         auto state = std::make_shared<std::atomic<int>>(kQueued);
         impl_->pending.emplace(
             name, PendingPicture{path, detail, decodeOnWorker(impl_->makingOf(name, path, detail), state), state});
@@ -293,6 +296,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (!decoded.surface && decoded.why.empty() && !path.empty()) {
         const float detail = decodeDetailFor(path);
         const PackedCopy* copy = impl_->packedFor(name, path, detail);
+        if (copy && !pictureDisplay()) {
+            auto tex = std::make_shared<Texture>(copy->pixels, name, path, copy->width, copy->height);
+            impl_->remember(name, tex);
+            return tex;
+        }
         decoded = copy ? unpacked(*copy) : decodePicture(path, detail);
         ++impl_->mainThreadDecodes;
         impl_->lastMainThreadDecodes.push_back(name);
