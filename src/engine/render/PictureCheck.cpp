@@ -50,13 +50,13 @@ std::string pictureProblem(const uint8_t* data, size_t size) {
     }
 }
 
-SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why) {
+SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why, const KeptSize& keptSize) {
     why = pictureProblem(data, size);
     if (!why.empty()) return nullptr;
-    return decodePng(data, size, why);
+    return decodePng(data, size, why, keptSize);
 }
 
-SurfacePtr loadCheckedPicture(const std::string& path, std::string& why) {
+SurfacePtr loadCheckedPicture(const std::string& path, std::string& why, const KeptSize& keptSize) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         why = "cannot be opened";
@@ -73,16 +73,7 @@ SurfacePtr loadCheckedPicture(const std::string& path, std::string& why) {
         why = "cannot be read";
         return nullptr;
     }
-    return decodeCheckedPicture(bytes.data(), bytes.size(), why);
-}
-
-uint64_t declaredPixels(const std::string& path) {
-    // The signature, then the IHDR chunk's length and type, then its width and height.
-    uint8_t head[sizeof kPngSignature + 16] = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return 0;
-    if (std::memcmp(head, kPngSignature, sizeof kPngSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return 0;
-    return uint64_t{bigEndian32(head + 16)} * bigEndian32(head + 20);
+    return decodeCheckedPicture(bytes.data(), bytes.size(), why, keptSize);
 }
 
 }  // namespace eng

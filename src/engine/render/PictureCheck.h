@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/SdlHandles.h"
+#include "engine/render/PngDecoder.h"
 
 namespace eng {
 
@@ -23,13 +24,11 @@ inline constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 
 /// Decodes checked PNG bytes into a new surface (decodePng), or null with the reason in `why`.
 /// Safe off the main thread.
-[[nodiscard]] SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why);
+[[nodiscard]] SurfacePtr decodeCheckedPicture(const uint8_t* data, size_t size, std::string& why,
+                                              const KeptSize& keptSize = {});
 
-/// Reads and decodes the picture file at `path` through the same checks; null with the reason in `why`.
-[[nodiscard]] SurfacePtr loadCheckedPicture(const std::string& path, std::string& why);
-
-/// The pixels (width x height) the PNG file at `path` declares in its header, read without decoding it; 0
-/// when it cannot be read or is no PNG (decoding it says why).
-[[nodiscard]] uint64_t declaredPixels(const std::string& path);
+/// Reads and decodes the picture file at `path` through the same checks, shrunk as it is decoded to
+/// `keptSize` when one is given; null with the reason in `why`.
+[[nodiscard]] SurfacePtr loadCheckedPicture(const std::string& path, std::string& why, const KeptSize& keptSize = {});
 
 }  // namespace eng

@@ -1,12 +1,7 @@
 #include "engine/render/PictureDecode.h"
 
-#include <cstdint>
-#include <semaphore>
-
 #include "engine/render/PictureCheck.h"
 #include "engine/render/PictureDetail.h"
-#include "engine/render/PictureShrink.h"
-#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -22,13 +17,6 @@ bool isOpaque(SDL_Surface* s) {
     return s->format->Amask == 0;
 }
 
-// A large picture decoded to be shrunk holds its full-size pixels until then: at most this many do at
-// once (four side by side made the window's peak memory). Never destroyed, as the decoding threads.
-std::counting_semaphore<>& largeDecodeTurns() {
-    static auto* turns = new std::counting_semaphore<>(2);
-    return *turns;
-}
-
 }  // namespace
 
 SurfacePtr toKeptFormat(SurfacePtr surface) {
@@ -40,25 +28,17 @@ SurfacePtr toKeptFormat(SurfacePtr surface) {
 
 DecodedPicture decodePicture(const std::string& path, float detail) {
     DecodedPicture out;
-    const bool shrinking = detail < 1 && declaredPixels(path) >= static_cast<uint64_t>(Texture::kDrawnDetailFromPixels);
-    if (shrinking) largeDecodeTurns().acquire();
-    struct Turn {
-        bool taken;
-        ~Turn() {
-            if (taken) largeDecodeTurns().release();
-        }
-    } turn{shrinking};
-    out.surface = toKeptFormat(loadCheckedPicture(path, out.why));
+    // A large picture is shrunk for the display as its rows come in: its own pixels are never all kept.
+    float k = 1;
+    out.surface = toKeptFormat(loadCheckedPicture(path, out.why, [&](int width, int height) {
+        out.width = width;
+        out.height = height;
+        k = texelsFor(static_cast<long>(width) * height, detail);
+        return k < 1 ? SDL_Point{texelsAlong(width, k), texelsAlong(height, k)} : SDL_Point{width, height};
+    }));
     if (!out.surface) return out;
-    out.width = out.surface->w;
-    out.height = out.surface->h;
-    const float k = texelsFor(static_cast<long>(out.width) * out.height, detail);
-    if (k < 1)
-        if (SurfacePtr smaller =
-                shrinkPicture(out.surface.get(), texelsAlong(out.width, k), texelsAlong(out.height, k))) {
-            out.surface = std::move(smaller);
-            out.texelsPerPixel = k;
-        }
+    // Kept at its own size when it could not be shrunk.
+    if (k < 1 && out.surface->w < out.width) out.texelsPerPixel = k;
     return out;
 }
 

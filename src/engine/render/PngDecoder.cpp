@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
+
+#include "engine/render/PictureShrink.h"
 
 namespace eng {
 namespace {
@@ -14,7 +17,10 @@ constexpr size_t kFeedBytes = 16 << 10;
 
 // What the callbacks share. Plain data only: libpng's errors leave through longjmp, past any destructor.
 struct Decode {
-    SDL_Surface* surface = nullptr;
+    const KeptSize* keptSize = nullptr;
+    SDL_Surface* surface = nullptr;  // the picture at its own size, unless it is shrunk as it comes in
+    PictureShrinker* shrinker = nullptr;
+    SDL_Point kept{0, 0};  // the size asked for: to shrink the whole picture to when it could not be in rows
     char why[200] = {};
 };
 
@@ -41,15 +47,28 @@ void onInfo(png_structp png, png_infop info) {
     const int channels = png_get_channels(png, info);
     if (channels != 3 && channels != 4) png_error(png, "unexpected colour layout");
     auto* d = static_cast<Decode*>(png_get_progressive_ptr(png));
-    d->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), channels * 8,
-                                                channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    const Uint32 format = channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    // Each row is read as w pixels of `channels` bytes: no more, and no fewer.
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * static_cast<size_t>(channels))
+        png_error(png, "rows of another width than declared");
+    d->kept = d->keptSize && *d->keptSize ? (*d->keptSize)(w, h) : SDL_Point{w, h};
+    const bool smaller = d->kept.x != w || d->kept.y != h;
+    if (smaller && interlace == PNG_INTERLACE_NONE) {
+        d->shrinker = new PictureShrinker(w, h, format, d->kept.x, d->kept.y);  // decodePng deletes it
+        if (!d->shrinker->ok()) png_error(png, "no memory for its pixels");
+        return;
+    }
+    d->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, channels * 8, format);
     if (d->surface == nullptr) png_error(png, "no memory for its pixels");
-    if (png_get_rowbytes(png, info) > static_cast<size_t>(d->surface->pitch))
-        png_error(png, "rows wider than declared");
 }
 
 void onRow(png_structp png, png_bytep row, png_uint_32 number, int /*pass*/) {
     auto* d = static_cast<Decode*>(png_get_progressive_ptr(png));
+    if (row != nullptr && d->shrinker != nullptr) {
+        d->shrinker->addRow(row);  // not interlaced: each row comes once, in order, whole
+        return;
+    }
     if (row == nullptr || d->surface == nullptr || number >= static_cast<png_uint_32>(d->surface->h)) return;
     png_progressive_combine_row(
         png, static_cast<png_bytep>(d->surface->pixels) + size_t{number} * static_cast<size_t>(d->surface->pitch), row);
@@ -72,7 +91,7 @@ bool run(png_structp png, png_infop info, const uint8_t* data, size_t size, Deco
     png_set_progressive_read_fn(png, &d, onInfo, onRow, nullptr);
     for (size_t at = 0; at < size; at += kFeedBytes) {
         png_process_data(png, info, const_cast<png_bytep>(data + at), std::min(kFeedBytes, size - at));
-        if (d.surface != nullptr && lastRowIn(png, info)) return true;
+        if ((d.surface != nullptr || d.shrinker != nullptr) && lastRowIn(png, info)) return true;
     }
     std::snprintf(d.why, sizeof d.why, "its picture data ends before its last row");
     return false;
@@ -80,8 +99,11 @@ bool run(png_structp png, png_infop info, const uint8_t* data, size_t size, Deco
 
 }  // namespace
 
-SurfacePtr decodePng(const uint8_t* data, size_t size, std::string& why) {
+SurfacePtr decodePng(const uint8_t* data, size_t size, std::string& why) { return decodePng(data, size, why, {}); }
+
+SurfacePtr decodePng(const uint8_t* data, size_t size, std::string& why, const KeptSize& keptSize) {
     Decode d;
+    d.keptSize = &keptSize;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onError, onWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -92,9 +114,16 @@ SurfacePtr decodePng(const uint8_t* data, size_t size, std::string& why) {
     const bool ok = run(png, info, data, size, d);
     png_destroy_read_struct(&png, &info, nullptr);
     SurfacePtr surface(d.surface);
-    if (ok) return surface;
-    why = d.why;
-    return nullptr;
+    const std::unique_ptr<PictureShrinker> shrinker(d.shrinker);
+    if (!ok) {
+        why = d.why;
+        return nullptr;
+    }
+    if (shrinker) return shrinker->take();
+    if (surface->w == d.kept.x && surface->h == d.kept.y) return surface;
+    // Interlaced: its rows came in passes, so it is shrunk whole; kept at its own size if that fails.
+    if (SurfacePtr smaller = shrinkPicture(surface.get(), d.kept.x, d.kept.y)) return smaller;
+    return surface;
 }
 
 }  // namespace eng
