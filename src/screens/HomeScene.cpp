@@ -317,7 +317,7 @@ bool HomeScene::onTouchBegan(eng::Touch& touch, eng::Node* target) {
     if (target->getTag() > 0) {
         target->runAction(pressedLook(iconScale_));
         // Decoded while the finger is down and the icon springs back, not in the frame that builds the game.
-        eng::TextureCache::instance().prefetch(GameCatalogue::firstPictures(target->getTag()));
+        eng::TextureCache::instance().prefetchGuess(GameCatalogue::firstPictures(target->getTag()));
     }
     touchedNode_ = eng::Ref(target);
     return true;

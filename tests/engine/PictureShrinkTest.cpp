@@ -167,8 +167,9 @@ TEST(PictureShrink, ALargePictureShrunkAsItIsDecodedNeverHoldsItsOwnPixels) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     std::string why;
-    const SurfacePtr shrunk =
-        decodeCheckedPicture(bytes.data(), bytes.size(), why, [](int, int) { return SDL_Point{1024, 1024}; });
+    const SurfacePtr shrunk = decodeCheckedPicture(bytes.data(), bytes.size(), why, [](int, int) {
+        return SDL_Point{1024, 1024};
+    });
     ASSERT_NE(shrunk, nullptr) << why;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);

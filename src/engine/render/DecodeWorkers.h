@@ -20,9 +20,11 @@ enum JobState : int { kQueued, kStarted, kCalledOff };
 bool callOff(std::atomic<int>& state);
 
 /// Makes a picture on a decoding thread (`make` decodes or unpacks it, and must be safe off the main thread);
-/// `state` (a JobState, kQueued) says where the job is. In the browser, with no threads, the future makes it
-/// when first asked.
+/// `state` (a JobState, kQueued) says where the job is. A `guess` (a picture decoded ahead on the chance that
+/// a screen will want it, such as a finger on a home icon) waits while another guess is being made: guesses
+/// take one thread at most, and hold the pixels of one picture at a time, while the pictures a screen asked
+/// for pass them in the queue. In the browser, with no threads, the future makes it when first asked.
 [[nodiscard]] std::future<DecodedPicture> decodeOnWorker(std::function<DecodedPicture()> make,
-                                                         std::shared_ptr<std::atomic<int>> state);
+                                                         std::shared_ptr<std::atomic<int>> state, bool guess = false);
 
 }  // namespace eng

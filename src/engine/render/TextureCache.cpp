@@ -40,6 +40,7 @@ struct PendingPicture {
     float detail;      // what it is decoded at (decodeDetailFor)
     std::future<DecodedPicture> picture;
     std::shared_ptr<std::atomic<int>> state;  // a JobState
+    bool guess;                               // decoded on a guess (prefetchGuess)
 };
 
 // The packed pixels of a picture decoded on a decoding thread, with the file and detail they were decoded
@@ -244,12 +245,27 @@ std::shared_ptr<Texture> TextureCache::placeholder() {
     return impl_->placeholder;
 }
 
-void TextureCache::prefetch(const std::vector<std::string>& names) { decodeAhead(names, /*unpackToo=*/false); }
+void TextureCache::prefetch(const std::vector<std::string>& names) { decodeAhead(names, Ahead::Needed); }
 
-void TextureCache::decodeAhead(const std::vector<std::string>& names, bool unpackToo) {
+void TextureCache::prefetchGuess(const std::vector<std::string>& names) { decodeAhead(names, Ahead::Guess); }
+
+void TextureCache::decodeAhead(const std::vector<std::string>& names, Ahead why) {
     impl_->settlePending();
+    const bool guess = why == Ahead::Guess, unpackToo = why == Ahead::Held;
+    // A new guess: the finger left the icons of the guesses before it.
+    for (auto it = impl_->pending.begin(); guess && it != impl_->pending.end();) {
+        if (it->second.guess && !impl_->holds.count(it->first) && callOff(*it->second.state))
+            it = impl_->pending.erase(it);
+        else
+            ++it;
+    }
     for (const std::string& name : names) {
-        if (hasImage(name) || impl_->pending.count(name)) continue;
+        if (hasImage(name)) continue;
+        if (auto p = impl_->pending.find(name); p != impl_->pending.end()) {
+            // Wanted now, a guess still waiting behind other guesses goes ahead of them.
+            if (guess || !p->second.guess || !callOff(*p->second.state)) continue;
+            impl_->pending.erase(p);
+        }
         std::string path = FileUtils::instance().fullPathForFilename(name, /*quiet=*/true);
         if (path.empty()) continue;
         if (auto f = impl_->failedPath.find(name); f != impl_->failedPath.end() && f->second == path) continue;
@@ -259,7 +275,8 @@ void TextureCache::decodeAhead(const std::vector<std::string>& names, bool unpac
         if ((!unpackToo || !pictureDisplay()) && impl_->packedFor(name, path, detail)) continue;
         auto state = std::make_shared<std::atomic<int>>(kQueued);
         impl_->pending.emplace(
-            name, PendingPicture{path, detail, decodeOnWorker(impl_->makingOf(name, path, detail), state), state});
+            name, PendingPicture{path, detail, decodeOnWorker(impl_->makingOf(name, path, detail), state, guess), state,
+                                 guess});
     }
 }
 
@@ -327,7 +344,7 @@ PictureHold TextureCache::hold(const std::vector<std::string>& names) {
         // One in memory already stays from now on, not only once it is asked for.
         if (auto live = impl_->liveFile(name)) impl_->held[name] = live;
     }
-    decodeAhead(names, /*unpackToo=*/true);
+    decodeAhead(names, Ahead::Held);
     return PictureHold(names);
 }
 

@@ -76,6 +76,9 @@ public:
     /// search paths do not find now, are skipped (addImage reports those as usual), and so are those kept
     /// packed: a hold unpacks them during its fade, and they are not held decoded on a guess.
     void prefetch(const std::vector<std::string>& names);
+    /// The same on a guess (a finger on a home icon it may leave): the pictures are decoded one at a time,
+    /// behind every other decoding, and the guesses before them that no thread has begun are called off.
+    void prefetchGuess(const std::vector<std::string>& names);
     /// Where prefetching has no worker threads (the browser), decodes one waiting picture now; false when
     /// none waits. Call it between frames.
     bool decodeOnePending();
@@ -100,7 +103,8 @@ public:
 private:
     friend class PictureHold;
     void release(const std::vector<std::string>& names);
-    void decodeAhead(const std::vector<std::string>& names, bool unpackToo);
+    enum class Ahead { Needed, Guess, Held };
+    void decodeAhead(const std::vector<std::string>& names, Ahead why);
     /// Also settles the decodings ahead nobody holds that are done: a fade asks every frame, so what a
     /// screen left behind does not wait for the fade's end to go.
     [[nodiscard]] bool isDecoded(const std::vector<std::string>& names);
