@@ -20,8 +20,7 @@ TEST(DecodeGuesses, OneIsMadeAtATimeAndAPictureAskedForPassesThem) {
     auto guess = [&] {
         const int now = ++making;
         int most = mostAtOnce.load();
-        while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
-        }
+        while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {}
         released.wait();  // the guesses hold their thread until the picture asked for is made
         --making;
         return DecodedPicture{};
