@@ -211,6 +211,9 @@ TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {
     // block in its own mapping, returned to the system when freed; the allocator's sliding default would
     // soon serve them from its heaps, which keep the freed memory and fragment.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    // Each thread that allocates (the decoding threads, the GL driver's) would get a heap of its own, each
+    // keeping its freed memory: two heaps in all keep a window's memory several megabytes lower.
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 TextureCache::~TextureCache() { cacheAlive = false; }
@@ -422,6 +425,10 @@ void TextureCache::dropUnusedRecent() {
         impl_->recentAt.erase(it->texture.get());
         it = impl_->recent.erase(it);
     }
+#ifdef __GLIBC__
+    // A screen let go leaves holes in the heaps among what stays: their pages go back to the system.
+    malloc_trim(0);
+#endif
 }
 
 void TextureCache::setRecentBudget(size_t bytes) {
