@@ -39,6 +39,10 @@ void addSquare(DrawList& list, Texture* t, BlendMode blend, SDL_Color color) {
 struct Frame {
     SurfacePtr target = makeRgbaSurface(kSize, kSize);
     RendererPtr renderer{SDL_CreateSoftwareRenderer(target.get())};
+    // The renderer takes its textures with it. The pictures' device textures go first: a later frame's renderer
+    // can be made at the same address, and a picture would then take its old texture for one of the new
+    // renderer's (an allocator that reuses addresses at once, as ThreadSanitizer's does, showed it).
+    ~Frame() { TextureCache::instance().releaseDeviceTextures(); }
     void draw(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
