@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TempDir.h"
 #include "main/CommandLine.h"
 #include "support/RowName.h"
 #include "support/RunBinary.h"
@@ -22,10 +23,10 @@ namespace fs = std::filesystem;
 namespace octotap {
 
 namespace {
+// This test process's folder: the tests make and remove their own folders in it, and it goes at exit.
 fs::path tempDir() {
-    auto d = fs::temp_directory_path() / ("octotap_bin_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
+    static const enginetest::TempDir dir;
+    return dir.path();
 }
 }  // namespace
 
