@@ -142,8 +142,12 @@ function storedSettings(page) {
 
 /** Plays game 6 from the home screen to its results: a stick held far too long overshoots the next column. */
 async function playGame6(game, shotName) {
+  const fadesOver = () => game.log.filter((l) => /\[scene\] debug: fade over/.test(l)).length;
+  const fadesBefore = fadesOver();
   await tap(game.page, at.game6Icon);
   await game.waitForLog(/scene: StickHeroGameScene/);
+  // No touch reaches a scene during its fade, which a loaded machine can draw out: Play waits for its end.
+  await until(async () => fadesOver() > fadesBefore, 'the fade into game 6 over', 30_000);
   await game.page.waitForTimeout(500);
   if (shotName) await game.page.screenshot({ path: join(shots, `${shotName}-overlay.png`) });
   await click(game.page, at.play);

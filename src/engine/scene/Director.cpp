@@ -207,6 +207,8 @@ void Director::advanceFade(float dt) {
 
 void Director::finishFade() {
     fade_.phase = FadePhase::Idle;
+    // From here the new scene takes touches (none are delivered during a fade): what a script waits for.
+    logDebug(kSceneLog, "fade over");
     if (running_) retiredScenes_.push_back(std::move(running_));
     running_ = std::move(fade_.incoming);
     if (queued_) {
