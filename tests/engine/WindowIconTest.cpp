@@ -2,6 +2,7 @@
 // real window loop, on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
+#include "EmptySceneApp.h"
 #include "EngineFixture.h"
 #include "engine/base/LogCapture.h"
 #include "engine/platform/AppRunner.h"
@@ -11,19 +12,6 @@
 #include "engine/scene/Director.h"
 
 using namespace eng;
-
-namespace {
-
-struct QuietApp : Application {
-    bool applicationDidFinishLaunching() override {
-        Director::instance().runWithScene(Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-}  // namespace
 
 using WindowIconTest = EngineTest;
 
@@ -38,7 +26,7 @@ TEST_F(WindowIconTest, TheIconIsReadEvenWhenTheCacheKeepsItPackedOnly) {
         ASSERT_FALSE(cache.addImage(icon)->isPlaceholder());
     }
     LogCapture logs;
-    QuietApp app;
+    enginetest::EmptySceneApp app;
     RunOptions o;
     o.runOnHiddenDriver = true;
     o.width = 300;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "EmptySceneApp.h"
 #include "EngineFixture.h"
 #include "engine/platform/AppRunner.h"
 #include "engine/platform/Application.h"
@@ -17,15 +18,6 @@ using namespace eng;
 bool x11MinimumSize(SDL_Window* window, long& width, long& height);
 
 namespace {
-
-struct QuietApp : Application {
-    bool applicationDidFinishLaunching() override {
-        Director::instance().runWithScene(Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 struct Limits {
     int sdlW = 0, sdlH = 0;       // what SDL holds
@@ -53,7 +45,7 @@ TEST_F(WindowTest, CannotBeMadeSmallerThanASmallPhone) {
     // The OpenGL library stays loaded to the end of the process, so that what it keeps is told apart by name
     // (tests/lsan.supp), not left to an unloaded module.
     (void)SDL_GL_LoadLibrary(nullptr);
-    QuietApp app;
+    enginetest::EmptySceneApp app;
     RunOptions o;
     o.width = 600;
     o.height = 800;
